@@ -1,0 +1,191 @@
+#include "Database.h"
+
+#include "AppLog.h"
+#include "SqliteFunctions.h"
+
+#include <QAtomicInt>
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("luminglu-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+} // namespace
+
+Database::Database() : m_name(nextConnectionName()) {}
+
+Database::~Database()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool Database::openSqlite(const QString& path)
+{
+    close();
+    m_engine = SqlEngine::SQLite;
+    m_columns.clear();
+    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                     : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        m_lastError = QStringLiteral("无法打开数据库文件 %1：%2").arg(path, db.lastError().text());
+        return false;
+    }
+    // SQLite opens any file lazily; the first read tells whether it really is a database.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+        m_lastError = QStringLiteral("文件 %1 不是本系统的数据库（%2），程序没有改动它。")
+                          .arg(QFileInfo(path).absoluteFilePath(), probe.lastError().text());
+        probe = QSqlQuery();
+        db.close();
+        return false;
+    }
+    probe.exec(QStringLiteral("pragma journal_mode = wal"));
+    probe.exec(QStringLiteral("pragma synchronous = full"));
+    if (!registerSqliteFunctions(db)) {
+        m_lastError = QStringLiteral("无法在数据库连接上注册日期函数。");
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (db.isOpen())
+        db.close();
+    m_depth = 0;
+    m_rollbackOnly = false;
+}
+
+bool Database::isOpen() const { return QSqlDatabase::contains(m_name) && connection().isOpen(); }
+
+QSqlDatabase Database::connection() const { return QSqlDatabase::database(m_name, false); }
+
+QVariant Database::storable(const QVariant& value) const
+{
+    if (value.isNull() || m_engine != SqlEngine::SQLite)
+        return value;
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        return value;
+    }
+}
+
+bool Database::run(QSqlQuery& query, const SqlStatement& statement)
+{
+    query = QSqlQuery(connection());
+    query.setForwardOnly(true);
+    const bool ok = query.prepare(statement.text()) && [&] {
+        for (auto it = statement.params().cbegin(); it != statement.params().cend(); ++it)
+            query.bindValue(QLatin1Char(':') + it.key(), storable(it.value()));
+        return query.exec();
+    }();
+    if (ok) {
+        m_lastError.clear();
+        return true;
+    }
+    m_lastError = query.lastError().text();
+    AppLog::AppendLog(statement.expanded() + QStringLiteral("  -- ") + m_lastError);
+    if (m_depth > 0)
+        m_rollbackOnly = true;
+    return false;
+}
+
+bool Database::execute(const SqlStatement& statement)
+{
+    QSqlQuery query;
+    return run(query, statement);
+}
+
+QVariant Database::scalar(const SqlStatement& statement, bool* ok)
+{
+    QSqlQuery query;
+    const bool ran = run(query, statement);
+    if (ok)
+        *ok = ran;
+    if (!ran || !query.next())
+        return {};
+    return query.value(0);
+}
+
+QStringList Database::columnsOf(const QString& table)
+{
+    const QString key = table.toLower();
+    auto found = m_columns.constFind(key);
+    if (found != m_columns.constEnd())
+        return *found;
+    QStringList names;
+    const QSqlRecord record = connection().record(key);
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i).toLower();
+    if (!names.isEmpty())
+        m_columns.insert(key, names);
+    return names;
+}
+
+bool Database::hasTable(const QString& table) { return !columnsOf(table).isEmpty(); }
+
+bool Database::begin()
+{
+    if (m_depth++ > 0)
+        return true;
+    m_rollbackOnly = false;
+    if (connection().transaction())
+        return true;
+    m_depth = 0;
+    m_lastError = connection().lastError().text();
+    return false;
+}
+
+bool Database::finish(bool commit)
+{
+    if (m_depth == 0)
+        return false;
+    if (!commit)
+        m_rollbackOnly = true;
+    if (--m_depth > 0)
+        return !m_rollbackOnly;
+    const bool keep = !m_rollbackOnly;
+    m_rollbackOnly = false;
+    if (keep && connection().commit())
+        return true;
+    if (keep)
+        m_lastError = connection().lastError().text();
+    connection().rollback();
+    m_columns.clear();
+    return false;
+}
+
+Transaction::Transaction(Database& db) : m_db(db), m_open(db.begin()) {}
+
+Transaction::~Transaction()
+{
+    if (m_open)
+        m_db.finish(false);
+}
+
+bool Transaction::commit()
+{
+    if (!m_open)
+        return false;
+    m_open = false;
+    return m_db.finish(true);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "SqlDialect.h"
+#include "SqlStatement.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+
+// One connection to the estate's database, on SQLite or PostgreSQL. Statements go in with bound
+// parameters; a failing statement is written to the daily log with its parameters filled in.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens (creating when missing) an SQLite file. A file that is not an SQLite database is
+    // left untouched and reported through lastError().
+    bool openSqlite(const QString& path);
+    void close();
+    bool isOpen() const;
+    SqlEngine engine() const { return m_engine; }
+    QSqlDatabase connection() const;
+    QString lastError() const { return m_lastError; }
+
+    // Prepares, binds and executes; on success the query is positioned before its first row.
+    bool run(QSqlQuery& query, const SqlStatement& statement);
+    // Runs a statement that returns no rows.
+    bool execute(const SqlStatement& statement);
+    // The first column of the first row; an invalid value when there is no row or on failure.
+    QVariant scalar(const SqlStatement& statement, bool* ok = nullptr);
+
+    QStringList columnsOf(const QString& table);
+    bool hasTable(const QString& table);
+
+    // The value as this engine stores it (dates as ISO text and flags as 0/1 on SQLite).
+    QVariant storable(const QVariant& value) const;
+
+private:
+    friend class Transaction;
+    bool begin();
+    bool finish(bool commit);
+
+    QString m_name;
+    SqlEngine m_engine = SqlEngine::SQLite;
+    QString m_lastError;
+    QHash<QString, QStringList> m_columns;
+    int m_depth = 0;
+    bool m_rollbackOnly = false;
+};
+
+// Runs a multi-statement operation as one transaction: commit() makes it stick, leaving the scope
+// without commit() rolls it back. Nested guards join the outermost; a nested guard left without
+// commit() makes the whole operation roll back.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool isOpen() const { return m_open; }
+    bool commit();
+
+private:
+    Database& m_db;
+    bool m_open = false;
+};

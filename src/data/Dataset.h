@@ -1,0 +1,96 @@
+#pragma once
+
+#include "SqlStatement.h"
+
+#include <QDate>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QVector>
+
+class Database;
+
+// The rows of one statement held in memory, with a current row and the states browse, edit and
+// insert. Changes are posted to the update table (the first table named after "from" unless set)
+// by `id`, writing only the columns that changed.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit Dataset(Database& db, const QString& name = {}, QObject* parent = nullptr);
+
+    const QString& name() const { return m_name; }
+    Database& database() const { return m_db; }
+
+    void setStatement(const SqlStatement& statement);
+    const SqlStatement& statement() const { return m_statement; }
+    // Runs the statement and holds its rows; false (and lastError()) when it fails.
+    bool open();
+    bool open(const SqlStatement& statement);
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    QString lastError() const { return m_lastError; }
+
+    void setUpdateTable(const QString& table) { m_updateTable = table.toLower(); }
+    QString updateTable() const;
+
+    int rowCount() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    const QStringList& columns() const { return m_columns; }
+    int columnIndex(const QString& column) const { return m_index.value(column.toLower(), -1); }
+    bool hasColumn(const QString& column) const { return columnIndex(column) >= 0; }
+
+    int currentRow() const { return m_current; }
+    bool setCurrentRow(int row);
+    // Makes the first row whose column equals the value current.
+    bool locate(const QString& column, const QVariant& value);
+
+    QVariant value(const QString& column) const { return value(m_current, column); }
+    QVariant value(int row, const QString& column) const { return value(row, columnIndex(column)); }
+    QVariant value(int row, int column) const;
+    QString text(const QString& column) const;
+    double number(const QString& column) const;
+    int integer(const QString& column) const;
+    bool flag(const QString& column) const;
+    QDate date(const QString& column) const;
+
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    bool edit();
+    // Adds an empty row at the end and makes it current, in insert state.
+    bool append();
+    bool setField(const QString& column, const QVariant& value);
+    // Writes the changed columns; the dataset stays in its state when the database refuses.
+    bool post();
+    void cancel();
+    bool deleteCurrent();
+
+signals:
+    void opened();
+    void rowChanged(int row);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void currentRowChanged(int row);
+    void stateChanged(Dataset::State state);
+
+private:
+    void setState(State state);
+    bool refreshRow(int row);
+    bool postInsert(const QStringList& writable);
+    bool postUpdate(const QStringList& writable);
+
+    Database& m_db;
+    QString m_name;
+    SqlStatement m_statement;
+    QString m_updateTable;
+    QString m_lastError;
+    QStringList m_columns;
+    QHash<QString, int> m_index;
+    QVector<QVector<QVariant>> m_rows;
+    int m_current = -1;
+    State m_state = State::Inactive;
+    QVector<QVariant> m_original;
+    QSet<int> m_changed;
+};

@@ -1,0 +1,141 @@
+#include "DatasetModel.h"
+
+#include "Dataset.h"
+#include "GridStyles.h"
+
+#include <QDate>
+#include <QDateTime>
+
+DatasetModel::DatasetModel(Dataset& dataset, QList<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_dataset(dataset), m_columns(std::move(columns))
+{
+    connect(&m_dataset, &Dataset::opened, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+    connect(&m_dataset, &Dataset::rowChanged, this, [this](int row) {
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+    connect(&m_dataset, &Dataset::rowInserted, this, [this](int row) {
+        beginInsertRows({}, row, row);
+        endInsertRows();
+    });
+    connect(&m_dataset, &Dataset::rowRemoved, this, [this](int row) {
+        beginRemoveRows({}, row, row);
+        endRemoveRows();
+    });
+}
+
+void DatasetModel::setColumnCaption(const QString& field, const QString& caption)
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].field == field) {
+            m_columns[i].caption = caption;
+            emit headerDataChanged(Qt::Horizontal, i, i);
+        }
+    }
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_dataset.rowCount(); }
+
+int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_columns.size(); }
+
+QString DatasetModel::format(const QVariant& value, GridColumn::Format format)
+{
+    if (value.isNull())
+        return {};
+    switch (format) {
+    case GridColumn::Format::Integer:
+        return QString::number(value.toLongLong());
+    case GridColumn::Format::Number:
+        return QString::number(value.toDouble(), 'g', 12);
+    case GridColumn::Format::Money:
+        return QString::number(value.toDouble(), 'f', 2);
+    case GridColumn::Format::Date: {
+        const QDate date = value.typeId() == QMetaType::QDate ? value.toDate()
+                                                               : QDate::fromString(value.toString().left(10), Qt::ISODate);
+        return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : value.toString();
+    }
+    case GridColumn::Format::DateTime: {
+        const QString text = value.typeId() == QMetaType::QDateTime
+                                 ? value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                 : value.toString();
+        return text.left(19).replace(QLatin1Char('T'), QLatin1Char(' '));
+    }
+    case GridColumn::Format::Check:
+        return {};
+    case GridColumn::Format::Text:
+        break;
+    }
+    return value.toString();
+}
+
+QString DatasetModel::displayText(int row, int column) const
+{
+    const GridColumn& spec = m_columns.at(column);
+    return format(m_dataset.value(row, spec.field), spec.format);
+}
+
+int DatasetModel::styleOf(int row, int column) const
+{
+    const int rowStyle = m_rowStyle ? m_rowStyle(m_dataset, row) : GridStyles::None;
+    return rowStyle != GridStyles::None ? rowStyle : m_columns.at(column).style;
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const GridColumn& spec = m_columns.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(index.row(), index.column());
+    case Qt::CheckStateRole:
+        if (spec.format != GridColumn::Format::Check)
+            return {};
+        return m_dataset.value(index.row(), spec.field).toBool() ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        if (spec.format == GridColumn::Format::Integer || spec.format == GridColumn::Format::Number ||
+            spec.format == GridColumn::Format::Money)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case Qt::BackgroundRole: {
+        const QColor color = GridStyles::background(styleOf(index.row(), index.column()));
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const QColor color = GridStyles::foreground(styleOf(index.row(), index.column()));
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    return section >= 0 && section < m_columns.size() ? m_columns.at(section).caption : QVariant();
+}
+
+QString DatasetModel::footerText(int column) const
+{
+    const GridColumn& spec = m_columns.at(column);
+    switch (spec.footer) {
+    case GridColumn::Footer::None:
+        return {};
+    case GridColumn::Footer::Count:
+        return spec.footerCaption + QString::number(m_dataset.rowCount());
+    case GridColumn::Footer::Sum: {
+        double sum = 0;
+        for (int row = 0; row < m_dataset.rowCount(); ++row)
+            sum += m_dataset.value(row, spec.field).toDouble();
+        const auto sumFormat = spec.format == GridColumn::Format::Text ? GridColumn::Format::Number : spec.format;
+        return spec.footerCaption + format(sum, sumFormat);
+    }
+    }
+    return {};
+}

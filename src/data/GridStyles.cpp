@@ -1,0 +1,23 @@
+#include "GridStyles.h"
+
+namespace GridStyles {
+
+QColor background(int style)
+{
+    switch (style) {
+    case HighlightStyle1:
+        return QColor(255, 255, 128);
+    case HighlightStyle2:
+        return QColor(192, 220, 192);
+    case HighlightStyle3:
+        return QColor(241, 201, 213);
+    case HighlightStyle4:
+        return QColor(255, 255, 255);
+    default:
+        return {};
+    }
+}
+
+QColor foreground(int style) { return style == None ? QColor() : QColor(128, 0, 0); }
+
+} // namespace GridStyles

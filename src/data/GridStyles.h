@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QColor>
+
+// The four highlight styles grids share to colour cells, and the text colour they all use.
+namespace GridStyles {
+
+enum Style { None = 0, HighlightStyle1 = 1, HighlightStyle2 = 2, HighlightStyle3 = 3, HighlightStyle4 = 4 };
+
+QColor background(int style);
+QColor foreground(int style);
+
+} // namespace GridStyles

@@ -1,0 +1,20 @@
+#include "IdGenerator.h"
+
+#include "Database.h"
+
+int NextId(Database& db, const QString& tableName)
+{
+    Transaction transaction(db);
+    SqlStatement last(QStringLiteral("select max(id) from maxvalue where tablename = :name"));
+    last.bind(QStringLiteral("name"), tableName);
+    bool ok = false;
+    const QVariant max = db.scalar(last, &ok);
+    if (!ok)
+        return 0;
+    const int next = max.isNull() ? 1 : max.toInt() + 1;
+    SqlStatement issue(QStringLiteral("insert into maxvalue (tablename, id) values (:name, :id)"));
+    issue.bind(QStringLiteral("name"), tableName.trimmed()).bind(QStringLiteral("id"), next);
+    if (!db.execute(issue) || !transaction.commit())
+        return 0;
+    return next;
+}

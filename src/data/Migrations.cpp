@@ -1,0 +1,80 @@
+#include "Migrations.h"
+
+#include "Clock.h"
+#include "Database.h"
+#include "DeliveredRows.h"
+#include "SchemaTables.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+using Step = std::function<bool(Database&)>;
+
+bool createSchema(Database& db)
+{
+    for (const TableDef& table : schemaTables()) {
+        if (!db.execute(createTableStatement(db.engine(), table)))
+            return false;
+    }
+    for (const QString& index : schemaIndexes()) {
+        if (!db.execute(index))
+            return false;
+    }
+    for (const QString& function : SqlDialect::helperFunctionDefinitions(db.engine())) {
+        if (!db.execute(function))
+            return false;
+    }
+    return insertDeliveredRows(db);
+}
+
+const std::vector<Step>& steps()
+{
+    static const std::vector<Step> all{createSchema};
+    return all;
+}
+
+bool recordVersion(Database& db, int version)
+{
+    SqlStatement statement(QStringLiteral("insert into schema_version (version, applied) values (:version, :applied)"));
+    statement.bind(QStringLiteral("version"), version).bind(QStringLiteral("applied"), Clock::now());
+    return db.execute(statement);
+}
+} // namespace
+
+namespace Migrations {
+
+int latestVersion() { return static_cast<int>(steps().size()); }
+
+int versionOf(Database& db)
+{
+    if (!db.hasTable(QStringLiteral("schema_version")))
+        return 0;
+    return db.scalar(QStringLiteral("select max(version) from schema_version")).toInt();
+}
+
+bool upgrade(Database& db, QString* error)
+{
+    if (!db.hasTable(QStringLiteral("schema_version")) &&
+        !db.execute(QStringLiteral("create table schema_version (version integer, applied text)"))) {
+        *error = QStringLiteral("无法建立数据库版本表：") + db.lastError();
+        return false;
+    }
+    const int current = versionOf(db);
+    if (current > latestVersion()) {
+        *error = QStringLiteral("数据库由较新版本的程序建立（数据库版本 %1，本程序支持到 %2），请升级程序后再打开。")
+                     .arg(current)
+                     .arg(latestVersion());
+        return false;
+    }
+    for (int version = current + 1; version <= latestVersion(); ++version) {
+        Transaction transaction(db);
+        if (!steps()[version - 1](db) || !recordVersion(db, version) || !transaction.commit()) {
+            *error = QStringLiteral("数据库升级到版本 %1 失败：%2").arg(version).arg(db.lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Migrations

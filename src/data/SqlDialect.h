@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Everything that differs between the two database engines is written here and nowhere else.
+enum class SqlEngine { SQLite, PostgreSQL };
+
+// The abstract column types the schema is written in.
+enum class ColumnType { Key, AutoKey, Integer, Number, Text, Memo, Date, DateTime, Flag, FlagDefaultTrue, MonthKey };
+
+namespace SqlDialect {
+
+QString columnType(SqlEngine engine, ColumnType type);
+// Statements that create the helper functions monthkey, daykey, days_between and months_between
+// inside the database (empty where the functions are registered by the program, as on SQLite).
+QStringList helperFunctionDefinitions(SqlEngine engine);
+QString listTablesStatement(SqlEngine engine);
+
+} // namespace SqlDialect

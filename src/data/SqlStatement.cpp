@@ -1,0 +1,58 @@
+#include "SqlStatement.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace {
+QString literal(const QVariant& value)
+{
+    if (value.isNull())
+        return QStringLiteral("null");
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return value.toString();
+    case QMetaType::QDate:
+        return QLatin1Char('\'') + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+    case QMetaType::QDateTime:
+        return QLatin1Char('\'') + value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+               QLatin1Char('\'');
+    default: {
+        QString text = value.toString();
+        text.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
+    }
+    }
+}
+} // namespace
+
+SqlStatement& SqlStatement::bind(const QString& name, const QVariant& value)
+{
+    m_params.insert(name, value);
+    return *this;
+}
+
+QString SqlStatement::expanded() const
+{
+    static const QRegularExpression placeholder(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QString result;
+    qsizetype last = 0;
+    auto it = placeholder.globalMatch(m_text);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        const QString name = match.captured(1);
+        if (!m_params.contains(name))
+            continue;
+        result += m_text.mid(last, match.capturedStart() - last);
+        result += literal(m_params.value(name));
+        last = match.capturedEnd();
+    }
+    result += m_text.mid(last);
+    return result;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+// A statement text with its named parameters (":name" in the text, "name" in the map).
+// User values always travel as parameters, never inside the text.
+class SqlStatement {
+public:
+    SqlStatement() = default;
+    SqlStatement(const QString& text) : m_text(text) {}
+    SqlStatement(const char* text) : m_text(QString::fromUtf8(text)) {}
+
+    SqlStatement& bind(const QString& name, const QVariant& value);
+
+    const QString& text() const { return m_text; }
+    const QVariantMap& params() const { return m_params; }
+    bool isEmpty() const { return m_text.isEmpty(); }
+
+    // The text with every parameter written in as a literal; for log lines and messages only.
+    QString expanded() const;
+
+private:
+    QString m_text;
+    QVariantMap m_params;
+};

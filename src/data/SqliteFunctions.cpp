@@ -1,0 +1,94 @@
+#include "SqliteFunctions.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+struct Ymd {
+    int y = 0, m = 0, d = 0;
+};
+
+// Dates are stored as "yyyy-mm-dd" (date-times with the time after it).
+bool parseDate(sqlite3_value* value, Ymd* out)
+{
+    if (sqlite3_value_type(value) == SQLITE_NULL)
+        return false;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    if (!text)
+        return false;
+    int y = 0, m = 0, d = 0;
+    if (std::sscanf(text, "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31)
+        return false;
+    *out = {y, m, d};
+    return true;
+}
+
+// Days from 1970-01-01 in the proleptic Gregorian calendar.
+long long dayNumber(const Ymd& date)
+{
+    const int y = date.y - (date.m <= 2 ? 1 : 0);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int mp = (date.m + 9) % 12;
+    const int doy = (153 * mp + 2) / 5 + date.d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return static_cast<long long>(era) * 146097 + doe - 719468;
+}
+
+void monthKey(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    Ymd date;
+    if (!parseDate(argv[0], &date))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, date.y * 100 + date.m);
+}
+
+void dayKey(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    Ymd date;
+    if (!parseDate(argv[0], &date))
+        return sqlite3_result_null(ctx);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", date.y, date.m, date.d);
+    sqlite3_result_text(ctx, buffer, -1, SQLITE_TRANSIENT);
+}
+
+void daysBetween(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    Ymd a, b;
+    if (!parseDate(argv[0], &a) || !parseDate(argv[1], &b))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, dayNumber(b) - dayNumber(a));
+}
+
+void monthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    Ymd a, b;
+    if (!parseDate(argv[0], &a) || !parseDate(argv[1], &b))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, (b.y - a.y) * 12 + b.m - a.m);
+}
+} // namespace
+
+bool registerSqliteFunctions(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    auto* sqlite = *static_cast<sqlite3* const*>(handle.data());
+    if (!sqlite)
+        return false;
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    return sqlite3_create_function_v2(sqlite, "monthkey", 1, flags, nullptr, monthKey, nullptr, nullptr, nullptr) ==
+               SQLITE_OK &&
+           sqlite3_create_function_v2(sqlite, "daykey", 1, flags, nullptr, dayKey, nullptr, nullptr, nullptr) ==
+               SQLITE_OK &&
+           sqlite3_create_function_v2(sqlite, "days_between", 2, flags, nullptr, daysBetween, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(sqlite, "months_between", 2, flags, nullptr, monthsBetween, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK;
+}

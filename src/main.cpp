@@ -1,0 +1,45 @@
+#include "DataFolder.h"
+#include "MessageBoxMessages.h"
+#include "TDM.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFont>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("luminglu"));
+    QApplication::setApplicationDisplayName(QStringLiteral("鹿鸣庐(厂房版)"));
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")});
+    QApplication::setFont(font);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("数据目录"), QStringLiteral("DIR"));
+    const QCommandLineOption init(QStringLiteral("init"), QStringLiteral("准备数据目录后退出"));
+    parser.addOption(home);
+    parser.addOption(init);
+    parser.process(app);
+
+    QString error;
+    const QString folder = DataFolder::prepare(DataFolder::resolve(parser.value(home)), &error);
+    MessageBoxMessages boxes;
+    if (!parser.isSet(init))
+        Messages::install(&boxes);
+    if (folder.isEmpty()) {
+        Messages::current().warn(error);
+        return 1;
+    }
+
+    TDM dataModule(folder);
+    if (!dataModule.ConnectDatabase(dataModule.setting(QStringLiteral("ip")))) {
+        Messages::current().warn(QStringLiteral("连接不上数据库!\n") + dataModule.lastError());
+        return 1;
+    }
+    std::printf("%s\n", QStringLiteral("数据目录已就绪：%1").arg(folder).toUtf8().constData());
+    return 0;
+}
