@@ -17,7 +17,7 @@ const char* const BillPeriods =
     "case when %1fwzj < 0 then '' else %1cb_update || '至' || %1cb_thisdate end as myrq, "
     "case when %1fwzj < 0 then '' else %1up_cbdatetime || '至' || %1cbdatetime end as cbrq";
 
-QString periods(const QString& alias) { return QString::fromLatin1(BillPeriods).arg(alias); }
+QString periods(const QString& alias) { return QString::fromUtf8(BillPeriods).arg(alias); }
 
 // Ids and month keys go in as numbers, so that they also match computed values.
 SqlStatement withA1(const QString& text, const QString& a1)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Messages.h"
+#include "QtPrinters.h"
 
 #include <QQueue>
 #include <QStringList>

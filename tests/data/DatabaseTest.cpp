@@ -1,0 +1,129 @@
+#include "Database.h"
+#include "TestDatabase.h"
+
+#include <QFile>
+
+TEST_F(DatabaseTest, HelperFunctionsWorkOnStoredDates)
+{
+    struct Case {
+        const char* expression;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"monthkey('2012-02-29')", 201202},
+        {"daykey('2012-02-09')", QStringLiteral("20120209")},
+        {"daykey('2012-02-09 13:45:00')", QStringLiteral("20120209")},
+        {"days_between('2012-02-28', '2012-03-01')", 2},
+        {"days_between('2012-03-01', '2012-02-28')", -2},
+        {"days_between('2011-12-31', '2013-01-01')", 367},
+        {"months_between('2012-01-31', '2012-02-01')", 1},
+        {"months_between('2012-12-15', '2012-01-01')", -11},
+        {"months_between('2011-11-30', '2013-01-01')", 14},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db.scalar(QStringLiteral("select ") + QString::fromLatin1(c.expression)).toString(),
+                  c.expected.toString())
+            << c.expression;
+    EXPECT_TRUE(db.scalar(QStringLiteral("select monthkey(null)")).isNull());
+    EXPECT_TRUE(db.scalar(QStringLiteral("select days_between('x', '2012-01-01')")).isNull());
+}
+
+TEST_F(DatabaseTest, QuotesInUserValuesAreStoredAndFoundIntact)
+{
+    const QString name = QStringLiteral("O'Brien'); delete from cb;--");
+    ASSERT_TRUE(db.execute(QStringLiteral("insert into cb (id, fw_id) values (1, 1)")));
+    SqlStatement insert(QStringLiteral("insert into baseinfo (id, flag, name) values (100, 2, :name)"));
+    insert.bind(QStringLiteral("name"), name);
+    ASSERT_TRUE(db.execute(insert));
+
+    SqlStatement find(QStringLiteral("select id from baseinfo where flag = 2 and name = :name"));
+    find.bind(QStringLiteral("name"), name);
+    EXPECT_EQ(db.scalar(find).toInt(), 100);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from cb")), 1);
+    EXPECT_EQ(find.expanded(),
+              QStringLiteral("select id from baseinfo where flag = 2 and name = 'O''Brien''); delete from cb;--'"));
+}
+
+TEST_F(DatabaseTest, MonthKeysAreFoundAsNumberAndAsText)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("insert into cb (id, thismonth) values (1, '201202')")));
+    ASSERT_TRUE(db.execute(QStringLiteral("insert into cb_zj (id, thismonth) values (1, 201202)")));
+    for (const char* table : {"cb", "cb_zj"}) {
+        const QString t = QString::fromLatin1(table);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where thismonth = 201202").arg(t)), 1) << table;
+        EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where thismonth = '201202'").arg(t)), 1) << table;
+        SqlStatement bound(QStringLiteral("select count(*) from %1 where thismonth = :m").arg(t));
+        EXPECT_EQ(db.scalar(bound.bind(QStringLiteral("m"), QStringLiteral("201202"))).toInt(), 1) << table;
+        EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where thismonth = monthkey('2012-02-10')").arg(t)), 1);
+    }
+}
+
+TEST_F(DatabaseTest, DatesAndFlagsAreStoredInOneForm)
+{
+    SqlStatement insert(QStringLiteral("insert into client_into (id, startdate, js_date, isls) values (1, :d, :t, :f)"));
+    insert.bind(QStringLiteral("d"), QDate(2012, 2, 29))
+        .bind(QStringLiteral("t"), QDateTime(QDate(2012, 2, 29), QTime(8, 5, 9)))
+        .bind(QStringLiteral("f"), true);
+    ASSERT_TRUE(db.execute(insert));
+    EXPECT_EQ(db.scalar(QStringLiteral("select startdate from client_into")).toString(), QStringLiteral("2012-02-29"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select js_date from client_into")).toString(), QStringLiteral("2012-02-29 08:05:09"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where isls = true and istrue = true")), 1);
+}
+
+TEST_F(DatabaseTest, TransactionRollsBackTheWholeOperation)
+{
+    {
+        Transaction outer(db);
+        ASSERT_TRUE(db.execute(QStringLiteral("insert into tf (id) values (1)")));
+        {
+            Transaction inner(db);
+            ASSERT_TRUE(db.execute(QStringLiteral("insert into tf (id) values (2)")));
+        } // left without commit: the whole operation must roll back
+        EXPECT_FALSE(outer.commit());
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 0);
+
+    {
+        Transaction transaction(db);
+        ASSERT_TRUE(db.execute(QStringLiteral("insert into tf (id) values (3)")));
+        EXPECT_FALSE(db.execute(QStringLiteral("insert into tf (id) values (3)"))); // duplicate key
+        EXPECT_FALSE(transaction.commit());
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 0);
+
+    {
+        Transaction transaction(db);
+        ASSERT_TRUE(db.execute(QStringLiteral("insert into tf (id) values (4)")));
+        EXPECT_TRUE(transaction.commit());
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 1);
+}
+
+TEST_F(DatabaseTest, FailingStatementIsLoggedWithItsParameters)
+{
+    SqlStatement bad(QStringLiteral("select nosuchcolumn from baseinfo where code = :code"));
+    bad.bind(QStringLiteral("code"), QStringLiteral("A#101"));
+    bool ok = true;
+    db.scalar(bad, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(db.lastError().isEmpty());
+}
+
+TEST(DatabaseFile, AFileThatIsNotADatabaseIsRefusedAndLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fw.db"));
+    QByteArray junk("This is a spreadsheet, not a database.\n");
+    junk = junk.repeated(200);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(junk);
+    }
+    Database db;
+    EXPECT_FALSE(db.openSqlite(path));
+    EXPECT_TRUE(db.lastError().contains(QStringLiteral("不是本系统的数据库")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), junk);
+}

@@ -1,0 +1,107 @@
+#include "Dataset.h"
+#include "TestDatabase.h"
+
+class DatasetTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        ASSERT_TRUE(db.execute(QStringLiteral("insert into baseinfo (id, flag, code, expand4, expand5) values "
+                                              "(101, 4, 'A#101', '2000', 1200), (102, 4, 'A#102', '0', 900)")));
+        ASSERT_TRUE(units.open(QStringLiteral("select * from baseinfo where flag = 4 order by id")));
+    }
+    Dataset units{db, QStringLiteral("cdsFw")};
+};
+
+TEST_F(DatasetTest, OpensRowsWithACurrentRow)
+{
+    EXPECT_EQ(units.rowCount(), 2);
+    EXPECT_EQ(units.state(), Dataset::State::Browse);
+    EXPECT_EQ(units.currentRow(), 0);
+    EXPECT_EQ(units.text(QStringLiteral("code")), QStringLiteral("A#101"));
+    EXPECT_DOUBLE_EQ(units.number(QStringLiteral("EXPAND5")), 1200.0);
+    EXPECT_TRUE(units.locate(QStringLiteral("code"), QStringLiteral("A#102")));
+    EXPECT_EQ(units.integer(QStringLiteral("id")), 102);
+    EXPECT_EQ(units.updateTable(), QStringLiteral("baseinfo"));
+}
+
+TEST_F(DatasetTest, EditPostsOnlyTheChangedColumns)
+{
+    ASSERT_TRUE(units.edit());
+    ASSERT_TRUE(units.setField(QStringLiteral("expand5"), 1500));
+    // Another workstation changes a column this window did not touch in the meantime.
+    ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set expand4 = '3000' where id = 101")));
+    ASSERT_TRUE(units.post());
+    EXPECT_EQ(units.state(), Dataset::State::Browse);
+    EXPECT_EQ(db.scalar(QStringLiteral("select expand5 from baseinfo where id = 101")).toDouble(), 1500.0);
+    EXPECT_EQ(db.scalar(QStringLiteral("select expand4 from baseinfo where id = 101")).toString(), QStringLiteral("3000"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select expand5 from baseinfo where id = 102")).toDouble(), 900.0);
+}
+
+TEST_F(DatasetTest, InsertPostsAndShowsTheDatabaseDefaults)
+{
+    ASSERT_TRUE(units.append());
+    EXPECT_EQ(units.rowCount(), 3);
+    units.setField(QStringLiteral("id"), 103);
+    units.setField(QStringLiteral("flag"), 4);
+    units.setField(QStringLiteral("code"), QStringLiteral("B#1"));
+    units.setField(QStringLiteral("expand9"), QDate(2012, 2, 29));
+    ASSERT_TRUE(units.post()) << units.lastError().toStdString();
+    EXPECT_TRUE(units.flag(QStringLiteral("istrue")));
+    EXPECT_EQ(units.date(QStringLiteral("expand9")), QDate(2012, 2, 29));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where code = 'B#1' and expand9 = '2012-02-29'")), 1);
+}
+
+TEST_F(DatasetTest, CancelRestoresTheRowOrDropsTheNewOne)
+{
+    units.edit();
+    units.setField(QStringLiteral("code"), QStringLiteral("changed"));
+    units.cancel();
+    EXPECT_EQ(units.text(QStringLiteral("code")), QStringLiteral("A#101"));
+    EXPECT_EQ(units.state(), Dataset::State::Browse);
+
+    units.append();
+    units.setField(QStringLiteral("code"), QStringLiteral("new"));
+    units.cancel();
+    EXPECT_EQ(units.rowCount(), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 4")), 2);
+}
+
+TEST_F(DatasetTest, RefusedPostKeepsTheRowInItsState)
+{
+    units.append();
+    units.setField(QStringLiteral("id"), 101); // taken
+    units.setField(QStringLiteral("code"), QStringLiteral("dup"));
+    EXPECT_FALSE(units.post());
+    EXPECT_EQ(units.state(), Dataset::State::Insert);
+    EXPECT_FALSE(units.lastError().isEmpty());
+    EXPECT_EQ(units.text(QStringLiteral("code")), QStringLiteral("dup"));
+}
+
+TEST_F(DatasetTest, DeleteRemovesTheCurrentRowOnly)
+{
+    ASSERT_TRUE(units.deleteCurrent());
+    EXPECT_EQ(units.rowCount(), 1);
+    EXPECT_EQ(units.text(QStringLiteral("code")), QStringLiteral("A#102"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 4")), 1);
+}
+
+TEST_F(DatasetTest, JoinedColumnsAreShownButNotWritten)
+{
+    Dataset joined(db);
+    ASSERT_TRUE(joined.open(QStringLiteral("select a.*, b.code as typename from baseinfo a left join baseinfo b on "
+                                           "b.id = a.expand8 where a.flag = 4")));
+    joined.edit();
+    joined.setField(QStringLiteral("typename"), QStringLiteral("x"));
+    joined.setField(QStringLiteral("expand3"), QStringLiteral("空调"));
+    ASSERT_TRUE(joined.post()) << joined.lastError().toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where expand3 = '空调'")), 1);
+}
+
+TEST_F(DatasetTest, FailingStatementLeavesTheDatasetClosed)
+{
+    EXPECT_FALSE(units.open(QStringLiteral("select * from nosuchtable")));
+    EXPECT_FALSE(units.isActive());
+    EXPECT_EQ(units.rowCount(), 0);
+    EXPECT_FALSE(units.lastError().isEmpty());
+}

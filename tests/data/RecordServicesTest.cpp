@@ -1,0 +1,74 @@
+#include "Dataset.h"
+#include "RecordServices.h"
+#include "TestDatabase.h"
+
+TEST(CheckNumber, AcceptsDecimalsAndEmptyAndExplainsTheRest)
+{
+    RecordingMessages messages;
+    for (const char* good : {"", "  ", "0", "12", "-3.5", "1e3", " 7 "})
+        EXPECT_TRUE(CheckNumber(QString::fromLatin1(good))) << good;
+    EXPECT_TRUE(messages.shown.isEmpty());
+    for (const char* bad : {"abc", "12元", "1,000", "3..5"}) {
+        messages.shown.clear();
+        EXPECT_FALSE(CheckNumber(QString::fromUtf8(bad))) << bad;
+        EXPECT_EQ(messages.shown, QStringList{QStringLiteral("输入不正确,请输入数值型!")});
+    }
+}
+
+TEST(CheckRequired, NamesTheFirstMissingField)
+{
+    RecordingMessages messages;
+    EXPECT_TRUE(CheckRequired(QStringLiteral("x"), QStringLiteral("房号")));
+    EXPECT_FALSE(CheckRequired(QStringLiteral("   "), QStringLiteral("房号")));
+    EXPECT_EQ(messages.last(), QStringLiteral("房号不能为空!"));
+    messages.shown.clear();
+    EXPECT_FALSE(CheckRequiredAll({QStringLiteral("A"), QString(), QString()},
+                                  {QStringLiteral("房号"), QStringLiteral("客户名称"), QStringLiteral("开始日期")}));
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("客户名称不能为空!")});
+}
+
+TEST(NormalizeDatePart, PadsYearsMonthsAndDays)
+{
+    EXPECT_EQ(NormalizeDatePart(0, QStringLiteral("12"), false), QStringLiteral("2012"));
+    EXPECT_EQ(NormalizeDatePart(0, QStringLiteral("2012"), false), QStringLiteral("2012"));
+    EXPECT_EQ(NormalizeDatePart(1, QStringLiteral("3"), false), QStringLiteral("03"));
+    EXPECT_EQ(NormalizeDatePart(1, QStringLiteral("11"), false), QStringLiteral("11"));
+    EXPECT_EQ(NormalizeDatePart(2, QStringLiteral("3"), false), QStringLiteral("3"));
+    EXPECT_EQ(NormalizeDatePart(0, QStringLiteral("12-3-5"), true), QStringLiteral("20120305"));
+    EXPECT_EQ(NormalizeDatePart(0, QStringLiteral("2012-11-25"), true), QStringLiteral("20121125"));
+}
+
+TEST_F(DatabaseTest, ConfirmDeleteDeletesOnlyOnYes)
+{
+    Dataset types(db);
+    ASSERT_TRUE(types.open(QStringLiteral("select * from baseinfo where flag = 13 order by id")));
+    messages.answerNext(false);
+    EXPECT_FALSE(ConfirmDelete(types, QStringLiteral("房屋类型")));
+    EXPECT_EQ(messages.last(), QStringLiteral("是否要删除该房屋类型"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 13")), 4);
+    messages.answerNext(true);
+    EXPECT_TRUE(ConfirmDelete(types, QStringLiteral("房屋类型")));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 13")), 3);
+    EXPECT_EQ(types.rowCount(), 3);
+}
+
+TEST_F(DatabaseTest, DeleteWhereTakesItsConditionWithParameters)
+{
+    SqlStatement condition(QStringLiteral("where flag = :kind and code = :code"));
+    condition.bind(QStringLiteral("kind"), 13).bind(QStringLiteral("code"), QStringLiteral("仓库"));
+    EXPECT_TRUE(DeleteWhere(db, QStringLiteral("baseinfo"), condition));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 13")), 3);
+}
+
+TEST_F(DatabaseTest, PostAndReopenKeepsTheSavedRowCurrent)
+{
+    Dataset types(db);
+    ASSERT_TRUE(types.open(QStringLiteral("select * from baseinfo where flag = 13 order by code")));
+    types.append();
+    types.setField(QStringLiteral("id"), 40);
+    types.setField(QStringLiteral("flag"), 13);
+    types.setField(QStringLiteral("code"), QStringLiteral("车间"));
+    ASSERT_TRUE(PostAndReopen(types));
+    EXPECT_EQ(types.rowCount(), 5);
+    EXPECT_EQ(types.text(QStringLiteral("code")), QStringLiteral("车间"));
+}

@@ -1,0 +1,45 @@
+#include "AmountInWords.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+struct WordsCase {
+    const char* amount;
+    const char* words;
+};
+
+class AmountInWordsCases : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(AmountInWordsCases, WritesCapitalNumerals)
+{
+    const auto result = AmountInWords(QString::fromUtf8(GetParam().amount));
+    ASSERT_TRUE(result.ok()) << result.error().toStdString();
+    EXPECT_EQ(result.value(), QString::fromUtf8(GetParam().words));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReceiptAmounts, AmountInWordsCases,
+                         ::testing::Values(WordsCase{"12", "壹拾贰元整"}, WordsCase{"12.00", "壹拾贰元整"},
+                                           WordsCase{"12.05", "壹拾贰元伍分"}, WordsCase{"12.5", "壹拾贰元伍角"},
+                                           WordsCase{"100", "壹佰元整"}, WordsCase{"1001", "壹仟零壹元整"},
+                                           WordsCase{"100000", "壹拾万元整"}, WordsCase{"110000", "壹拾壹万元整"},
+                                           WordsCase{"100010000", "壹亿零壹万元整"},
+                                           WordsCase{"1000000000", "壹拾亿元整"}, WordsCase{"-3.2", "负叁元贰角"},
+                                           WordsCase{"0", "元整"}, WordsCase{"0.50", "元伍角"},
+                                           WordsCase{" 350 ", "叁佰伍拾元整"},
+                                           WordsCase{"12345.67", "壹万贰仟叁佰肆拾伍元陆角柒分"}));
+
+TEST(AmountInWords, RejectsTextThatIsNotAnAmount)
+{
+    for (const char* bad : {"12a", "1,000", "12.3x", "--5", "壹佰"}) {
+        const auto result = AmountInWords(QString::fromUtf8(bad));
+        EXPECT_FALSE(result.ok()) << bad;
+        EXPECT_FALSE(result.error().isEmpty());
+    }
+}
+
+TEST(AmountInWords, WritesMoneyHeldAsNumberWithTwoDecimals)
+{
+    EXPECT_EQ(AmountInWords(800.5).value(), QStringLiteral("捌佰元伍角"));
+    EXPECT_EQ(AmountInWords(-0.07).value(), QStringLiteral("负元柒分"));
+}

@@ -1,0 +1,28 @@
+#include "AppLog.h"
+#include "Clock.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+TEST(AppLog, ErrorsOfOneDayGoToOneFileOneLineEach)
+{
+    QTemporaryDir dir;
+    const QString previous = AppLog::folder();
+    AppLog::setFolder(dir.filePath(QStringLiteral("log")));
+    Clock::setFixed(QDate(2012, 2, 29));
+    AppLog::AppendLog(QStringLiteral("select * from cb where 房号 = 'A'"));
+    AppLog::AppendLog(QStringLiteral("second"));
+    Clock::setFixed(QDate(2012, 3, 1));
+    AppLog::AppendLog(QStringLiteral("next day"));
+    Clock::reset();
+    AppLog::setFolder(previous);
+
+    QFile first(dir.filePath(QStringLiteral("log/2012-02-29Log.Txt")));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(first.readAll()), QStringLiteral("select * from cb where 房号 = 'A'\r\nsecond\r\n"));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("log/2012-03-01Log.Txt"))));
+}
