@@ -37,11 +37,8 @@ bool OperatorAccounts::storePassword(const SqlStatement& where, const QString& p
     const QString stored = PasswordHash::hash(password);
     if (!password.isEmpty() && stored.isEmpty())
         return false;
-    SqlStatement update(QStringLiteral("update baseinfo set expand1 = :password ") + where.text() +
-                        QStringLiteral(" and flag = 9"));
-    for (auto it = where.params().cbegin(); it != where.params().cend(); ++it)
-        update.bind(it.key(), it.value());
-    update.bind(QStringLiteral("password"), stored);
+    SqlStatement update(QStringLiteral("update baseinfo set expand1 = :password"));
+    update.append(where).append(QStringLiteral("and flag = 9")).bind(QStringLiteral("password"), stored);
     return m_db.execute(update);
 }
 

@@ -27,11 +27,8 @@ bool IsUnitVacant(Database& db, int unitId)
 
 QString RentCycleOf(Database& db, const SqlStatement& whereClause)
 {
-    SqlStatement statement(QStringLiteral("select jzlx from client_into ") + whereClause.text());
-    for (auto it = whereClause.params().cbegin(); it != whereClause.params().cend(); ++it)
-        statement.bind(it.key(), it.value());
     QSqlQuery query;
-    const QString cycle = db.run(query, statement) && query.next() ? query.value(0).toString() : QString();
+    const QString cycle = db.run(query, SqlStatement(QStringLiteral("select jzlx from client_into")).append(whereClause)) && query.next() ? query.value(0).toString() : QString();
     if (cycle.isEmpty())
         Messages::current().warn(QStringLiteral("客户入住的地方存在没有设置[收费类型]的记录,请先在客户入住功能里进行纠"
                                                 "正,再进行处理!"));

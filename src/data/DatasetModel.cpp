@@ -72,8 +72,8 @@ QString DatasetModel::format(const QVariant& value, GridColumn::Format format)
 
 QString DatasetModel::displayText(int row, int column) const
 {
-    const GridColumn& spec = m_columns.at(column);
-    return format(m_dataset.value(row, spec.field), spec.format);
+    const GridColumn& shown = m_columns.at(column);
+    return format(m_dataset.value(row, shown.field), shown.format);
 }
 
 int DatasetModel::styleOf(int row, int column) const
@@ -86,17 +86,17 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    const GridColumn& spec = m_columns.at(index.column());
+    const GridColumn& shown = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole:
         return displayText(index.row(), index.column());
     case Qt::CheckStateRole:
-        if (spec.format != GridColumn::Format::Check)
+        if (shown.format != GridColumn::Format::Check)
             return {};
-        return m_dataset.value(index.row(), spec.field).toBool() ? Qt::Checked : Qt::Unchecked;
+        return m_dataset.value(index.row(), shown.field).toBool() ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
-        if (spec.format == GridColumn::Format::Integer || spec.format == GridColumn::Format::Number ||
-            spec.format == GridColumn::Format::Money)
+        if (shown.format == GridColumn::Format::Integer || shown.format == GridColumn::Format::Number ||
+            shown.format == GridColumn::Format::Money)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case Qt::BackgroundRole: {
@@ -123,18 +123,18 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 
 QString DatasetModel::footerText(int column) const
 {
-    const GridColumn& spec = m_columns.at(column);
-    switch (spec.footer) {
+    const GridColumn& shown = m_columns.at(column);
+    switch (shown.footer) {
     case GridColumn::Footer::None:
         return {};
     case GridColumn::Footer::Count:
-        return spec.footerCaption + QString::number(m_dataset.rowCount());
+        return shown.footerCaption + QString::number(m_dataset.rowCount());
     case GridColumn::Footer::Sum: {
         double sum = 0;
         for (int row = 0; row < m_dataset.rowCount(); ++row)
-            sum += m_dataset.value(row, spec.field).toDouble();
-        const auto sumFormat = spec.format == GridColumn::Format::Text ? GridColumn::Format::Number : spec.format;
-        return spec.footerCaption + format(sum, sumFormat);
+            sum += m_dataset.value(row, shown.field).toDouble();
+        const auto sumFormat = shown.format == GridColumn::Format::Text ? GridColumn::Format::Number : shown.format;
+        return shown.footerCaption + format(sum, sumFormat);
     }
     }
     return {};

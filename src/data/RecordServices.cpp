@@ -85,8 +85,5 @@ bool ConfirmDelete(Dataset& dataset, const QString& noun)
 
 bool DeleteWhere(Database& db, const QString& table, const SqlStatement& condition)
 {
-    SqlStatement statement(QStringLiteral("delete from ") + table + QLatin1Char(' ') + condition.text());
-    for (auto it = condition.params().cbegin(); it != condition.params().cend(); ++it)
-        statement.bind(it.key(), it.value());
-    return ExecSql(statement, db);
+    return ExecSql(SqlStatement(QStringLiteral("delete from ") + table).append(condition), db);
 }

@@ -38,6 +38,14 @@ SqlStatement& SqlStatement::bind(const QString& name, const QVariant& value)
     return *this;
 }
 
+SqlStatement& SqlStatement::append(const SqlStatement& part)
+{
+    m_text += QLatin1Char(' ') + part.m_text;
+    for (auto it = part.m_params.cbegin(); it != part.m_params.cend(); ++it)
+        m_params.insert(it.key(), it.value());
+    return *this;
+}
+
 QString SqlStatement::expanded() const
 {
     static const QRegularExpression placeholder(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));

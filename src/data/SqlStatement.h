@@ -13,6 +13,8 @@ public:
     SqlStatement(const char* text) : m_text(QString::fromUtf8(text)) {}
 
     SqlStatement& bind(const QString& name, const QVariant& value);
+    // Appends another part ("where ..." with its own parameters) after a blank.
+    SqlStatement& append(const SqlStatement& part);
 
     const QString& text() const { return m_text; }
     const QVariantMap& params() const { return m_params; }
