@@ -1,12 +1,31 @@
+#include "AppWindows.h"
 #include "DataFolder.h"
+#include "EnterNavigation.h"
+#include "LoginFlow.h"
 #include "MessageBoxMessages.h"
+#include "PremisesWindows.h"
+#include "StartUp.h"
 #include "TDM.h"
+#include "TfrmMain.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFont>
+#include <QTimer>
 
 #include <cstdio>
+
+namespace {
+int prepareOnly(TDM& dataModule, const QString& folder)
+{
+    if (!dataModule.ConnectDatabase(dataModule.setting(QStringLiteral("ip")))) {
+        Messages::current().warn(QStringLiteral("连接不上数据库!\n") + dataModule.lastError());
+        return 1;
+    }
+    std::printf("%s\n", QStringLiteral("数据目录已就绪：%1").arg(folder).toUtf8().constData());
+    return 0;
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -25,21 +44,31 @@ int main(int argc, char* argv[])
     parser.addOption(init);
     parser.process(app);
 
-    QString error;
-    const QString folder = DataFolder::prepare(DataFolder::resolve(parser.value(home)), &error);
     MessageBoxMessages boxes;
     if (!parser.isSet(init))
         Messages::install(&boxes);
+    QString error;
+    const QString folder = DataFolder::prepare(DataFolder::resolve(parser.value(home)), &error);
     if (folder.isEmpty()) {
         Messages::current().warn(error);
         return 1;
     }
 
     TDM dataModule(folder);
-    if (!dataModule.ConnectDatabase(dataModule.setting(QStringLiteral("ip")))) {
-        Messages::current().warn(QStringLiteral("连接不上数据库!\n") + dataModule.lastError());
-        return 1;
-    }
-    std::printf("%s\n", QStringLiteral("数据目录已就绪：%1").arg(folder).toUtf8().constData());
-    return 0;
+    if (parser.isSet(init))
+        return prepareOnly(dataModule, folder);
+
+    registerAppWindows(dataModule);
+    registerPremisesWindows(dataModule);
+    EnterNavigation enterMovesFocus;
+    app.installEventFilter(&enterMovesFocus);
+
+    TfrmMain mainWindow;
+    LoginFlow flow(dataModule, {});
+    mainWindow.showMaximized();
+    QTimer::singleShot(0, &mainWindow, [&] {
+        if (!RunLogin(mainWindow, flow))
+            QApplication::quit();
+    });
+    return QApplication::exec();
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+// The windows the dispatch can open, registered by code by the subsystem that owns them.
+namespace ModuleWindows {
+
+using Factory = std::function<QDialog*(QWidget* parent)>;
+
+void registerWindow(int code, Factory factory);
+bool has(int code);
+QDialog* create(int code, QWidget* parent);
+
+// Gives the window its caption (unless empty), centres it on the main window, shows it modally
+// and destroys it when it closes.
+void ShowModule(QDialog* window, const QString& caption, QWidget* mainWindow);
+
+} // namespace ModuleWindows

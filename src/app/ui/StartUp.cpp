@@ -1,0 +1,22 @@
+#include "StartUp.h"
+
+#include "LoginFlow.h"
+#include "TLoadForm.h"
+#include "TfrmMain.h"
+
+bool RunLogin(TfrmMain& mainWindow, LoginFlow& flow)
+{
+    TLoadForm login(flow, &mainWindow);
+    QObject::connect(&login, &TLoadForm::loggedIn, &mainWindow,
+                     [&mainWindow](const QHash<QString, bool>& permissions, const QStringList& status) {
+                         if (status.isEmpty())
+                             return;
+                         for (int panel = 1; panel <= status.size(); ++panel)
+                             mainWindow.setStatusText(panel, status[panel - 1]);
+                         mainWindow.applyPermissions(permissions);
+                     });
+    if (login.exec() != QDialog::Accepted)
+        return false;
+    mainWindow.execute(QStringLiteral("act_base_maintp"));
+    return true;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class LoginFlow;
+class TfrmMain;
+
+// What happens when the main window is first shown: the login, then the home page.
+// False when the login was cancelled.
+bool RunLogin(TfrmMain& mainWindow, LoginFlow& flow);

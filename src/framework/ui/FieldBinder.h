@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class Dataset;
+class QWidget;
+class QLineEdit;
+class QComboBox;
+
+// Ties editors to the fields of a dataset's current row: the editors show the row, and what the
+// user types goes into the row while the dataset is in edit or insert state. Each field can have
+// a hook that runs when the focus leaves its editor; numeric boxes check their text there.
+class FieldBinder : public QObject {
+    Q_OBJECT
+public:
+    explicit FieldBinder(Dataset& dataset, QObject* parent = nullptr);
+
+    // QLineEdit, QPlainTextEdit, QDateEdit, QCheckBox, QComboBox (its text), QSpinBox, QDoubleSpinBox.
+    void bind(QWidget* editor, const QString& field);
+    // A numeric edit box: stores a number and shows the number check when left with other text.
+    void bindNumber(QLineEdit* editor, const QString& field);
+    // A drop-down that shows texts and stores the id that goes with each.
+    void bindLookup(QComboBox* editor, const QString& field, const QList<QPair<QString, QVariant>>& items);
+    void onLeave(const QString& field, std::function<void()> hook);
+
+    QWidget* editorOf(const QString& field) const;
+    // Shows the current row in every editor.
+    void refresh();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Binding {
+        QWidget* editor;
+        QString field;
+        bool numeric = false;
+        bool lookup = false;
+    };
+    void show(const Binding& binding);
+    void store(const Binding& binding);
+    void connectEditor(const Binding& binding);
+
+    Dataset& m_dataset;
+    QList<Binding> m_bindings;
+    QHash<QObject*, std::function<void()>> m_leaveHooks;
+    bool m_showing = false;
+};

@@ -1,0 +1,148 @@
+#include "CodeTableEditor.h"
+
+#include "AmountInWords.h"
+#include "CodeTableRules.h"
+#include "Clock.h"
+#include "DataAccess.h"
+#include "Database.h"
+#include "Dataset.h"
+#include "IdGenerator.h"
+#include "Messages.h"
+#include "PasswordHash.h"
+#include "RecordLocks.h"
+#include "RecordServices.h"
+
+#include <QSqlQuery>
+
+namespace {
+constexpr int OperatorCode = 35;
+const QString SystemOperator = QStringLiteral("system");
+} // namespace
+
+CodeTableEditor::CodeTableEditor(const CodeTablePage& page, Dataset& dataset, ModeSwitch toggleEditMode)
+    : m_page(page), m_dataset(dataset), m_toggle(std::move(toggleEditMode))
+{
+}
+
+bool CodeTableEditor::refresh() { return OpenQuery(m_page.statement, m_dataset); }
+
+bool CodeTableEditor::add()
+{
+    if (Tclass_ctr_Baseinfo::instance().AddRecord(m_dataset, m_page.kind, m_toggle).isEmpty())
+        return false;
+    if (m_page.defaults)
+        m_page.defaults(m_dataset);
+    return true;
+}
+
+bool CodeTableEditor::edit()
+{
+    if (m_dataset.isEmpty())
+        return false;
+    if (m_page.lockable && !RecordLocks::LockCheck(m_dataset))
+        return false;
+    return Tclass_ctr_Baseinfo::instance().EditRecord(m_dataset, m_toggle);
+}
+
+bool CodeTableEditor::save(const QString& newPassword)
+{
+    QStringList values, labels;
+    for (const RequiredField& field : m_page.required) {
+        values << m_dataset.text(field.column);
+        labels << field.label;
+    }
+    if (!CheckRequiredAll(values, labels))
+        return false;
+
+    if (m_page.code == OperatorCode && !newPassword.isEmpty()) {
+        const QString hash = PasswordHash::hash(newPassword.trimmed());
+        if (hash.isEmpty() && !newPassword.trimmed().isEmpty()) {
+            Messages::current().warn(QStringLiteral("密码无法加密保存，请重试!"));
+            return false;
+        }
+        m_dataset.setField(QStringLiteral("expand1"), hash);
+    }
+    if (!m_page.typeTextColumn.isEmpty()) {
+        const auto lookup = std::find_if(m_page.fields.begin(), m_page.fields.end(),
+                                         [](const CodeTableField& f) { return f.kind == CodeTableField::Kind::TypeLookup; });
+        m_dataset.setField(m_page.typeTextColumn, typeText(lookup->lookupKind, m_dataset.value(lookup->column)));
+    }
+    if (m_page.amountInWords)
+        m_dataset.setField(QStringLiteral("dxze"), AmountInWords(m_dataset.number(QStringLiteral("expand12"))).value());
+
+    if (!m_page.uniqueLabel.isEmpty()) {
+        const QString code = m_dataset.text(CodeColumnOf(m_page.kind)).trimmed();
+        return Tclass_ctr_Baseinfo::instance().SaveRecord(m_page.kind, m_dataset, m_toggle, m_page.uniqueLabel, code);
+    }
+    if (!PostAndReopen(m_dataset))
+        return false;
+    if (m_toggle)
+        m_toggle();
+    return true;
+}
+
+void CodeTableEditor::cancel() { Tclass_ctr_Baseinfo::instance().CancelEdit(m_dataset, m_toggle); }
+
+bool CodeTableEditor::remove()
+{
+    if (m_dataset.isEmpty())
+        return false;
+    if (m_page.code == OperatorCode && m_dataset.text(QStringLiteral("code")) == SystemOperator) {
+        Messages::current().warn(QStringLiteral("system操作员不能删除,只能修改密码!"));
+        return false;
+    }
+    if (m_page.lockable && !RecordLocks::LockCheck(m_dataset))
+        return false;
+    return Tclass_ctr_Baseinfo::instance().DeleteRecord(m_page.kind, m_dataset, true, m_page.noun);
+}
+
+bool CodeTableEditor::lock() { return m_page.lockable && RecordLocks::Lock(m_dataset); }
+
+bool CodeTableEditor::unlock() { return m_page.lockable && RecordLocks::Unlock(m_dataset); }
+
+bool CodeTableEditor::offsetDeposit()
+{
+    if (!m_page.offsets || m_dataset.isEmpty() || !Messages::current().ask(QStringLiteral("是否要对冲该定金金额")))
+        return false;
+    Database& db = m_dataset.database();
+    const double amount = m_dataset.number(QStringLiteral("expand12"));
+    Transaction transaction(db);
+    const int id = NextId(db, QStringLiteral("baseinfo"));
+    SqlStatement insert(QStringLiteral(
+        "insert into baseinfo (id, flag, expand12, expand9, bm_id, code, expand30, dxze, expand20, name, expand1) "
+        "values (:id, 29, :amount, :today, :unit, :code, :office, :words, :memo, :name, :phone)"));
+    insert.bind(QStringLiteral("id"), id)
+        .bind(QStringLiteral("amount"), -amount)
+        .bind(QStringLiteral("today"), Clock::today())
+        .bind(QStringLiteral("unit"), m_dataset.value(QStringLiteral("bm_id")))
+        .bind(QStringLiteral("code"), m_dataset.value(QStringLiteral("code")))
+        .bind(QStringLiteral("office"), m_dataset.value(QStringLiteral("expand30")))
+        .bind(QStringLiteral("words"), AmountInWords(amount).value())
+        .bind(QStringLiteral("memo"), QStringLiteral("定金对冲"))
+        .bind(QStringLiteral("name"), m_dataset.value(QStringLiteral("name")))
+        .bind(QStringLiteral("phone"), m_dataset.value(QStringLiteral("expand1")));
+    const bool done = id != 0 && ExecSql(insert, db) && transaction.commit();
+    if (!done)
+        Messages::current().warn(QStringLiteral("定金对冲失败：") + db.lastError());
+    ReopenQuery(m_dataset);
+    return done;
+}
+
+QList<QPair<QString, QVariant>> CodeTableEditor::typeChoices(Database& db, int kind)
+{
+    QList<QPair<QString, QVariant>> choices;
+    QSqlQuery query;
+    SqlStatement statement(QStringLiteral("select code, id from baseinfo where flag = :kind order by id"));
+    if (!db.run(query, statement.bind(QStringLiteral("kind"), kind)))
+        return choices;
+    while (query.next())
+        choices.append({query.value(0).toString(), query.value(1)});
+    return choices;
+}
+
+QString CodeTableEditor::typeText(int kind, const QVariant& id)
+{
+    SqlStatement statement(QStringLiteral("select code from baseinfo where flag = :kind and id = :id"));
+    statement.bind(QStringLiteral("kind"), kind).bind(QStringLiteral("id"), id);
+    return m_dataset.database().scalar(statement).toString();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "CodeTablePages.h"
+#include "Tclass_ctr_Baseinfo.h"
+
+class Database;
+class Dataset;
+
+// The behaviour of one register of the code-table editor, without its window: add, edit, save,
+// cancel, delete, locks and the deposit offset, on the register's dataset.
+class CodeTableEditor {
+public:
+    using ModeSwitch = Tclass_ctr_Baseinfo::ModeSwitch;
+
+    CodeTableEditor(const CodeTablePage& page, Dataset& dataset, ModeSwitch toggleEditMode);
+
+    const CodeTablePage& page() const { return m_page; }
+    bool refresh();
+    bool add();
+    bool edit();
+    // newPassword: for operators, the password typed into the entry box ("" keeps the stored one).
+    bool save(const QString& newPassword = {});
+    void cancel();
+    bool remove();
+    bool lock();
+    bool unlock();
+    // Adds the offsetting row of the current booking deposit, after the user agrees.
+    bool offsetDeposit();
+
+    // The rows of a type list (kind 22 or 114) as text and id, for the type drop-downs.
+    static QList<QPair<QString, QVariant>> typeChoices(Database& db, int kind);
+
+private:
+    QString typeText(int kind, const QVariant& id);
+
+    const CodeTablePage& m_page;
+    Dataset& m_dataset;
+    ModeSwitch m_toggle;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "DatasetModel.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Dataset;
+
+// One entry field of a code-table page.
+struct CodeTableField {
+    // Number stores a number; NumberText keeps the typed text in a text column, checked as a number.
+    enum class Kind { Text, Number, NumberText, Date, Memo, Check, Choice, TypeLookup, Password, Shown };
+    QString label;
+    QString column;
+    Kind kind = Kind::Text;
+    QStringList choices; // Choice: the fixed texts
+    int lookupKind = 0;  // TypeLookup: the kind whose rows are offered
+};
+
+// A required field: its label, and the column it is read from.
+struct RequiredField {
+    QString label;
+    QString column;
+};
+
+// Everything that makes one register of the code-table editor what it is.
+struct CodeTablePage {
+    int code;
+    int kind;
+    QString title; // the entry box's caption
+    QString statement;
+    QList<GridColumn> columns;
+    QList<CodeTableField> fields;
+    QString firstField;
+    QList<RequiredField> required;
+    QString noun;
+    QString uniqueLabel; // empty: saved without a uniqueness test
+    bool amountInWords = false;
+    bool lockable = false;
+    bool offsets = false;
+    QString typeTextColumn; // filled with the text of the type drop-down on saving
+    std::function<void(Dataset&)> defaults;
+};
+
+namespace CodeTablePages {
+
+const QList<CodeTablePage>& all();
+// nullptr for a code the editor does not serve.
+const CodeTablePage* forCode(int code);
+
+} // namespace CodeTablePages

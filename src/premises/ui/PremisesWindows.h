@@ -1,0 +1,6 @@
+#pragma once
+
+class TDM;
+
+// Registers the windows of units, tenants and code tables with the dispatch.
+void registerPremisesWindows(TDM& dataModule);

@@ -1,0 +1,266 @@
+#include "TfrmBaseinfo.h"
+
+#include "DataGrid.h"
+#include "Dataset.h"
+#include "DatasetModel.h"
+#include "EditMode.h"
+#include "FieldBinder.h"
+#include "GridExport.h"
+#include "ProgramValues.h"
+#include "RecordServices.h"
+#include "TDM.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+using Kind = CodeTableField::Kind;
+
+QWidget* makeEditor(const CodeTableField& field, QWidget* parent)
+{
+    switch (field.kind) {
+    case Kind::Date: {
+        auto* edit = new QDateEdit(parent);
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        edit->setMinimumDate(QDate(1900, 1, 1));
+        edit->setSpecialValueText(QStringLiteral(" "));
+        return edit;
+    }
+    case Kind::Memo: {
+        auto* memo = new QPlainTextEdit(parent);
+        memo->setMaximumHeight(64);
+        memo->setTabChangesFocus(true);
+        return memo;
+    }
+    case Kind::Check:
+        return new QCheckBox(field.label, parent);
+    case Kind::Choice: {
+        auto* combo = new QComboBox(parent);
+        combo->addItems(field.choices);
+        return combo;
+    }
+    case Kind::TypeLookup:
+        return new QComboBox(parent);
+    case Kind::Password: {
+        auto* edit = new QLineEdit(parent);
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setPlaceholderText(QStringLiteral("不修改请留空"));
+        return edit;
+    }
+    case Kind::Shown: {
+        auto* edit = new QLineEdit(parent);
+        edit->setReadOnly(true);
+        return edit;
+    }
+    case Kind::Text:
+    case Kind::Number:
+    case Kind::NumberText:
+        return new QLineEdit(parent);
+    }
+    return new QLineEdit(parent);
+}
+} // namespace
+
+TfrmBaseinfo::TfrmBaseinfo(TDM& dataModule, QWidget* parent) : QDialog(parent), m_dm(dataModule)
+{
+    setObjectName(QStringLiteral("TfrmBaseinfo"));
+    m_page = CodeTablePages::forCode(m_scope.code());
+    m_dataset = std::make_unique<Dataset>(m_dm.db(), QStringLiteral("register"));
+    auto* layout = new QVBoxLayout(this);
+    if (!m_page) {
+        layout->addWidget(new QLabel(QStringLiteral("该模块没有对应的登记表。"), this));
+        return;
+    }
+    m_editor = std::make_unique<CodeTableEditor>(*m_page, *m_dataset, [this] { toggleEditMode(); });
+    m_model = new DatasetModel(*m_dataset, m_page->columns, this);
+    m_grid = new DataGrid(m_model, this);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    EditMode::setTag(m_grid, m_page->code);
+    m_binder = new FieldBinder(*m_dataset, this);
+    buildEntryBox();
+
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_entryBox);
+    buildButtons(layout);
+
+    m_menu = new QMenu(this);
+    const QList<QPair<QString, QString>> items{{QStringLiteral("新增"), QStringLiteral("Ctrl+A")},
+                                               {QStringLiteral("编辑"), QStringLiteral("Ctrl+E")},
+                                               {QStringLiteral("删除"), QStringLiteral("Ctrl+D")}};
+    for (const auto& item : items) {
+        QAction* action = m_menu->addAction(item.first);
+        action->setShortcut(QKeySequence(item.second));
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        QPushButton* target = m_buttons.value(item.first);
+        connect(action, &QAction::triggered, target, &QPushButton::click);
+    }
+    m_menu->addSeparator();
+    connect(m_menu->addAction(QStringLiteral("用Excel导出数据")), &QAction::triggered, this,
+            [this] { ExportGrid(*m_model, this); });
+    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_menu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
+
+    m_editor->refresh();
+    resize(860, 600);
+}
+
+TfrmBaseinfo::~TfrmBaseinfo() = default;
+
+QPushButton* TfrmBaseinfo::button(const QString& name) const { return m_buttons.value(name); }
+
+QWidget* TfrmBaseinfo::editorOf(const QString& column) const
+{
+    if (m_page && column == QStringLiteral("expand1") && m_page->code == 35)
+        return m_password;
+    return m_binder ? m_binder->editorOf(column) : nullptr;
+}
+
+void TfrmBaseinfo::buildEntryBox()
+{
+    m_entryBox = new QGroupBox(m_page->title, this);
+    m_entryBox->setObjectName(QStringLiteral("entryBox"));
+    EditMode::setTag(m_entryBox, m_page->code);
+    auto* grid = new QGridLayout(m_entryBox);
+    const int pairsPerRow = m_page->fields.size() > 6 ? 3 : 2;
+    int row = 0, slot = 0;
+    QList<QWidget*> checks;
+    for (const CodeTableField& field : m_page->fields) {
+        QWidget* editor = makeEditor(field, m_entryBox);
+        editor->setObjectName(field.column);
+        if (field.kind == Kind::Check) {
+            checks << editor;
+        } else if (field.kind == Kind::Memo) {
+            if (slot != 0) {
+                ++row;
+                slot = 0;
+            }
+            grid->addWidget(new QLabel(field.label + QStringLiteral("："), m_entryBox), row, 0);
+            grid->addWidget(editor, row, 1, 1, pairsPerRow * 2 - 1);
+            ++row;
+        } else {
+            grid->addWidget(new QLabel(field.label + QStringLiteral("："), m_entryBox), row, slot * 2);
+            grid->addWidget(editor, row, slot * 2 + 1);
+            if (++slot == pairsPerRow) {
+                slot = 0;
+                ++row;
+            }
+        }
+        switch (field.kind) {
+        case Kind::Password:
+            m_password = static_cast<QLineEdit*>(editor);
+            break;
+        case Kind::Number:
+            m_binder->bindNumber(static_cast<QLineEdit*>(editor), field.column);
+            break;
+        case Kind::NumberText:
+            m_binder->bind(editor, field.column);
+            m_binder->onLeave(field.column, [editor] { CheckNumber(static_cast<QLineEdit*>(editor)->text()); });
+            break;
+        case Kind::TypeLookup:
+            m_binder->bindLookup(static_cast<QComboBox*>(editor), field.column,
+                                 CodeTableEditor::typeChoices(m_dm.db(), field.lookupKind));
+            break;
+        default:
+            m_binder->bind(editor, field.column);
+            break;
+        }
+    }
+    if (!checks.isEmpty()) {
+        if (slot != 0)
+            ++row;
+        auto* permissions = new QGridLayout;
+        for (int i = 0; i < checks.size(); ++i)
+            permissions->addWidget(checks[i], i / 5, i % 5);
+        grid->addLayout(permissions, row, 0, 1, pairsPerRow * 2);
+    }
+    m_entryBox->setEnabled(false);
+}
+
+void TfrmBaseinfo::buildButtons(QLayout* layout)
+{
+    auto* row = new QHBoxLayout;
+    auto add = [this, row](const QString& caption, const QString& name) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(name);
+        button->setAutoDefault(false);
+        row->addWidget(button);
+        m_buttons.insert(caption, button);
+        return button;
+    };
+    if (m_page->offsets)
+        connect(add(QStringLiteral("订金对冲"), QStringLiteral("offset")), &QPushButton::clicked, this,
+                [this] { m_editor->offsetDeposit(); });
+    if (m_page->lockable) {
+        connect(add(QStringLiteral("数据加锁"), QStringLiteral("lock")), &QPushButton::clicked, this,
+                [this] { m_editor->lock(); });
+        connect(add(QStringLiteral("数据解锁"), QStringLiteral("unlock")), &QPushButton::clicked, this,
+                [this] { m_editor->unlock(); });
+    }
+    row->addStretch();
+    QPushButton* addButton = add(QStringLiteral("新增"), QStringLiteral("add"));
+    QPushButton* editButton = add(QStringLiteral("编辑"), QStringLiteral("edit"));
+    QPushButton* deleteButton = add(QStringLiteral("删除"), QStringLiteral("delete"));
+    QPushButton* exportButton = add(QStringLiteral("导出"), QStringLiteral("export"));
+    QPushButton* saveButton = add(QStringLiteral("保存"), QStringLiteral("save"));
+    QPushButton* cancelButton = add(QStringLiteral("取消"), QStringLiteral("cancel"));
+    QPushButton* refreshButton = add(QStringLiteral("刷新"), QStringLiteral("refresh"));
+    for (QPushButton* button : {addButton, editButton, deleteButton, exportButton, saveButton, cancelButton, refreshButton})
+        EditMode::setTag(button, m_page->code);
+    saveButton->setEnabled(false);
+    cancelButton->setEnabled(false);
+    exportButton->hide();
+    refreshButton->hide();
+
+    auto focusFirst = [this] {
+        if (QWidget* first = m_binder->editorOf(m_page->firstField))
+            first->setFocus();
+    };
+    connect(addButton, &QPushButton::clicked, this, [this, focusFirst] {
+        if (m_password)
+            m_password->clear();
+        if (m_editor->add())
+            focusFirst();
+    });
+    connect(editButton, &QPushButton::clicked, this, [this, focusFirst] {
+        if (m_password)
+            m_password->clear();
+        if (m_editor->edit())
+            focusFirst();
+    });
+    connect(saveButton, &QPushButton::clicked, this, [this] {
+        if (m_editor->save(m_password ? m_password->text() : QString()) && m_password)
+            m_password->clear();
+    });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { m_editor->cancel(); });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { m_editor->remove(); });
+    connect(refreshButton, &QPushButton::clicked, this, [this] { m_editor->refresh(); });
+    connect(exportButton, &QPushButton::clicked, this, [this] { ExportGrid(*m_model, this); });
+    layout->addItem(row);
+}
+
+void TfrmBaseinfo::toggleEditMode()
+{
+    ToggleEditMode(this, true);
+    syncMenu();
+}
+
+void TfrmBaseinfo::syncMenu()
+{
+    const bool browsing = m_buttons.value(QStringLiteral("新增"))->isEnabled();
+    for (QAction* action : m_menu->actions())
+        action->setEnabled(browsing);
+}

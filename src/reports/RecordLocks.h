@@ -1,0 +1,14 @@
+#pragma once
+
+class Dataset;
+
+// Record locks on money records: js_man holds the operator who locked the row (blank means
+// unlocked) and js_date when it was last locked or unlocked. Every refusal is shown.
+namespace RecordLocks {
+
+// Whether the current operator may edit or delete the current row.
+bool LockCheck(const Dataset& dataset);
+bool Lock(Dataset& dataset);
+bool Unlock(Dataset& dataset);
+
+} // namespace RecordLocks

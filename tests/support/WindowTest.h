@@ -1,0 +1,67 @@
+#pragma once
+
+#include "DataFolder.h"
+#include "ProgramValues.h"
+#include "QtPrinters.h"
+#include "RecordingMessages.h"
+#include "TDM.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+// A prepared data folder and a connected data module for driving windows offscreen.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QString error;
+        const QString folder = DataFolder::prepare(dir.path(), &error);
+        ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+        dm = std::make_unique<TDM>(folder);
+        ASSERT_TRUE(dm->ConnectDatabase(dm->setting(QStringLiteral("ip"))));
+        ProgramValues::current().CurrentOperatorName = QStringLiteral("system");
+        ProgramValues::current().CurrentModuleCode = 0;
+    }
+    void TearDown() override
+    {
+        ProgramValues::current().CurrentOperatorName.clear();
+        ProgramValues::current().CurrentModuleCode = 0;
+    }
+
+    int count(const QString& sql) { return dm->db().scalar(sql).toInt(); }
+
+    // Runs `drive` on the next modal window that opens, then closes it.
+    static void whenModalOpens(std::function<void(QWidget*)> drive)
+    {
+        QTimer::singleShot(0, [drive] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) {
+                whenModalOpens(drive);
+                return;
+            }
+            drive(modal);
+            modal->close();
+        });
+    }
+
+    static QString screenshotFolder()
+    {
+        const QString folder = qEnvironmentVariable("LUMINGLU_SCREENSHOTS", QDir::current().filePath(QStringLiteral("screenshots")));
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    std::unique_ptr<TDM> dm;
+};
