@@ -71,6 +71,7 @@ void TfrmMain::buildToolBar()
     QFont large = bar->font();
     large.setPointSize(large.pointSize() + 2);
     bar->setFont(large);
+    bar->setStyleSheet(QStringLiteral("QToolButton { padding: 8px 14px; }"));
     const QStringList order{QStringLiteral("act_opr_edit"), QStringLiteral("act_change_pwd"), QString(),
                             QStringLiteral("act_kzt"),      QString(),
                             QStringLiteral("act_yb"),       QStringLiteral("act_qry_day"),

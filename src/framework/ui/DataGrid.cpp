@@ -37,6 +37,10 @@ DataGrid::DataGrid(DatasetModel* model, QWidget* parent) : QWidget(parent), m_mo
     for (int column = 0; column < model->columnCount(); ++column) {
         auto* label = new QLabel(m_footer);
         label->setObjectName(QStringLiteral("footer%1").arg(column));
+        const GridColumn::Format format = model->gridColumns().at(column).format;
+        if (format == GridColumn::Format::Money || format == GridColumn::Format::Number ||
+            format == GridColumn::Format::Integer)
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_footerLabels << label;
     }
     auto place = [this] {

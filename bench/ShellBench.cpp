@@ -1,0 +1,42 @@
+#include "AppWindows.h"
+#include "DataFolder.h"
+#include "LoginFlow.h"
+#include "PremisesWindows.h"
+#include "ProgramValues.h"
+#include "TDM.h"
+#include "TfrmBaseinfo.h"
+#include "TfrmMain.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+// From a prepared data folder: the data module, the main window, the login of "system" and the
+// operator page shown, as a clerk starting the program does.
+void BM_StartLoginAndOpenOperators(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QString error;
+    const QString folder = DataFolder::prepare(dir.path(), &error);
+    {
+        TDM first(folder);
+        first.ConnectDatabase(QString());
+    }
+    for (auto _ : state) {
+        TDM dataModule(folder);
+        registerAppWindows(dataModule);
+        registerPremisesWindows(dataModule);
+        TfrmMain mainWindow;
+        mainWindow.show();
+        LoginFlow flow(dataModule, {});
+        benchmark::DoNotOptimize(flow.attempt(QStringLiteral("system"), QString()).accepted);
+        ProgramValues::current().CurrentModuleCode = 35;
+        TfrmBaseinfo operators(dataModule, &mainWindow);
+        operators.show();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_StartLoginAndOpenOperators)->Unit(benchmark::kMillisecond);
+} // namespace
