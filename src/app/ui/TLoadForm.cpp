@@ -3,6 +3,7 @@
 #include "DataFolder.h"
 #include "IniFile.h"
 #include "LoginFlow.h"
+#include "WindowParts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,12 +34,7 @@ TLoadForm::TLoadForm(LoginFlow& flow, QWidget* parent) : QDialog(parent), m_flow
     m_password->setObjectName(QStringLiteral("password"));
     m_password->setEchoMode(QLineEdit::Password);
 
-    auto* title = new QLabel(QStringLiteral("鹿鸣庐(厂房版)"), this);
-    QFont big = title->font();
-    big.setPointSize(big.pointSize() + 8);
-    big.setBold(true);
-    title->setFont(big);
-    title->setAlignment(Qt::AlignCenter);
+    QLabel* title = WindowParts::titleLabel(QStringLiteral("鹿鸣庐(厂房版)"), 8, this);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("操作员："), m_code);

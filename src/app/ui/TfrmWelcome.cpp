@@ -1,6 +1,7 @@
 #include "TfrmWelcome.h"
 
 #include "Settings.h"
+#include "WindowParts.h"
 
 #include <QDesktopServices>
 #include <QFormLayout>
@@ -13,12 +14,7 @@ TfrmWelcome::TfrmWelcome(const Settings& settings, QWidget* parent) : QDialog(pa
 {
     setObjectName(QStringLiteral("TfrmWelcome"));
     setWindowTitle(QStringLiteral("关于..."));
-    auto* title = new QLabel(QStringLiteral("鹿鸣庐(厂房版)V2012.02"), this);
-    QFont big = title->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    title->setFont(big);
-    title->setAlignment(Qt::AlignCenter);
+    QLabel* title = WindowParts::titleLabel(QStringLiteral("鹿鸣庐(厂房版)V2012.02"), 6, this);
 
     auto* form = new QFormLayout;
     const QList<QPair<QString, QString>> rows{{QStringLiteral("公司："), QStringLiteral("comp")},
