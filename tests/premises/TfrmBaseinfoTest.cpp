@@ -1,5 +1,6 @@
 #include "DataGrid.h"
 #include "Dataset.h"
+#include "EnterNavigation.h"
 #include "LoginFlow.h"
 #include "TfrmBaseinfo.h"
 #include "WindowTest.h"
@@ -216,4 +217,23 @@ TEST_F(BaseinfoWindowTest, ScreenshotsOfTheEditorPages)
         const QString file = QStringLiteral("%1/TfrmBaseinfo-%2.png").arg(screenshotFolder()).arg(code);
         EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
     }
+}
+
+TEST_F(BaseinfoWindowTest, EnterMovesToTheNextBoxButNotOutOfAMemo)
+{
+    EnterNavigation enterMovesFocus;
+    qApp->installEventFilter(&enterMovesFocus);
+    auto window = open(4);
+    click(*window, "新增");
+    ASSERT_EQ(window->focusWidget(), window->editorOf(QStringLiteral("name")));
+    QTest::keyClick(window->editorOf(QStringLiteral("name")), Qt::Key_Return);
+    EXPECT_EQ(window->focusWidget(), window->editorOf(QStringLiteral("expand1")));
+    QTest::keyClick(window->editorOf(QStringLiteral("expand1")), Qt::Key_Enter);
+    EXPECT_EQ(window->focusWidget(), window->editorOf(QStringLiteral("expand12")));
+
+    QWidget* memo = window->editorOf(QStringLiteral("expand20"));
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(window->focusWidget(), memo);
+    qApp->removeEventFilter(&enterMovesFocus);
 }
