@@ -79,7 +79,7 @@ QList<TableDef> schemaTables()
                "N zj znj ysje ssje up_yskye yskye", "T dxze", "D cldate", "T oprman_sf oprman_cb", "B iscb",
                "BT istrue", "B isover isqdtf", "M memo", LockColumns, LockDate})},
         {QStringLiteral("cb_zj"),
-         cols({"K id", "I fw_id", "T fw_code fwcode glc", "I kh_id", "T lxr qymc lxdh", "MK thismonth", "T jfdate1 jzlx",
+         cols({"K id", "I fw_id", "T fw_code fwcode glc", "I kh_id", "T lxr qymc lxdh sfzh", "MK thismonth", "I jfdate", "T jfdate1 jzlx",
                "D enddate", "N fwzj fwzj_new dsf swf dsf1 swf1 field{1..6}", "I mans qfday",
                "N znj zj ysje ssje up_yskye yskye", "D zjyxq cldate", "T dxze oprman_sf", "B iscb", "BT istrue",
                "B isover", "T cb_year cb_month", "D cbdatetime", LockColumns, LockDate})},

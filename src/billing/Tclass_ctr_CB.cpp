@@ -1,0 +1,100 @@
+#include "Tclass_ctr_CB.h"
+
+#include "CatalogSql.h"
+#include "Database.h"
+#include "Dataset.h"
+#include "RentTerms.h"
+#include "Settings.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+namespace {
+bool readFirst(Database& db, const SqlStatement& statement, QSqlQuery& query)
+{
+    return db.run(query, statement) && query.next();
+}
+
+QDate dateOf(const QVariant& value) { return QDate::fromString(value.toString().left(10), Qt::ISODate); }
+} // namespace
+
+bool Tclass_ctr_CB::everyMonth() const { return m_settings.value(QStringLiteral("iscb")) == QLatin1String("1"); }
+
+double Tclass_ctr_CB::ScaleFeeByCycle(bool exempt, const QString& cycle, double monthlyAmount) const
+{
+    if (exempt)
+        return 0;
+    return ScaleFeeByCycle(cycle, monthlyAmount);
+}
+
+double Tclass_ctr_CB::ScaleFeeByCycle(const QString& cycle, double monthlyAmount) const
+{
+    if (everyMonth())
+        return monthlyAmount;
+    return monthlyAmount * RentTerms::cycleMonths(cycle).value_or(1);
+}
+
+double Tclass_ctr_CB::ScaleFixedWaterFee(const QString& cycle, double monthlyAmount) const
+{
+    const std::optional<int> months = RentTerms::cycleMonths(cycle);
+    if (!months)
+        return 0;
+    return everyMonth() ? monthlyAmount : monthlyAmount * *months;
+}
+
+double Tclass_ctr_CB::RentForMonth(int unitId, const QString& billMonth, const QString& cycle) const
+{
+    QSqlQuery tenancy;
+    if (!readFirst(m_db, CatalogSql(7, QString::number(unitId)), tenancy))
+        return 0;
+    const std::optional<int> months = RentTerms::cycleMonths(cycle);
+    if (!months)
+        return 0;
+    const QDate paidUntil = dateOf(tenancy.value(QStringLiteral("yxq")));
+    const bool runsOut = paidUntil.isValid() && paidUntil.toString(QStringLiteral("yyyyMM")) == billMonth;
+    if (!runsOut && m_settings.value(QStringLiteral("sf_zj")) != QLatin1String("0"))
+        return 0;
+    return tenancy.value(QStringLiteral("expand5")).toDouble() * *months;
+}
+
+bool Tclass_ctr_CB::PrepareRentBill(int unitId, const QString& billMonth, Dataset& bill) const
+{
+    QSqlQuery tenancy;
+    if (!readFirst(m_db, CatalogSql(7, QString::number(unitId)), tenancy))
+        return false;
+    const QString cycle = tenancy.value(QStringLiteral("jzlx")).toString();
+    bill.setField(QStringLiteral("enddate"), dateOf(tenancy.value(QStringLiteral("enddate"))));
+
+    QSqlQuery unit;
+    if (!readFirst(m_db, CatalogSql(42, QString::number(unitId)), unit))
+        return false;
+    bill.setField(QStringLiteral("fwzj_new"), unit.value(QStringLiteral("expand5")).toDouble());
+    bill.setField(QStringLiteral("kh_id"), unit.value(QStringLiteral("kh_id")));
+    bill.setField(QStringLiteral("jfdate"), unit.value(QStringLiteral("jfdate")));
+    const QDate month = QDate::fromString(billMonth + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+    bill.setField(QStringLiteral("jfdate1"), QStringLiteral("%1").arg(month.daysInMonth(), 2, 10, QLatin1Char('0')));
+    bill.setField(QStringLiteral("mans"), unit.value(QStringLiteral("jznum")));
+
+    const double fee0 = ScaleFeeByCycle(unit.value(QStringLiteral("isdsf")).toBool(), cycle,
+                                        unit.value(QStringLiteral("expand13")).toDouble());
+    const double fee01 = ScaleFeeByCycle(unit.value(QStringLiteral("isswf")).toBool(), cycle,
+                                         unit.value(QStringLiteral("expand14")).toDouble());
+    bill.setField(QStringLiteral("dsf"), fee0);
+    bill.setField(QStringLiteral("swf"), fee01);
+    for (int i = 1; i <= 6; ++i) {
+        const QString field = QStringLiteral("field%1").arg(i);
+        bill.setField(field, ScaleFeeByCycle(cycle, unit.value(field).toDouble()));
+    }
+    bill.setField(QStringLiteral("dsf1"), fee0);
+    bill.setField(QStringLiteral("swf1"), fee01);
+    bill.setField(QStringLiteral("fwzj"), RentForMonth(unitId, billMonth, cycle));
+
+    QSqlQuery tenant;
+    if (readFirst(m_db, CatalogSql(43, unit.value(QStringLiteral("kh_id")).toString()), tenant)) {
+        bill.setField(QStringLiteral("lxr"), tenant.value(QStringLiteral("name")));
+        bill.setField(QStringLiteral("qymc"), tenant.value(QStringLiteral("expand3")));
+        bill.setField(QStringLiteral("lxdh"), tenant.value(QStringLiteral("expand4")));
+        bill.setField(QStringLiteral("sfzh"), tenant.value(QStringLiteral("expand2")));
+    }
+    return true;
+}
