@@ -102,11 +102,16 @@ bool Database::run(QSqlQuery& query, const SqlStatement& statement)
         m_lastError.clear();
         return true;
     }
-    m_lastError = query.lastError().text();
-    AppLog::AppendLog(statement.expanded() + QStringLiteral("  -- ") + m_lastError);
+    reportFailure(statement, query.lastError().text());
+    return false;
+}
+
+void Database::reportFailure(const SqlStatement& statement, const QString& error)
+{
+    m_lastError = error;
+    AppLog::AppendLog(statement.expanded() + QStringLiteral("  -- ") + error);
     if (m_depth > 0)
         m_rollbackOnly = true;
-    return false;
 }
 
 bool Database::execute(const SqlStatement& statement)

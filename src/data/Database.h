@@ -36,6 +36,10 @@ public:
     QStringList columnsOf(const QString& table);
     bool hasTable(const QString& table);
 
+    // Logs a statement the database refused (with its parameters) and, inside a transaction,
+    // makes the whole operation roll back.
+    void reportFailure(const SqlStatement& statement, const QString& error);
+
     // The value as this engine stores it (dates as ISO text and flags as 0/1 on SQLite).
     QVariant storable(const QVariant& value) const;
 

@@ -46,6 +46,13 @@ SqlStatement& SqlStatement::append(const SqlStatement& part)
     return *this;
 }
 
+SqlStatement SqlStatement::around(const QString& before, const QString& after) const
+{
+    SqlStatement wrapped(*this);
+    wrapped.m_text = before + m_text + after;
+    return wrapped;
+}
+
 QString SqlStatement::expanded() const
 {
     static const QRegularExpression placeholder(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));

@@ -15,6 +15,8 @@ public:
     SqlStatement& bind(const QString& name, const QVariant& value);
     // Appends another part ("where ..." with its own parameters) after a blank.
     SqlStatement& append(const SqlStatement& part);
+    // The same statement inside other text, for example as a subquery: before + text + after.
+    SqlStatement around(const QString& before, const QString& after) const;
 
     const QString& text() const { return m_text; }
     const QVariantMap& params() const { return m_params; }

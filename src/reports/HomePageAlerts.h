@@ -1,0 +1,48 @@
+#pragma once
+
+#include "SqlStatement.h"
+
+#include <QDate>
+
+class Database;
+class Settings;
+
+struct AlertCounters {
+    int arrears = 0;         // let units whose rent ran out before today
+    int contractsEnding = 0; // contracts ending within this and the next two months, or ended
+    int readingsDue = 0;     // units to be read within five days
+    int vacantUnits = 0;
+    int rentIncreases = 0; // rent increase dates in this or the next month
+};
+
+// The alerts of the home page, computed from the database for today (the Clock's day).
+class HomePageAlerts {
+public:
+    HomePageAlerts(Database& db, const Settings& settings) : m_db(db), m_settings(settings) {}
+
+    // Also rebuilds the reading-reminder table (units, pay days and days left only).
+    AlertCounters computeCounters();
+    // Rebuilds wcb (let units due for reading this month, with their last readings) and wcb1
+    // (let units not due), in one transaction.
+    bool buildReadingReminders();
+
+    // The month ("yyyymm" as a number) a tenancy's last reading belongs to: one month back when
+    // every unit is read monthly, otherwise one cycle back.
+    static int previousReadingMonth(const QDate& today, const QString& cycle, bool everyMonth);
+
+    static SqlStatement vacantUnits();
+    static SqlStatement arrears();
+    static SqlStatement contractsEnding();
+    static SqlStatement checkInsOfMonth();
+    static SqlStatement dueForReading();
+    static SqlStatement notDueForReading();
+    static SqlStatement alreadyRead();
+    static SqlStatement rentIncreases();
+
+private:
+    bool rebuildDueTable(const QDate& today, bool withReadings);
+    int count(const SqlStatement& statement);
+
+    Database& m_db;
+    const Settings& m_settings;
+};

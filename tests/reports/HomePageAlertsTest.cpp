@@ -1,0 +1,160 @@
+#include "Clock.h"
+#include "Dataset.h"
+#include "EstateBuilder.h"
+#include "HomePageAlerts.h"
+#include "Settings.h"
+#include "TestDatabase.h"
+
+class HomePageAlertsTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        Clock::setFixed(today);
+        settings.set(QStringLiteral("iscb"), QStringLiteral("0"));
+    }
+    // A unit let monthly whose rent runs out this month on the given pay day.
+    int dueThisMonth(const QString& code, int payDay, const QString& cycle = RentTerms::Monthly)
+    {
+        EstateBuilder::LetUnit spec;
+        spec.code = code;
+        spec.payDay = payDay;
+        spec.cycle = cycle;
+        spec.paidUntil = QDate(today.year(), today.month(), std::min(std::max(payDay, 1), today.daysInMonth()));
+        spec.end = today.addYears(1);
+        return build.letUnit(spec);
+    }
+    void TearDown() override { Clock::reset(); }
+    QVariant wcb(const QString& code, const char* column)
+    {
+        SqlStatement statement(QStringLiteral("select w.%1 from wcb w join baseinfo b on b.id = w.fw_id where b.code = :code")
+                                   .arg(QString::fromLatin1(column)));
+        return db.scalar(statement.bind(QStringLiteral("code"), code));
+    }
+    QStringList listed(const SqlStatement& statement, const char* column)
+    {
+        Dataset rows(db);
+        EXPECT_TRUE(rows.open(statement)) << rows.lastError().toStdString();
+        QStringList values;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            values << rows.value(row, QString::fromLatin1(column)).toString();
+        return values;
+    }
+
+    QDate today{2024, 4, 10}; // April has 30 days
+    Settings settings;
+    HomePageAlerts alerts{db, settings};
+    EstateBuilder build{db};
+};
+
+TEST_F(HomePageAlertsTest, PayDaysFallOnTheMonthsLastDayAtMost)
+{
+    dueThisMonth(QStringLiteral("A#1"), 0);
+    dueThisMonth(QStringLiteral("A#2"), 31);
+    ASSERT_TRUE(alerts.buildReadingReminders());
+    EXPECT_EQ(wcb(QStringLiteral("A#1"), "jfdate").toInt(), 30);
+    EXPECT_EQ(wcb(QStringLiteral("A#2"), "jfdate").toInt(), 30);
+    EXPECT_EQ(wcb(QStringLiteral("A#1"), "ts").toInt(), 20);
+}
+
+TEST_F(HomePageAlertsTest, ReadingsAreDueFromFiveDaysBeforeThePayDay)
+{
+    dueThisMonth(QStringLiteral("on-the-day"), 10);
+    dueThisMonth(QStringLiteral("five-before"), 15);
+    dueThisMonth(QStringLiteral("six-before"), 16);
+    dueThisMonth(QStringLiteral("passed"), 9);
+    EXPECT_EQ(alerts.computeCounters().readingsDue, 2);
+
+    ASSERT_TRUE(alerts.buildReadingReminders());
+    EXPECT_EQ(listed(HomePageAlerts::dueForReading(), "fw_code"),
+              (QStringList{QStringLiteral("on-the-day"), QStringLiteral("five-before"), QStringLiteral("six-before")}));
+    EXPECT_EQ(wcb(QStringLiteral("passed"), "ts").toInt(), -1);
+}
+
+TEST_F(HomePageAlertsTest, UnitsNotDueOrAlreadyReadAreListedApart)
+{
+    dueThisMonth(QStringLiteral("due"), 20);
+    EstateBuilder::LetUnit later;
+    later.code = QStringLiteral("next-month");
+    later.paidUntil = QDate(2024, 5, 20);
+    build.letUnit(later);
+    const int read = dueThisMonth(QStringLiteral("read"), 20);
+    build.reading(read, 202404, {});
+
+    ASSERT_TRUE(alerts.buildReadingReminders());
+    EXPECT_EQ(listed(HomePageAlerts::dueForReading(), "fw_code"), QStringList{QStringLiteral("due")});
+    EXPECT_EQ(listed(HomePageAlerts::notDueForReading(), "fw_code"), QStringList{QStringLiteral("next-month")});
+    EXPECT_EQ(listed(HomePageAlerts::alreadyRead(), "fw_code"), QStringList{QStringLiteral("read")});
+}
+
+TEST_F(HomePageAlertsTest, TheLastReadingIsTakenFromOneCycleBackOrLastMonth)
+{
+    EXPECT_EQ(HomePageAlerts::previousReadingMonth(today, RentTerms::Quarterly, false), 202401);
+    EXPECT_EQ(HomePageAlerts::previousReadingMonth(today, RentTerms::Quarterly, true), 202403);
+    EXPECT_EQ(HomePageAlerts::previousReadingMonth(QDate(2024, 1, 5), RentTerms::Yearly, false), 202301);
+    EXPECT_EQ(HomePageAlerts::previousReadingMonth(today, RentTerms::Daily, false), 202403);
+
+    const int unit = dueThisMonth(QStringLiteral("Q#1"), 20, RentTerms::Quarterly);
+    build.reading(unit, 202401, {111, 222, 333, 44, 1, 2, 3, 4});
+    build.reading(unit, 202403, {999, 999, 999, 99, 9, 9, 9, 9});
+    ASSERT_TRUE(alerts.buildReadingReminders());
+    EXPECT_EQ(wcb(QStringLiteral("Q#1"), "rs").toDouble(), 111);
+    EXPECT_EQ(wcb(QStringLiteral("Q#1"), "ydl").toDouble(), 3);
+
+    settings.set(QStringLiteral("iscb"), QStringLiteral("1"));
+    ASSERT_TRUE(alerts.buildReadingReminders());
+    EXPECT_EQ(wcb(QStringLiteral("Q#1"), "rs").toDouble(), 999);
+
+    // Without an earlier reading the check-in readings stand, with no usage.
+    dueThisMonth(QStringLiteral("new"), 20);
+    ASSERT_TRUE(alerts.buildReadingReminders());
+    EXPECT_EQ(wcb(QStringLiteral("new"), "df").toDouble(), 300);
+    EXPECT_EQ(wcb(QStringLiteral("new"), "ydl").toDouble(), 0);
+}
+
+TEST_F(HomePageAlertsTest, ContractsAndArrearsAreCountedFromTheRightDay)
+{
+    EstateBuilder::LetUnit ended;
+    ended.code = QStringLiteral("ended");
+    ended.end = QDate(2024, 3, 31);
+    ended.paidUntil = today; // paid up to today: not in arrears
+    build.letUnit(ended);
+    EstateBuilder::LetUnit overdue;
+    overdue.code = QStringLiteral("overdue");
+    overdue.end = QDate(2025, 6, 30);
+    overdue.paidUntil = today.addDays(-1);
+    build.letUnit(overdue);
+    build.vacantUnit(QStringLiteral("empty"));
+
+    const AlertCounters counters = alerts.computeCounters();
+    EXPECT_EQ(counters.contractsEnding, 1);
+    EXPECT_EQ(counters.arrears, 1);
+    EXPECT_EQ(counters.vacantUnits, 1);
+    EXPECT_EQ(listed(HomePageAlerts::arrears(), "fw_code"), QStringList{QStringLiteral("overdue")});
+    EXPECT_EQ(listed(HomePageAlerts::arrears(), "ts"), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(listed(HomePageAlerts::arrears(), "zkhname"), QStringList{QStringLiteral("甲公司")});
+    EXPECT_EQ(listed(HomePageAlerts::contractsEnding(), "cy"), QStringList{QStringLiteral("-1")});
+    EXPECT_EQ(listed(HomePageAlerts::contractsEnding(), "fwcode_text"), QStringList{QStringLiteral("ended")});
+    EXPECT_EQ(listed(HomePageAlerts::vacantUnits(), "code"), QStringList{QStringLiteral("empty")});
+}
+
+TEST_F(HomePageAlertsTest, RentIncreasesOfThisAndNextMonthAndCheckInsOfThisMonth)
+{
+    EstateBuilder::LetUnit soon;
+    soon.code = QStringLiteral("soon");
+    soon.rentIncrease = QDate(2024, 5, 31);
+    soon.start = QDate(2024, 4, 2);
+    build.letUnit(soon);
+    EstateBuilder::LetUnit far;
+    far.code = QStringLiteral("far");
+    far.rentIncrease = QDate(2024, 6, 1);
+    build.letUnit(far);
+    EstateBuilder::LetUnit unset;
+    unset.code = QStringLiteral("unset");
+    unset.rentIncrease = QDate(2000, 1, 1);
+    build.letUnit(unset);
+
+    EXPECT_EQ(alerts.computeCounters().rentIncreases, 1);
+    EXPECT_EQ(listed(HomePageAlerts::rentIncreases(), "fw_code"), QStringList{QStringLiteral("soon")});
+    EXPECT_EQ(listed(HomePageAlerts::checkInsOfMonth(), "fw_code"), QStringList{QStringLiteral("soon")});
+}

@@ -1,0 +1,121 @@
+#include "EstateBuilder.h"
+
+#include "Database.h"
+#include "PreparedStatement.h"
+
+int EstateBuilder::vacantUnit(const QString& code)
+{
+    const int id = nextId();
+    SqlStatement insert(QStringLiteral("insert into baseinfo (id, flag, code, expand10, expand5, expand30, bm_id) "
+                                       "values (:id, 4, :code, false, 800, '一号厂区', :id)"));
+    m_db.execute(insert.bind(QStringLiteral("id"), id).bind(QStringLiteral("code"), code));
+    return id;
+}
+
+int EstateBuilder::letUnit(const LetUnit& spec)
+{
+    const int unit = nextId();
+    const int tenant = nextId();
+    const int tenancy = nextId();
+    SqlStatement unitRow(QStringLiteral(
+        "insert into baseinfo (id, flag, code, expand10, expand5, expand30, zjyxq, tp, yskye, bm_id, expand7) values "
+        "(:id, 4, :code, true, :rent, :office, :paid, :tenant, :balance, :id, 'A')"));
+    unitRow.bind(QStringLiteral("id"), unit)
+        .bind(QStringLiteral("code"), spec.code)
+        .bind(QStringLiteral("rent"), spec.rent)
+        .bind(QStringLiteral("office"), spec.office)
+        .bind(QStringLiteral("paid"), spec.paidUntil)
+        .bind(QStringLiteral("tenant"), spec.tenant)
+        .bind(QStringLiteral("balance"), spec.balance);
+    SqlStatement tenantRow(QStringLiteral("insert into baseinfo (id, flag, name, expand4, expand8) values (:id, 2, "
+                                          ":name, '13800000000', :unit)"));
+    tenantRow.bind(QStringLiteral("id"), tenant).bind(QStringLiteral("name"), spec.tenant).bind(QStringLiteral("unit"), unit);
+    SqlStatement tenancyRow(QStringLiteral(
+        "insert into client_into (id, fw_id, fw_code, glc, kh_id, zkhname, lxdh, istrue, startdate, enddate, jzlx, "
+        "jzlx_old, jfdate, fwzj, zjyxq, zjyxq_zx, zjdzrq, kdrq, jznum, rs, ls, df, mq, sbyj, hj, yjfy) values (:id, "
+        ":unit, :code, :office, :tenant, :name, '13800000000', true, :start, :end, :cycle, :cycle, :payday, :rent, "
+        ":paid, :paid, :increase, :start, 1, 10, 20, 300, 5, 2000, 3000, 1000)"));
+    tenancyRow.bind(QStringLiteral("id"), tenancy)
+        .bind(QStringLiteral("unit"), unit)
+        .bind(QStringLiteral("code"), spec.code)
+        .bind(QStringLiteral("office"), spec.office)
+        .bind(QStringLiteral("tenant"), tenant)
+        .bind(QStringLiteral("name"), spec.tenant)
+        .bind(QStringLiteral("start"), spec.start)
+        .bind(QStringLiteral("end"), spec.end)
+        .bind(QStringLiteral("cycle"), spec.cycle)
+        .bind(QStringLiteral("payday"), spec.payDay)
+        .bind(QStringLiteral("rent"), spec.rent)
+        .bind(QStringLiteral("paid"), spec.paidUntil)
+        .bind(QStringLiteral("increase"), spec.rentIncrease.isValid() ? QVariant(spec.rentIncrease) : QVariant());
+    m_db.execute(unitRow);
+    m_db.execute(tenantRow);
+    m_db.execute(tenancyRow);
+    return unit;
+}
+
+int EstateBuilder::reading(int unitId, int month, const Reading& values, bool paid, const QDate& paidOn)
+{
+    const int id = nextId();
+    SqlStatement insert(QStringLiteral(
+        "insert into cb (id, fw_id, fw_code, glc, thismonth, istrue, iscb, isover, cldate, rs, ls, df, mq, rsyl, "
+        "lsyl, ydl, mqyl, ysje, ssje, oprman_cb) select :id, id, code, expand30, :month, true, true, :paid, :paidon, "
+        ":rs, :ls, :df, :mq, :rsyl, :lsyl, :ydl, :mqyl, 120, 120, 'system' from baseinfo where id = :unit"));
+    insert.bind(QStringLiteral("id"), id)
+        .bind(QStringLiteral("month"), month)
+        .bind(QStringLiteral("paid"), paid)
+        .bind(QStringLiteral("paidon"), paidOn.isValid() ? QVariant(paidOn) : QVariant())
+        .bind(QStringLiteral("rs"), values.hot)
+        .bind(QStringLiteral("ls"), values.cold)
+        .bind(QStringLiteral("df"), values.power)
+        .bind(QStringLiteral("mq"), values.gas)
+        .bind(QStringLiteral("rsyl"), values.hotUse)
+        .bind(QStringLiteral("lsyl"), values.coldUse)
+        .bind(QStringLiteral("ydl"), values.powerUse)
+        .bind(QStringLiteral("mqyl"), values.gasUse)
+        .bind(QStringLiteral("unit"), unitId);
+    m_db.execute(insert);
+    return id;
+}
+
+int EstateBuilder::rentBill(int unitId, int month, double amount, const QDate& paidOn)
+{
+    const int id = nextId();
+    SqlStatement insert(QStringLiteral(
+        "insert into cb_zj (id, fw_id, fw_code, glc, thismonth, istrue, isover, cldate, fwzj, ysje, ssje, zj) select "
+        ":id, id, code, expand30, :month, true, true, :paidon, :amount, :amount, :amount, :amount from baseinfo "
+        "where id = :unit"));
+    insert.bind(QStringLiteral("id"), id)
+        .bind(QStringLiteral("month"), month)
+        .bind(QStringLiteral("paidon"), paidOn)
+        .bind(QStringLiteral("amount"), amount)
+        .bind(QStringLiteral("unit"), unitId);
+    m_db.execute(insert);
+    return id;
+}
+
+void EstateBuilder::letManyUnits(int count, const QDate& today)
+{
+    Transaction transaction(m_db);
+    const QStringList& cycles = RentTerms::cycles();
+    const QDate lastMonth = today.addMonths(-1);
+    for (int i = 0; i < count; ++i) {
+        LetUnit spec;
+        spec.code = QStringLiteral("%1#%2").arg(QChar(u'A' + i % 8)).arg(100 + i);
+        spec.cycle = cycles[i % 5];
+        spec.payDay = i % 32;
+        spec.rent = 800 + (i % 50) * 20;
+        spec.start = today.addMonths(-(i % 24)).addDays(-(i % 28));
+        spec.end = spec.start.addYears(2).addDays(-1);
+        spec.paidUntil = today.addDays((i % 90) - 30);
+        spec.tenant = QStringLiteral("租户%1").arg(i);
+        if (i % 10 == 0)
+            spec.rentIncrease = today.addDays(i % 40);
+        const int unit = letUnit(spec);
+        if (i % 4 != 0)
+            reading(unit, lastMonth.year() * 100 + lastMonth.month(), {10.0 + i, 20, 300, 5, 3, 4, 150, 1});
+    }
+    for (int i = 0; i < count / 20; ++i)
+        vacantUnit(QStringLiteral("K#%1").arg(i));
+    transaction.commit();
+}

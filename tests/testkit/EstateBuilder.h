@@ -1,0 +1,50 @@
+#pragma once
+
+#include "RentTerms.h"
+
+#include <QDate>
+#include <QString>
+
+class Database;
+
+// Makes units, tenants, tenancies and readings for tests and benchmarks, with plain inserts.
+class EstateBuilder {
+public:
+    struct LetUnit {
+        QString code = QStringLiteral("A#101");
+        QString cycle = RentTerms::Monthly;
+        int payDay = 15;
+        double rent = 1000;
+        QDate start = QDate(2024, 1, 1);
+        QDate paidUntil = QDate(2024, 2, 15);
+        QDate end = QDate(2024, 12, 31);
+        QString tenant = QStringLiteral("甲公司");
+        QString office = QStringLiteral("一号厂区");
+        QDate rentIncrease;
+        double balance = 0;
+    };
+    struct Reading {
+        double hot = 0, cold = 0, power = 0, gas = 0;
+        double hotUse = 0, coldUse = 0, powerUse = 0, gasUse = 0;
+    };
+
+    explicit EstateBuilder(Database& db) : m_db(db) {}
+
+    int vacantUnit(const QString& code);
+    // A unit, its tenant and the current tenancy; returns the unit's id.
+    int letUnit(const LetUnit& spec);
+    // A saved reading (utility bill) of the unit for a month ("yyyymm" as a number).
+    int reading(int unitId, int month, const Reading& values, bool paid = false, const QDate& paidOn = {});
+    // A paid rent bill.
+    int rentBill(int unitId, int month, double amount, const QDate& paidOn);
+
+    // `count` let units with a mix of cycles, pay days and paid-until dates around `today`, a
+    // reading for most of them last month, and a few vacant units; in one transaction.
+    void letManyUnits(int count, const QDate& today);
+
+private:
+    int nextId() { return m_next++; }
+
+    Database& m_db;
+    int m_next = 1000;
+};
