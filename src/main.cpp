@@ -4,6 +4,7 @@
 #include "LoginFlow.h"
 #include "MessageBoxMessages.h"
 #include "PremisesWindows.h"
+#include "ReportWindows.h"
 #include "StartUp.h"
 #include "TDM.h"
 #include "TfrmMain.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")});
     QApplication::setFont(font);
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -64,7 +66,8 @@ int main(int argc, char* argv[])
     app.installEventFilter(&enterMovesFocus);
 
     TfrmMain mainWindow;
-    LoginFlow flow(dataModule, {});
+    registerReportWindows(dataModule, mainWindow);
+    LoginFlow flow(dataModule, [&mainWindow] { mainWindow.refreshHomePage(); });
     mainWindow.showMaximized();
     QTimer::singleShot(0, &mainWindow, [&] {
         if (!RunLogin(mainWindow, flow))

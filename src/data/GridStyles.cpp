@@ -13,11 +13,18 @@ QColor background(int style)
         return QColor(241, 201, 213);
     case HighlightStyle4:
         return QColor(255, 255, 255);
+    case Attention:
+        return QColor(0, 255, 255);
     default:
         return {};
     }
 }
 
-QColor foreground(int style) { return style == None ? QColor() : QColor(128, 0, 0); }
+QColor foreground(int style)
+{
+    if (style == Attention)
+        return QColor(0, 0, 255);
+    return style == None ? QColor() : QColor(128, 0, 0);
+}
 
 } // namespace GridStyles

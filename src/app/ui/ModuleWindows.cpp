@@ -1,5 +1,8 @@
 #include "ModuleWindows.h"
 
+#include "Messages.h"
+#include "ModuleDispatch.h"
+
 #include <QHash>
 
 namespace {
@@ -8,9 +11,26 @@ QHash<int, ModuleWindows::Factory>& registry()
     static QHash<int, ModuleWindows::Factory> factories;
     return factories;
 }
+QHash<QString, ModuleWindows::Factory>& namedRegistry()
+{
+    static QHash<QString, ModuleWindows::Factory> factories;
+    return factories;
+}
 } // namespace
 
 namespace ModuleWindows {
+
+void registerNamedWindow(const QString& name, Factory factory) { namedRegistry().insert(name, std::move(factory)); }
+
+void openNamed(const QString& name, QWidget* parent)
+{
+    const auto factory = namedRegistry().constFind(name);
+    if (factory == namedRegistry().constEnd()) {
+        Messages::current().info(ModuleDispatch::NoSuchModuleText);
+        return;
+    }
+    ShowModule((*factory)(parent), QString(), parent ? parent->window() : nullptr);
+}
 
 void registerWindow(int code, Factory factory) { registry().insert(code, std::move(factory)); }
 

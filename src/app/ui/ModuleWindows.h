@@ -13,6 +13,11 @@ void registerWindow(int code, Factory factory);
 bool has(int code);
 QDialog* create(int code, QWidget* parent);
 
+// Windows opened by name rather than through an action (from the home page's buttons).
+void registerNamedWindow(const QString& name, Factory factory);
+// Opens the named window modally; shows the "no such module" message when it is not built.
+void openNamed(const QString& name, QWidget* parent);
+
 // Gives the window its caption (unless empty), centres it on the main window, shows it modally
 // and destroys it when it closes.
 void ShowModule(QDialog* window, const QString& caption, QWidget* mainWindow);

@@ -1,5 +1,6 @@
 #include "TfrmMain.h"
 
+#include "HomePage.h"
 #include "Messages.h"
 #include "ModuleDispatch.h"
 #include "ModuleWindows.h"
@@ -131,8 +132,7 @@ void TfrmMain::execute(const QString& actionName)
         close();
         return;
     case ModuleDispatch::Outcome::ShowHomePage:
-        if (m_openHomePage)
-            m_openHomePage();
+        showHomePage();
         return;
     case ModuleDispatch::Outcome::StatusOnly:
     case ModuleDispatch::Outcome::NoSuchModule:
@@ -148,10 +148,37 @@ void TfrmMain::execute(const QString& actionName)
 
 void TfrmMain::applyPermissions(const QHash<QString, bool>& enabled)
 {
+    m_permissions = enabled;
     for (const PermissionSwitch& permission : OperatorPermissions::switches()) {
         if (permission.onToolbar)
             m_actions.value(permission.target)->setEnabled(enabled.value(permission.target));
     }
+    if (m_homePage)
+        m_homePage->applyPermissions(enabled);
+}
+
+void TfrmMain::refreshHomePage()
+{
+    if (m_homePage) {
+        m_homePage->refreshCounters();
+        return;
+    }
+    if (!m_homePageFactory)
+        return;
+    m_homePage = m_homePageFactory(*this);
+    QMdiSubWindow* frame = m_workArea->addSubWindow(m_homePage, Qt::FramelessWindowHint);
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    frame->showMaximized();
+}
+
+void TfrmMain::showHomePage()
+{
+    if (!m_homePage)
+        refreshHomePage();
+    if (!m_homePage)
+        return;
+    m_homePage->parentWidget()->showMaximized();
+    m_homePage->show();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class HomePage;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -25,8 +26,11 @@ public:
     // Runs the named action through the dispatch.
     void execute(const QString& actionName);
     void applyPermissions(const QHash<QString, bool>& enabled);
-    // Set by the home page once it exists: shows it (creating it the first time).
-    void setHomePageOpener(std::function<void()> opener) { m_openHomePage = std::move(opener); }
+    using HomePageFactory = std::function<HomePage*(TfrmMain& mainWindow)>;
+    void setHomePageFactory(HomePageFactory factory) { m_homePageFactory = std::move(factory); }
+    // Creates the home page the first time, refreshes its counters every later time.
+    void refreshHomePage();
+    HomePage* homePage() const { return m_homePage; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -40,5 +44,9 @@ private:
     QList<QLabel*> m_panels;
     QMdiArea* m_workArea = nullptr;
     QLabel* m_notice = nullptr;
-    std::function<void()> m_openHomePage;
+    void showHomePage();
+
+    HomePageFactory m_homePageFactory;
+    HomePage* m_homePage = nullptr;
+    QHash<QString, bool> m_permissions;
 };
