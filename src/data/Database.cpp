@@ -50,6 +50,9 @@ bool Database::openSqlite(const QString& path)
     }
     probe.exec(QStringLiteral("pragma journal_mode = wal"));
     probe.exec(QStringLiteral("pragma synchronous = full"));
+    // Work tables are rebuilt from many thousand rows; sorting and grouping stay in memory.
+    probe.exec(QStringLiteral("pragma temp_store = memory"));
+    probe.exec(QStringLiteral("pragma cache_size = -65536"));
     if (!registerSqliteFunctions(db)) {
         m_lastError = QStringLiteral("无法在数据库连接上注册日期函数。");
         db.close();

@@ -71,7 +71,7 @@ QList<TableDef> schemaTables()
         {QStringLiteral("cb"),
          cols({"K id", "I fw_id", "T fw_code fwcode glc zsb zdb", "I kh_id", "T lxr qymc lxdh sfzh",
                "MK thismonth upthismonth", "T cb_year cb_month", "D cbdatetime up_cbdatetime cb_update cb_thisdate",
-               "I jfdate", "T jfdate1", "D zfdate enddate", "T jzlx", "N rs rs{1..6} ls df mq",
+               "I jfdate", "T jfdate1", "D zfdate enddate zjyxq", "T jzlx", "N rs rs{1..6} ls df mq",
                "N uprs uprs{1..6} upls upydl upmqyl", "N rsyl rsyl{1..6} lsyl ydl mqyl",
                "N up_rs1 up_rs{11..16} up_ls1 up_db1 up_mq1", "B isrs isrs{1..6} isls isdb ismq",
                "N rsprice rsprice{1..6} sfprice dfprice mqprice bl{1..10}", "N rs_sh rs_sh{1..6} ls_sh db_sh mq_sh",

@@ -12,7 +12,19 @@ struct Ymd {
     int y = 0, m = 0, d = 0;
 };
 
-// Dates are stored as "yyyy-mm-dd" (date-times with the time after it).
+int digits(const char* text, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// Dates are stored as "yyyy-mm-dd" (date-times with the time after it); that form is read
+// directly, anything else through the slower general reader.
 bool parseDate(sqlite3_value* value, Ymd* out)
 {
     if (sqlite3_value_type(value) == SQLITE_NULL)
@@ -21,7 +33,15 @@ bool parseDate(sqlite3_value* value, Ymd* out)
     if (!text)
         return false;
     int y = 0, m = 0, d = 0;
-    if (std::sscanf(text, "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31)
+    const int length = sqlite3_value_bytes(value);
+    if (length >= 10 && text[4] == '-' && text[7] == '-') {
+        y = digits(text, 4);
+        m = digits(text + 5, 2);
+        d = digits(text + 8, 2);
+    } else if (std::sscanf(text, "%d-%d-%d", &y, &m, &d) != 3) {
+        return false;
+    }
+    if (y < 0 || m < 1 || m > 12 || d < 1 || d > 31)
         return false;
     *out = {y, m, d};
     return true;

@@ -119,3 +119,25 @@ void EstateBuilder::letManyUnits(int count, const QDate& today)
         vacantUnit(QStringLiteral("K#%1").arg(i));
     transaction.commit();
 }
+
+void EstateBuilder::paidBillsForYear(int year)
+{
+    Transaction transaction(m_db);
+    for (int month = 1; month <= 12; ++month) {
+        const QDate paidOn(year, month, 10);
+        const int key = year * 100 + month;
+        SqlStatement utility(QStringLiteral(
+            "insert into cb (id, fw_id, fw_code, glc, lxr, thismonth, cbdatetime, istrue, iscb, isover, cldate, lsfy, "
+            "ydfy, ssje, ysje, zj) select id * 100 + :month, id, code, expand30, tp, :key, :paid, true, true, true, "
+            ":paid, 20, 100, 120, 120, 120 from baseinfo where flag = 4 and expand10 = true"));
+        SqlStatement rent(QStringLiteral(
+            "insert into cb_zj (id, fw_id, fw_code, glc, lxr, thismonth, istrue, isover, cldate, fwzj, ssje, ysje, zj) "
+            "select id * 100 + :month, id, code, expand30, tp, :key, true, true, :paid, expand5, expand5, expand5, "
+            "expand5 from baseinfo where flag = 4 and expand10 = true"));
+        for (SqlStatement* statement : {&utility, &rent}) {
+            statement->bind(QStringLiteral("month"), month).bind(QStringLiteral("key"), key).bind(QStringLiteral("paid"), paidOn);
+            m_db.execute(*statement);
+        }
+    }
+    transaction.commit();
+}

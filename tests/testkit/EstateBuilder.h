@@ -42,6 +42,9 @@ public:
     // reading for most of them last month, and a few vacant units; in one transaction.
     void letManyUnits(int count, const QDate& today);
 
+    // A paid utility bill and a paid rent bill for every let unit in every month of the year.
+    void paidBillsForYear(int year);
+
 private:
     int nextId() { return m_next++; }
 

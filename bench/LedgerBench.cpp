@@ -1,0 +1,30 @@
+#include "Clock.h"
+#include "Database.h"
+#include "EstateBuilder.h"
+#include "LedgerBuilder.h"
+#include "Migrations.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+// A year of paid utility and rent bills over 5,000 let units: about 120,000 source rows.
+void BM_LedgerForAYear(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    Database db;
+    db.openSqlite(dir.filePath(QStringLiteral("fw.db")));
+    QString error;
+    Migrations::upgrade(db, &error);
+    EstateBuilder build(db);
+    build.letManyUnits(5000, QDate(2025, 12, 31));
+    build.paidBillsForYear(2025);
+    state.counters["source_rows"] = db.scalar(QStringLiteral("select (select count(*) from cb) + (select count(*) from cb_zj)")).toDouble();
+    LedgerBuilder ledger(db);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ledger.build(QDate(2025, 1, 1), QDate(2025, 12, 31), &error));
+    state.counters["ledger_rows"] = db.scalar(QStringLiteral("select count(*) from dzday")).toDouble();
+}
+BENCHMARK(BM_LedgerForAYear)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,165 @@
+#include "LedgerBuilder.h"
+
+#include "Clock.h"
+#include "Database.h"
+#include "ProgramValues.h"
+
+#include <QStringList>
+
+namespace {
+// Rows are placed on the day of a date column; the range test is written on the column itself
+// (dates are ISO text, date-times start with the date) so that the date indexes serve it.
+QString inRange(const QString& column) { return QStringLiteral("%1 >= :from and %1 < :after").arg(column); }
+
+struct Source {
+    const char* name;
+    QString statement;
+};
+
+QList<Source> ledgerSources()
+{
+    const QString fees = QStringLiteral("sum(field1), sum(field2), sum(field3), sum(field4), sum(field5), sum(field6)");
+    return {
+        {"入住",
+         QStringLiteral(
+             "insert into dzday (fw_code, czy, glc, khname, qymc, cqgf, field1, field2, field3, field4, field5, field6, "
+             "yj, zj, dsf, qtf, ssje, ysje, czf, thismonth, gz, js_man, js_date, zjyxq, enddate, jzlx, fwzj_new) "
+             "select fw_code, '入住★' || coalesce(memo, ''), glc, zkhname, qymc, sum(sbyj), %1, sum(sbyj), "
+             "sum(yjfy), sum(rzds), sum(rzqt), sum(hj), sum(ysje), sum(czje), daykey(kdrq), sum(yskye), js_man, "
+             "js_date, zjyxq_zx, enddate, jzlx_old, sum(fwzj) from client_into where %2 group by jzlx_old, "
+             "zjyxq_zx, enddate, js_man, js_date, memo, zkhname, qymc, glc, fw_code, daykey(kdrq)")
+             .arg(fees, inRange(QStringLiteral("kdrq")))},
+        {"其他支出",
+         QStringLiteral("insert into dzday (fw_code, czy, wh, ssje, ysje, thismonth, js_man, js_date) select name || "
+                        "'/' || expand2, '其他支出★' || coalesce(expand20, ''), sum(expand12), -sum(expand12), "
+                        "-sum(expand12), daykey(expand9), js_man, js_date from baseinfo where flag = 23 and %1 group "
+                        "by js_man, js_date, expand20, name, expand2, daykey(expand9)")
+             .arg(inRange(QStringLiteral("expand9")))},
+        {"其他收入",
+         QStringLiteral("insert into dzday (fw_code, czy, khname, qymc, glc, pcf, ssje, ysje, thismonth, js_man, "
+                        "js_date) select code, '其他收入★' || coalesce(expand20, ''), expand3, tp, expand30, "
+                        "sum(expand12), sum(expand12), sum(expand12), daykey(expand9), js_man, js_date from baseinfo "
+                        "where flag = 8 and %1 group by js_man, js_date, expand20, expand3, tp, code, expand30, "
+                        "daykey(expand9)")
+             .arg(inRange(QStringLiteral("expand9")))},
+        {"定金",
+         QStringLiteral("insert into dzday (fw_code, czy, glc, khname, dj, ssje, ysje, thismonth, js_man, js_date) "
+                        "select code, '定金★' || coalesce(expand20, ''), expand30, name, sum(expand12), "
+                        "sum(expand12), sum(expand12), daykey(expand9), js_man, js_date from baseinfo where flag = "
+                        "29 and %1 group by js_man, js_date, expand20, code, name, expand30, daykey(expand9)")
+             .arg(inRange(QStringLiteral("expand9")))},
+        {"退房",
+         QStringLiteral(
+             "insert into dzday (fw_code, czy, khname, qymc, glc, cqgf, wyj, field1, field2, field3, field4, field5, "
+             "field6, yj, ssje, ysje, lsf, rsf, rsf1, rsf2, rsf3, rsf4, rsf5, rsf6, df, mqf, zj, dsf, qtf, thismonth, "
+             "wsfy, js_man, js_date) select fw_code, '退房★' || coalesce(memo, ''), lxr, qymc, glc, -sum(yj), "
+             "sum(wyj), %1, 0, -sum(tfje), -sum(tfje), sum(lsfy), sum(rsfy), sum(rsfy1), sum(rsfy2), sum(rsfy3), "
+             "sum(rsfy4), sum(rsfy5), sum(rsfy6), sum(ydfy), sum(mqfy), sum(thfz), sum(dsf), sum(swf), "
+             "daykey(tfdate), sum(yskye), js_man, js_date from tf where %2 group by memo, js_man, js_date, lxr, "
+             "qymc, glc, fw_code, daykey(tfdate)")
+             .arg(fees, inRange(QStringLiteral("tfdate")))},
+        {"水电费用",
+         QStringLiteral(
+             "insert into dzday (fw_code, czy, khname, qymc, wsfy, glc, field1, field2, field3, field4, field5, "
+             "field6, ssje, ysje, lsf, rsf, rsf1, rsf2, rsf3, rsf4, rsf5, rsf6, df, mqf, zj, dsf, qtf, znj, "
+             "thismonth, gz, js_man, js_date, zjyxq, enddate, jzlx, fwzj_new) select fw_code, "
+             "'水电费用★正常结算时间' || coalesce(cast(cbdatetime as text), ''), lxr, qymc, sum(up_yskye), glc, %1, "
+             "sum(ssje), sum(ysje), sum(lsfy), sum(rsfy), sum(rsfy1), sum(rsfy2), sum(rsfy3), sum(rsfy4), "
+             "sum(rsfy5), sum(rsfy6), sum(ydfy), sum(mqfy), sum(fwzj), sum(dsf), sum(swf), sum(znj), daykey(cldate), "
+             "sum(yskye), js_man, js_date, zjyxq, enddate, jzlx, sum(fwzj_new) from cb where isover = true and %2 "
+             "group by cbdatetime, jzlx, zjyxq, enddate, js_man, js_date, lxr, qymc, glc, fw_code, daykey(cldate)")
+             .arg(fees, inRange(QStringLiteral("cldate")))},
+        {"收取租金",
+         QStringLiteral(
+             "insert into dzday (fw_code, czy, khname, qymc, wsfy, glc, field1, field2, field3, field4, field5, "
+             "field6, ssje, ysje, lsf, rsf, rsf1, rsf2, rsf3, rsf4, rsf5, rsf6, df, mqf, zj, dsf, qtf, znj, "
+             "thismonth, gz, js_man, js_date, zjyxq, enddate, jzlx, fwzj_new) select fw_code, "
+             "'收取租金★结算月份' || coalesce(cast(thismonth as text), ''), lxr, qymc, sum(up_yskye), glc, %1, "
+             "sum(ssje), sum(ysje), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, sum(fwzj), sum(dsf), sum(swf), sum(znj), "
+             "daykey(cldate), sum(yskye), js_man, js_date, zjyxq, enddate, jzlx, sum(fwzj_new) from cb_zj where "
+             "isover = true and %2 group by thismonth, jzlx, zjyxq, enddate, js_man, js_date, lxr, qymc, glc, "
+             "fw_code, daykey(cldate)")
+             .arg(fees, inRange(QStringLiteral("cldate")))},
+        {"中途补费",
+         QStringLiteral(
+             "insert into dzday (fw_code, czy, khname, qymc, glc, field1, field2, field3, field4, field5, field6, "
+             "ssje, ysje, lsf, rsf, df, mqf, zj, cqgf, dsf, qtf, znj, thismonth, wsfy, gz, js_man, js_date) select "
+             "code, '中途补费★' || coalesce(expand20, ''), khname, qymc, glc, %1, sum(hj), sum(hj), sum(lsfy), "
+             "sum(rsfy), sum(ydfy), sum(mqfy), sum(fwzj), sum(yj), sum(dsf), sum(swf), sum(znj), daykey(expand9), "
+             "sum(up_yskye), sum(yskye), js_man, js_date from bfy where %2 group by js_man, js_date, expand20, "
+             "khname, qymc, glc, code, daykey(expand9)")
+             .arg(fees, inRange(QStringLiteral("expand9")))},
+    };
+}
+
+SqlStatement ranged(const QString& text, const QDate& from, const QDate& to)
+{
+    SqlStatement statement(text);
+    statement.bind(QStringLiteral("from"), from).bind(QStringLiteral("after"), to.addDays(1));
+    return statement;
+}
+
+bool checkRange(const QDate& from, const QDate& to, QString* error)
+{
+    if (from.isValid() && to.isValid() && from <= to)
+        return true;
+    *error = QStringLiteral("开始日期不能大于结束日期");
+    return false;
+}
+} // namespace
+
+bool LedgerBuilder::build(const QDate& from, const QDate& to, QString* error)
+{
+    if (!checkRange(from, to, error))
+        return false;
+    Transaction transaction(m_db);
+    if (!m_db.execute(QStringLiteral("delete from dzday"))) {
+        *error = QStringLiteral("无法清空对账表：") + m_db.lastError();
+        return false;
+    }
+    for (const Source& source : ledgerSources()) {
+        if (!m_db.execute(ranged(source.statement, from, to))) {
+            *error = QStringLiteral("生成对账数据时“%1”部分出错，本次没有生成任何数据：%2")
+                         .arg(QString::fromUtf8(source.name), m_db.lastError());
+            return false;
+        }
+    }
+    if (!transaction.commit()) {
+        *error = QStringLiteral("保存对账数据失败：") + m_db.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool BatchLock::lock(const QDate& from, const QDate& to, const std::function<void(int)>& progress, QString* error)
+{
+    if (!checkRange(from, to, error))
+        return false;
+    const QStringList updates{
+        QStringLiteral("update client_into set js_man = :op, js_date = :today where %1").arg(inRange(QStringLiteral("kdrq"))),
+        QStringLiteral("update baseinfo set js_man = :op, js_date = :today where flag = 23 and %1").arg(inRange(QStringLiteral("expand9"))),
+        QStringLiteral("update baseinfo set js_man = :op, js_date = :today where flag = 8 and %1").arg(inRange(QStringLiteral("expand9"))),
+        QStringLiteral("update baseinfo set js_man = :op, js_date = :today where flag = 29 and %1").arg(inRange(QStringLiteral("expand9"))),
+        QStringLiteral("update tf set js_man = :op, js_date = :today where %1").arg(inRange(QStringLiteral("tfdate"))),
+        QStringLiteral("update cb set js_man = :op, js_date = :today where isover = true and %1").arg(inRange(QStringLiteral("cldate"))),
+        QStringLiteral("update cb_zj set js_man = :op, js_date = :today where isover = true and %1").arg(inRange(QStringLiteral("cldate"))),
+        QStringLiteral("update bfy set js_man = :op, js_date = :today where %1").arg(inRange(QStringLiteral("expand9"))),
+    };
+    Transaction transaction(m_db);
+    for (int step = 0; step < updates.size(); ++step) {
+        SqlStatement update = ranged(updates[step], from, to);
+        update.bind(QStringLiteral("op"), ProgramValues::current().CurrentOperatorName)
+            .bind(QStringLiteral("today"), Clock::today());
+        if (!m_db.execute(update)) {
+            *error = QStringLiteral("批量加锁失败，没有任何数据被加锁：") + m_db.lastError();
+            return false;
+        }
+        if (progress)
+            progress(step + 1);
+    }
+    if (!transaction.commit()) {
+        *error = QStringLiteral("批量加锁失败：") + m_db.lastError();
+        return false;
+    }
+    return true;
+}
