@@ -1,0 +1,145 @@
+#include "UnitEditor.h"
+
+#include "Database.h"
+#include "Dataset.h"
+#include "Messages.h"
+#include "RecordLocks.h"
+#include "RecordServices.h"
+#include "UnitRegister.h"
+
+#include <QSqlQuery>
+
+namespace {
+constexpr int UnitKind = 4;
+const QString UnitNoun = QStringLiteral("房屋信息");
+} // namespace
+
+UnitEditor::UnitEditor(Dataset& units, QString companyName, ModeSwitch toggleEditMode)
+    : m_units(units), m_company(std::move(companyName)), m_toggle(std::move(toggleEditMode))
+{
+}
+
+void UnitEditor::setNumberText(const QString& column, double value)
+{
+    m_units.setField(column, QString::number(value, 'g', 15));
+}
+
+bool UnitEditor::add()
+{
+    m_previousInternalCode.clear();
+    if (Tclass_ctr_Baseinfo::instance().AddRecord(m_units, UnitKind, m_toggle).isEmpty())
+        return false;
+    for (const char* column : {"expand1", "expand4", "expand5", "expand19", "expand2"})
+        m_units.setField(QString::fromLatin1(column), QStringLiteral("0"));
+    for (const char* column : {"expand13", "expand14", "ckzj", "expand12"})
+        m_units.setField(QString::fromLatin1(column), 0.0);
+    m_units.setField(QStringLiteral("expand30"), QStringLiteral("管理处"));
+    m_units.setField(QStringLiteral("expand6"), QStringLiteral("总水表"));
+    m_units.setField(QStringLiteral("zdb"), QStringLiteral("总电表"));
+    for (int i = 1; i <= 10; ++i) {
+        if (i <= 6)
+            m_units.setField(QStringLiteral("field%1").arg(i), 0.0);
+        if (i <= 4)
+            m_units.setField(QStringLiteral("yj%1").arg(i), 0.0);
+        m_units.setField(QStringLiteral("shl%1").arg(i), 0.0);
+        m_units.setField(QStringLiteral("z%1").arg(i), 0.0);
+        m_units.setField(QStringLiteral("sbsl%1").arg(i), 0.0);
+        m_units.setField(QStringLiteral("bl%1").arg(i), 1.0);
+    }
+    m_units.setField(QStringLiteral("name"), m_company);
+    m_units.setField(QStringLiteral("expand10"), false);
+    return true;
+}
+
+bool UnitEditor::edit()
+{
+    if (m_units.isEmpty()) {
+        Messages::current().warn(QStringLiteral("没有需要编辑的房屋信息!"));
+        return false;
+    }
+    if (!RecordLocks::LockCheck(m_units))
+        return false;
+    m_previousInternalCode = m_units.text(QStringLiteral("dxze"));
+    return Tclass_ctr_Baseinfo::instance().EditRecord(m_units, m_toggle);
+}
+
+bool UnitEditor::save(const QString& unitTypeText)
+{
+    if (!CheckRequiredAll({m_units.text(QStringLiteral("code")), m_units.text(QStringLiteral("expand8")),
+                           m_units.text(QStringLiteral("expand7")), m_units.text(QStringLiteral("expand30"))},
+                          {QStringLiteral("房号"), QStringLiteral("出租类型"), QStringLiteral("房屋地址"),
+                           QStringLiteral("管理处")}))
+        return false;
+    const QString area = m_units.text(QStringLiteral("expand1")).trimmed();
+    if (area.isEmpty() || area.toDouble() == 0) {
+        Messages::current().warn(QStringLiteral("请填写房屋面积！"));
+        return false;
+    }
+    const bool inserting = m_units.state() == Dataset::State::Insert;
+    const QString internalCode = m_units.text(QStringLiteral("dxze"));
+    if (!internalCode.isEmpty()) {
+        SqlStatement taken(QStringLiteral("select id from baseinfo where flag = 4 and dxze = :code") +
+                           (inserting ? QString() : QStringLiteral(" and dxze <> :previous")));
+        taken.bind(QStringLiteral("code"), internalCode).bind(QStringLiteral("previous"), m_previousInternalCode);
+        QSqlQuery query;
+        if (m_units.database().run(query, taken) && query.next()) {
+            Messages::current().warn(QStringLiteral("内部编码已经存在,请输入其他编码!"));
+            return false;
+        }
+    }
+    const QString code = m_units.text(QStringLiteral("code"));
+    m_units.setField(QStringLiteral("expand23"), UnitRegister::roomOf(code));
+    const QString stored = UnitRegister::storedCode(m_units.text(QStringLiteral("expand7")), code);
+    m_units.setField(QStringLiteral("code"), stored);
+    if (m_units.text(QStringLiteral("expand19")).isEmpty())
+        m_units.setField(QStringLiteral("expand19"), QStringLiteral("0"));
+    m_units.setField(QStringLiteral("fwlx"), unitTypeText);
+    if (inserting)
+        m_units.setField(QStringLiteral("bm_id"), m_units.value(QStringLiteral("id")));
+    return Tclass_ctr_Baseinfo::instance().SaveRecord(UnitKind, m_units, m_toggle, UnitNoun, stored);
+}
+
+void UnitEditor::cancel() { Tclass_ctr_Baseinfo::instance().CancelEdit(m_units, m_toggle); }
+
+bool UnitEditor::remove()
+{
+    if (m_units.isEmpty())
+        return false;
+    if (m_units.flag(QStringLiteral("expand10"))) {
+        Messages::current().warn(QStringLiteral("该房屋已经租出,不能删除,请先进行退房处理,再进行删除!"));
+        return false;
+    }
+    if (!RecordLocks::LockCheck(m_units))
+        return false;
+    return Tclass_ctr_Baseinfo::instance().DeleteRecord(UnitKind, m_units, false, UnitNoun);
+}
+
+void UnitEditor::areaOrRateLeft()
+{
+    const double area = m_units.text(QStringLiteral("expand1")).toDouble();
+    setNumberText(QStringLiteral("expand5"), UnitRegister::rentOf(area, m_units.text(QStringLiteral("expand2")).toDouble()));
+    m_units.setField(QStringLiteral("expand13"), UnitRegister::rentOf(area, m_units.number(QStringLiteral("ckzj"))));
+}
+
+void UnitEditor::depositLeft()
+{
+    setNumberText(QStringLiteral("expand4"),
+                  UnitRegister::depositTotal(m_units.number(QStringLiteral("yj1")), m_units.number(QStringLiteral("yj2")),
+                                             m_units.number(QStringLiteral("yj3")), m_units.number(QStringLiteral("yj4"))));
+}
+
+void UnitEditor::buildingLeft()
+{
+    const auto [lettingType, unitType] =
+        UnitRegister::buildingTypes(m_units.database(), m_units.text(QStringLiteral("expand7")));
+    m_units.setField(QStringLiteral("expand18"), lettingType);
+    m_units.setField(QStringLiteral("tp1"), unitType);
+}
+
+void UnitEditor::codeLeft()
+{
+    if (!m_units.text(QStringLiteral("dxze")).isEmpty())
+        return;
+    m_units.setField(QStringLiteral("dxze"), UnitRegister::defaultInternalCode(m_units.text(QStringLiteral("expand7")),
+                                                                                m_units.text(QStringLiteral("code"))));
+}

@@ -1,0 +1,111 @@
+#include "UnitRegister.h"
+
+#include "Database.h"
+#include "Dataset.h"
+#include "GridStyles.h"
+
+#include <QSqlQuery>
+
+namespace {
+const QString UnitsWithTenancy = QStringLiteral(
+    "select u.*, c.zkhname, c.qymc as khqymc, c.jzlx, c.jfdate from baseinfo u left join client_into c on "
+    "c.fw_id = u.id and c.istrue = true where u.flag = 4");
+const QString InOrder = QStringLiteral(" order by u.bm_id, u.id");
+
+QList<QPair<QString, QVariant>> pairs(Database& db, const QString& text)
+{
+    QList<QPair<QString, QVariant>> list;
+    QSqlQuery query;
+    if (!db.run(query, text))
+        return list;
+    while (query.next())
+        list.append({query.value(0).toString(), query.value(1)});
+    return list;
+}
+} // namespace
+
+namespace UnitRegister {
+
+SqlStatement units(Filter filter)
+{
+    switch (filter) {
+    case Filter::Vacant:
+        return UnitsWithTenancy + QStringLiteral(" and u.expand10 = false") + InOrder;
+    case Filter::Let:
+        return UnitsWithTenancy + QStringLiteral(" and u.expand10 = true") + InOrder;
+    case Filter::All:
+        break;
+    }
+    return UnitsWithTenancy + InOrder;
+}
+
+SqlStatement search(const QString& code, const QString& internalCode, const QString& tenant)
+{
+    SqlStatement statement(UnitsWithTenancy +
+                           QStringLiteral(" and coalesce(u.code, '') like :code and coalesce(u.dxze, '') like :inner"));
+    statement.bind(QStringLiteral("code"), QLatin1Char('%') + code + QLatin1Char('%'))
+        .bind(QStringLiteral("inner"), QLatin1Char('%') + internalCode + QLatin1Char('%'));
+    if (!tenant.trimmed().isEmpty()) {
+        SqlStatement byTenant(QStringLiteral("and u.id in (select fw_id from client_into where istrue = true and "
+                                             "coalesce(zkhname, '') like :tenant)"));
+        statement.append(byTenant.bind(QStringLiteral("tenant"), QLatin1Char('%') + tenant + QLatin1Char('%')));
+    }
+    return statement.append(SqlStatement(InOrder.trimmed()));
+}
+
+int rowStyle(const Dataset& units, int row, const QDate& today)
+{
+    const bool let = units.value(row, QStringLiteral("expand10")).toBool();
+    const QDate paidUntil = QDate::fromString(units.value(row, QStringLiteral("zjyxq")).toString().left(10), Qt::ISODate);
+    int style = GridStyles::None;
+    if (let)
+        style = GridStyles::HighlightStyle2;
+    if (let && paidUntil.isValid() && today >= paidUntil)
+        style = GridStyles::HighlightStyle3;
+    if (units.value(row, QStringLiteral("yskye")).toDouble() > 0)
+        style = GridStyles::HighlightStyle3;
+    if (!paidUntil.isValid())
+        style = GridStyles::HighlightStyle4;
+    return style;
+}
+
+double rentOf(double area, double rentRate) { return area * rentRate; }
+
+double depositTotal(double house, double utilities, double equipment, double other)
+{
+    return house + utilities + equipment + other;
+}
+
+QString defaultInternalCode(const QString& building, const QString& code) { return building + code; }
+
+QString storedCode(const QString& building, const QString& code)
+{
+    return code.contains(QLatin1Char('#')) ? code : building + QLatin1Char('#') + code;
+}
+
+QString roomOf(const QString& code)
+{
+    const int hash = code.indexOf(QLatin1Char('#'));
+    return hash < 0 ? code : code.mid(hash + 1);
+}
+
+QPair<QString, QString> buildingTypes(Database& db, const QString& building)
+{
+    QSqlQuery query;
+    SqlStatement statement(QStringLiteral("select expand18, tp1 from baseinfo where flag = 16 and expand4 = :building"));
+    if (!db.run(query, statement.bind(QStringLiteral("building"), building)) || !query.next())
+        return {};
+    return {query.value(0).toString(), query.value(1).toString()};
+}
+
+QList<QPair<QString, QVariant>> buildings(Database& db)
+{
+    return pairs(db, QStringLiteral("select expand4, expand4 from baseinfo where flag = 16 order by expand4"));
+}
+
+QList<QPair<QString, QVariant>> unitTypes(Database& db)
+{
+    return pairs(db, QStringLiteral("select code, id from baseinfo where flag = 13 order by id"));
+}
+
+} // namespace UnitRegister

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "SqlStatement.h"
+
+#include <QDate>
+
+class Database;
+class Dataset;
+
+// The unit register's statements and the rules that need no window.
+namespace UnitRegister {
+
+enum class Filter { All, Vacant, Let };
+
+// Units with the current tenant, cycle and pay day looked up beside each, in display order.
+SqlStatement units(Filter filter = Filter::All);
+// Units whose code and internal code contain the texts and, when a tenant name is given, whose
+// current tenant's name contains it.
+SqlStatement search(const QString& code, const QString& internalCode, const QString& tenant);
+
+// The row colour: let green; let and paid only up to today or earlier, or owing money, pink;
+// without a rent-valid-until date white.
+int rowStyle(const Dataset& units, int row, const QDate& today);
+
+// Monthly rent and fee 0 from the area and the two rates.
+double rentOf(double area, double rentRate);
+double depositTotal(double house, double utilities, double equipment, double other);
+// The internal code a unit gets when none is typed.
+QString defaultInternalCode(const QString& building, const QString& code);
+// The code as stored: building, "#", room; a code that has a "#" already stays.
+QString storedCode(const QString& building, const QString& code);
+// The room part of a code: after the first "#", or the whole code.
+QString roomOf(const QString& code);
+
+// Letting type and unit-type text of a building ("" for both when there is no such building).
+QPair<QString, QString> buildingTypes(Database& db, const QString& building);
+// The unit's lookup rows for a building list and the unit-type list: (shown text, stored value).
+QList<QPair<QString, QVariant>> buildings(Database& db);
+QList<QPair<QString, QVariant>> unitTypes(Database& db);
+
+} // namespace UnitRegister
