@@ -1,5 +1,8 @@
 #include "AppWindows.h"
 #include "DataFolder.h"
+#include "Dataset.h"
+#include "EstateBuilder.h"
+#include "TfrmFw.h"
 #include "LoginFlow.h"
 #include "PremisesWindows.h"
 #include "ProgramValues.h"
@@ -27,7 +30,7 @@ void BM_StartLoginAndOpenOperators(benchmark::State& state)
     for (auto _ : state) {
         TDM dataModule(folder);
         registerAppWindows(dataModule);
-        registerPremisesWindows(dataModule);
+        registerPremisesWindows(dataModule, [](const QString&) {});
         TfrmMain mainWindow;
         mainWindow.show();
         LoginFlow flow(dataModule, {});
@@ -39,4 +42,25 @@ void BM_StartLoginAndOpenOperators(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StartLoginAndOpenOperators)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace {
+// The unit register on 5,000 units: the list with its tenancy lookups, colours and footer.
+void BM_OpenUnitRegister(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QString error;
+    const QString folder = DataFolder::prepare(dir.path(), &error);
+    TDM dataModule(folder);
+    dataModule.ConnectDatabase(QString());
+    EstateBuilder(dataModule.db()).letManyUnits(5000, QDate(2026, 12, 12));
+    for (auto _ : state) {
+        ProgramValues::current().CurrentModuleCode = 14;
+        TfrmFw units(dataModule, [](const QString&) {});
+        units.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(units.units().rowCount());
+    }
+}
+BENCHMARK(BM_OpenUnitRegister)->Unit(benchmark::kMillisecond);
 } // namespace

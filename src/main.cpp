@@ -60,12 +60,12 @@ int main(int argc, char* argv[])
     if (parser.isSet(init))
         return prepareOnly(dataModule, folder);
 
-    registerAppWindows(dataModule);
-    registerPremisesWindows(dataModule);
     EnterNavigation enterMovesFocus;
     app.installEventFilter(&enterMovesFocus);
 
     TfrmMain mainWindow;
+    registerAppWindows(dataModule);
+    registerPremisesWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });
     registerReportWindows(dataModule, mainWindow);
     LoginFlow flow(dataModule, [&mainWindow] { mainWindow.refreshHomePage(); });
     mainWindow.showMaximized();

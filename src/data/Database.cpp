@@ -53,6 +53,7 @@ bool Database::openSqlite(const QString& path)
     // Work tables are rebuilt from many thousand rows; sorting and grouping stay in memory.
     probe.exec(QStringLiteral("pragma temp_store = memory"));
     probe.exec(QStringLiteral("pragma cache_size = -65536"));
+    probe.exec(QStringLiteral("pragma threads = 2"));
     if (!registerSqliteFunctions(db)) {
         m_lastError = QStringLiteral("无法在数据库连接上注册日期函数。");
         db.close();

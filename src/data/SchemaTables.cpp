@@ -151,7 +151,6 @@ QStringList schemaIndexes()
         QStringLiteral("create index ix_tf_fw on tf (fw_id)"),
         QStringLiteral("create index ix_tf_tfdate on tf (tfdate)"),
         QStringLiteral("create index ix_bfy_date on bfy (expand9)"),
-        QStringLiteral("create index ix_dzday_day on dzday (thismonth)"),
         QStringLiteral("create index ix_maxvalue_name on maxvalue (tablename, id)"),
     };
 }

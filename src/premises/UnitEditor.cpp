@@ -138,7 +138,8 @@ void UnitEditor::buildingLeft()
 
 void UnitEditor::codeLeft()
 {
-    if (!m_units.text(QStringLiteral("dxze")).isEmpty())
+    // Leaving an empty code box must not fix the internal code to the bare building number.
+    if (!m_units.text(QStringLiteral("dxze")).isEmpty() || m_units.text(QStringLiteral("code")).trimmed().isEmpty())
         return;
     m_units.setField(QStringLiteral("dxze"), UnitRegister::defaultInternalCode(m_units.text(QStringLiteral("expand7")),
                                                                                 m_units.text(QStringLiteral("code"))));

@@ -26,27 +26,27 @@ QList<Source> ledgerSources()
              "yj, zj, dsf, qtf, ssje, ysje, czf, thismonth, gz, js_man, js_date, zjyxq, enddate, jzlx, fwzj_new) "
              "select fw_code, '入住★' || coalesce(memo, ''), glc, zkhname, qymc, sum(sbyj), %1, sum(sbyj), "
              "sum(yjfy), sum(rzds), sum(rzqt), sum(hj), sum(ysje), sum(czje), daykey(kdrq), sum(yskye), js_man, "
-             "js_date, zjyxq_zx, enddate, jzlx_old, sum(fwzj) from client_into where %2 group by jzlx_old, "
-             "zjyxq_zx, enddate, js_man, js_date, memo, zkhname, qymc, glc, fw_code, daykey(kdrq)")
+             "js_date, zjyxq_zx, enddate, jzlx_old, sum(fwzj) from client_into where %2 group by fw_code, "
+             "daykey(kdrq), jzlx_old, zjyxq_zx, enddate, js_man, js_date, memo, zkhname, qymc, glc")
              .arg(fees, inRange(QStringLiteral("kdrq")))},
         {"其他支出",
          QStringLiteral("insert into dzday (fw_code, czy, wh, ssje, ysje, thismonth, js_man, js_date) select name || "
                         "'/' || expand2, '其他支出★' || coalesce(expand20, ''), sum(expand12), -sum(expand12), "
                         "-sum(expand12), daykey(expand9), js_man, js_date from baseinfo where flag = 23 and %1 group "
-                        "by js_man, js_date, expand20, name, expand2, daykey(expand9)")
+                        "by name, daykey(expand9), js_man, js_date, expand20, expand2")
              .arg(inRange(QStringLiteral("expand9")))},
         {"其他收入",
          QStringLiteral("insert into dzday (fw_code, czy, khname, qymc, glc, pcf, ssje, ysje, thismonth, js_man, "
                         "js_date) select code, '其他收入★' || coalesce(expand20, ''), expand3, tp, expand30, "
                         "sum(expand12), sum(expand12), sum(expand12), daykey(expand9), js_man, js_date from baseinfo "
-                        "where flag = 8 and %1 group by js_man, js_date, expand20, expand3, tp, code, expand30, "
-                        "daykey(expand9)")
+                        "where flag = 8 and %1 group by code, daykey(expand9), js_man, js_date, expand20, expand3, tp, "
+                        "expand30")
              .arg(inRange(QStringLiteral("expand9")))},
         {"定金",
          QStringLiteral("insert into dzday (fw_code, czy, glc, khname, dj, ssje, ysje, thismonth, js_man, js_date) "
                         "select code, '定金★' || coalesce(expand20, ''), expand30, name, sum(expand12), "
                         "sum(expand12), sum(expand12), daykey(expand9), js_man, js_date from baseinfo where flag = "
-                        "29 and %1 group by js_man, js_date, expand20, code, name, expand30, daykey(expand9)")
+                        "29 and %1 group by code, daykey(expand9), js_man, js_date, expand20, name, expand30")
              .arg(inRange(QStringLiteral("expand9")))},
         {"退房",
          QStringLiteral(
@@ -55,8 +55,8 @@ QList<Source> ledgerSources()
              "wsfy, js_man, js_date) select fw_code, '退房★' || coalesce(memo, ''), lxr, qymc, glc, -sum(yj), "
              "sum(wyj), %1, 0, -sum(tfje), -sum(tfje), sum(lsfy), sum(rsfy), sum(rsfy1), sum(rsfy2), sum(rsfy3), "
              "sum(rsfy4), sum(rsfy5), sum(rsfy6), sum(ydfy), sum(mqfy), sum(thfz), sum(dsf), sum(swf), "
-             "daykey(tfdate), sum(yskye), js_man, js_date from tf where %2 group by memo, js_man, js_date, lxr, "
-             "qymc, glc, fw_code, daykey(tfdate)")
+             "daykey(tfdate), sum(yskye), js_man, js_date from tf where %2 group by fw_code, daykey(tfdate), memo, "
+             "js_man, js_date, lxr, qymc, glc")
              .arg(fees, inRange(QStringLiteral("tfdate")))},
         {"水电费用",
          QStringLiteral(
@@ -67,7 +67,7 @@ QList<Source> ledgerSources()
              "sum(ssje), sum(ysje), sum(lsfy), sum(rsfy), sum(rsfy1), sum(rsfy2), sum(rsfy3), sum(rsfy4), "
              "sum(rsfy5), sum(rsfy6), sum(ydfy), sum(mqfy), sum(fwzj), sum(dsf), sum(swf), sum(znj), daykey(cldate), "
              "sum(yskye), js_man, js_date, zjyxq, enddate, jzlx, sum(fwzj_new) from cb where isover = true and %2 "
-             "group by cbdatetime, jzlx, zjyxq, enddate, js_man, js_date, lxr, qymc, glc, fw_code, daykey(cldate)")
+             "group by fw_code, daykey(cldate), cbdatetime, jzlx, zjyxq, enddate, js_man, js_date, lxr, qymc, glc")
              .arg(fees, inRange(QStringLiteral("cldate")))},
         {"收取租金",
          QStringLiteral(
@@ -77,8 +77,8 @@ QList<Source> ledgerSources()
              "'收取租金★结算月份' || coalesce(cast(thismonth as text), ''), lxr, qymc, sum(up_yskye), glc, %1, "
              "sum(ssje), sum(ysje), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, sum(fwzj), sum(dsf), sum(swf), sum(znj), "
              "daykey(cldate), sum(yskye), js_man, js_date, zjyxq, enddate, jzlx, sum(fwzj_new) from cb_zj where "
-             "isover = true and %2 group by thismonth, jzlx, zjyxq, enddate, js_man, js_date, lxr, qymc, glc, "
-             "fw_code, daykey(cldate)")
+             "isover = true and %2 group by fw_code, daykey(cldate), thismonth, jzlx, zjyxq, enddate, js_man, js_date, "
+             "lxr, qymc, glc")
              .arg(fees, inRange(QStringLiteral("cldate")))},
         {"中途补费",
          QStringLiteral(
@@ -86,8 +86,8 @@ QList<Source> ledgerSources()
              "ssje, ysje, lsf, rsf, df, mqf, zj, cqgf, dsf, qtf, znj, thismonth, wsfy, gz, js_man, js_date) select "
              "code, '中途补费★' || coalesce(expand20, ''), khname, qymc, glc, %1, sum(hj), sum(hj), sum(lsfy), "
              "sum(rsfy), sum(ydfy), sum(mqfy), sum(fwzj), sum(yj), sum(dsf), sum(swf), sum(znj), daykey(expand9), "
-             "sum(up_yskye), sum(yskye), js_man, js_date from bfy where %2 group by js_man, js_date, expand20, "
-             "khname, qymc, glc, code, daykey(expand9)")
+             "sum(up_yskye), sum(yskye), js_man, js_date from bfy where %2 group by code, daykey(expand9), js_man, "
+             "js_date, expand20, khname, qymc, glc")
              .arg(fees, inRange(QStringLiteral("expand9")))},
     };
 }

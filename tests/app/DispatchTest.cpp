@@ -15,7 +15,7 @@ protected:
     {
         WindowTest::SetUp();
         registerAppWindows(*dm);
-        registerPremisesWindows(*dm);
+        registerPremisesWindows(*dm, [](const QString&) {});
     }
     TfrmMain main;
 };

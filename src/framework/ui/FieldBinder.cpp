@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -43,7 +44,14 @@ void FieldBinder::bind(QWidget* editor, const QString& field)
 
 void FieldBinder::bindNumber(QLineEdit* editor, const QString& field)
 {
-    m_bindings.append({editor, field, true});
+    m_bindings.append({editor, field, true, false, true});
+    connectEditor(m_bindings.last());
+    show(m_bindings.last());
+}
+
+void FieldBinder::bindNumberText(QLineEdit* editor, const QString& field)
+{
+    m_bindings.append({editor, field, false, false, true});
     connectEditor(m_bindings.last());
     show(m_bindings.last());
 }
@@ -165,8 +173,13 @@ bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::FocusOut)
         return false;
+    // Only the user leaving a box counts; a window being switched away from, closed or covered by
+    // a pop-up is no edit of the field.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return false;
     for (const Binding& binding : std::as_const(m_bindings)) {
-        if (binding.editor == watched && binding.numeric)
+        if (binding.editor == watched && binding.checked)
             CheckNumber(static_cast<QLineEdit*>(binding.editor)->text());
     }
     const auto hook = m_leaveHooks.constFind(watched);

@@ -24,6 +24,8 @@ public:
     void bind(QWidget* editor, const QString& field);
     // A numeric edit box: stores a number and shows the number check when left with other text.
     void bindNumber(QLineEdit* editor, const QString& field);
+    // A numeric edit box over a text column: keeps the typed text, checks it as a number.
+    void bindNumberText(QLineEdit* editor, const QString& field);
     // A drop-down that shows texts and stores the id that goes with each.
     void bindLookup(QComboBox* editor, const QString& field, const QList<QPair<QString, QVariant>>& items);
     void onLeave(const QString& field, std::function<void()> hook);
@@ -40,6 +42,7 @@ private:
         QString field;
         bool numeric = false;
         bool lookup = false;
+        bool checked = false; // shows the number check when left
     };
     void show(const Binding& binding);
     void store(const Binding& binding);

@@ -7,7 +7,6 @@
 #include "FieldBinder.h"
 #include "GridExport.h"
 #include "ProgramValues.h"
-#include "RecordServices.h"
 #include "TDM.h"
 
 #include <QCheckBox>
@@ -118,7 +117,11 @@ TfrmBaseinfo::TfrmBaseinfo(TDM& dataModule, QWidget* parent) : QDialog(parent), 
     resize(860, 600);
 }
 
-TfrmBaseinfo::~TfrmBaseinfo() = default;
+TfrmBaseinfo::~TfrmBaseinfo()
+{
+    // The binder's leave hooks reach the editor; it goes before the editor and the dataset do.
+    delete m_binder;
+}
 
 QPushButton* TfrmBaseinfo::button(const QString& name) const { return m_buttons.value(name); }
 
@@ -167,8 +170,7 @@ void TfrmBaseinfo::buildEntryBox()
             m_binder->bindNumber(static_cast<QLineEdit*>(editor), field.column);
             break;
         case Kind::NumberText:
-            m_binder->bind(editor, field.column);
-            m_binder->onLeave(field.column, [editor] { CheckNumber(static_cast<QLineEdit*>(editor)->text()); });
+            m_binder->bindNumberText(static_cast<QLineEdit*>(editor), field.column);
             break;
         case Kind::TypeLookup:
             m_binder->bindLookup(static_cast<QComboBox*>(editor), field.column,

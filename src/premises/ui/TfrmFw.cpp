@@ -1,0 +1,380 @@
+#include "TfrmFw.h"
+
+#include "Clock.h"
+#include "DataAccess.h"
+#include "DataGrid.h"
+#include "Dataset.h"
+#include "EditMode.h"
+#include "FieldBinder.h"
+#include "GridExport.h"
+#include "GridStyles.h"
+#include "ModuleWindows.h"
+#include "ProgramValues.h"
+#include "RecordLocks.h"
+#include "TDM.h"
+#include "TfrmYskbg.h"
+#include "UnitRegister.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+using F = GridColumn::Format;
+constexpr int UnitModule = 14;
+
+// The meter captions of fields.ini in slot order.
+QStringList meterKeys()
+{
+    return {QStringLiteral("rs"), QStringLiteral("ls"), QStringLiteral("db"), QStringLiteral("mq"), QStringLiteral("b1"),
+            QStringLiteral("b2"), QStringLiteral("b3"), QStringLiteral("b4"), QStringLiteral("b5"), QStringLiteral("b6")};
+}
+
+QLineEdit* lineEdit(const QString& column, QWidget* parent, bool readOnly = false)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(column);
+    edit->setReadOnly(readOnly);
+    edit->setMinimumWidth(90);
+    return edit;
+}
+} // namespace
+
+TfrmFw::TfrmFw(TDM& dataModule, ActionRunner runAction, QWidget* parent)
+    : QDialog(parent), m_dm(dataModule), m_runAction(std::move(runAction))
+{
+    setObjectName(QStringLiteral("TfrmFw"));
+    m_units = std::make_unique<Dataset>(m_dm.db(), QStringLiteral("cdsFw"));
+    m_editor = std::make_unique<UnitEditor>(*m_units, m_dm.setting(QStringLiteral("comp")), [this] { toggleEditMode(); });
+    m_model = new DatasetModel(*m_units, gridColumns(), this);
+    m_model->setRowStyle([](const Dataset& units, int row) { return UnitRegister::rowStyle(units, row, Clock::today()); });
+    m_grid = new DataGrid(m_model, this);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    EditMode::setTag(m_grid, UnitModule);
+    m_binder = new FieldBinder(*m_units, this);
+
+    auto* left = new QWidget(this);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(m_grid, 1);
+    leftLayout->addWidget(new QLabel(QStringLiteral("白色是空房，绿色是已有人入住，红色为欠费房号。"), left));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(buildEditor());
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumWidth(430);
+
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(left);
+    splitter->addWidget(scroll);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+
+    auto* buttons = new QHBoxLayout;
+    buildButtons(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildSearchBox());
+    layout->addWidget(splitter, 1);
+    layout->addLayout(buttons);
+    buildMenu();
+
+    reload(UnitRegister::units());
+    resize(1240, 760);
+}
+
+TfrmFw::~TfrmFw()
+{
+    // The binder's leave hooks reach the editor; it goes before the editor and the dataset do.
+    delete m_binder;
+}
+
+QList<GridColumn> TfrmFw::gridColumns() const
+{
+    const auto name = [this](const QString& key) { return m_dm.setting(key); };
+    const bool minimums = m_dm.setting(QStringLiteral("is_zd")) != QLatin1String("0");
+    const bool losses = m_dm.setting(QStringLiteral("is_sh")) != QLatin1String("0");
+    QList<GridColumn> columns{
+        {QStringLiteral("expand30"), QStringLiteral("管理处"), F::Text, GridColumn::Footer::Count, QStringLiteral("房间数：")},
+        {QStringLiteral("expand7"), QStringLiteral("楼栋号"), F::Text, GridColumn::Footer::Count},
+        {QStringLiteral("code"), QStringLiteral("房号")},
+        {QStringLiteral("dxze"), QStringLiteral("内部编码")},
+        {QStringLiteral("tp"), QStringLiteral("对应企业")},
+        {QStringLiteral("zkhname"), QStringLiteral("客户")},
+        {QStringLiteral("jzlx"), QStringLiteral("收费类型")},
+        {QStringLiteral("yskye"), QStringLiteral("结余"), F::Money, GridColumn::Footer::Sum, QString(), GridStyles::HighlightStyle1},
+        {QStringLiteral("zjyxq"), QStringLiteral("租金有效期"), F::Date, GridColumn::Footer::None, QString(), GridStyles::HighlightStyle1},
+        {QStringLiteral("tp"), QStringLiteral("特殊标志")},
+        {QStringLiteral("jfdate"), QStringLiteral("结算时间"), F::Integer},
+        {QStringLiteral("expand9"), QStringLiteral("退房日期"), F::Date},
+        {QStringLiteral("expand1"), QStringLiteral("面积")},
+        {QStringLiteral("expand2"), QStringLiteral("租金单价")},
+        {QStringLiteral("ckzj"), QStringLiteral("管理费单价"), F::Money},
+        {QStringLiteral("expand5"), QStringLiteral("房屋租金"), F::Money},
+        {QStringLiteral("expand13"), name(QStringLiteral("field0")), F::Money},
+        {QStringLiteral("expand10"), QStringLiteral("已入住"), F::Check},
+        {QStringLiteral("expand4"), QStringLiteral("押金合计")},
+        {QStringLiteral("expand14"), name(QStringLiteral("field01")), F::Money}};
+    for (int i = 1; i <= 6; ++i)
+        columns.append({QStringLiteral("field%1").arg(i), name(QStringLiteral("field%1").arg(i)), F::Money});
+    const QStringList meters = meterKeys();
+    for (int i = 1; i <= 4; ++i)
+        columns.append({QStringLiteral("z%1").arg(i), name(meters[i - 1]) + QStringLiteral("单价"), F::Number});
+    columns.append({QStringLiteral("yj1"), QStringLiteral("房屋押金"), F::Money});
+    columns.append({QStringLiteral("yj2"), QStringLiteral("水电押金"), F::Money});
+    for (int i = 1; i <= 4 && losses; ++i)
+        columns.append({QStringLiteral("shl%1").arg(i), name(meters[i - 1]) + QStringLiteral("损耗率"), F::Number});
+    for (int i = 1; i <= 4 && minimums; ++i)
+        columns.append({QStringLiteral("sbsl%1").arg(i), QStringLiteral("最低用量"), F::Number});
+    for (int i = 1; i <= 4; ++i)
+        columns.append({QStringLiteral("bl%1").arg(i), name(meters[i - 1]) + QStringLiteral("倍率"), F::Number});
+    columns.append({QStringLiteral("expand20"), QStringLiteral("详细说明")});
+    columns.append({QStringLiteral("js_man"), QStringLiteral("加锁人")});
+    columns.append({QStringLiteral("js_date"), QStringLiteral("加锁/解锁时间"), F::DateTime});
+    return columns;
+}
+
+QWidget* TfrmFw::buildSearchBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("快速定位"), this);
+    auto* row = new QHBoxLayout(box);
+    const QStringList labels{QStringLiteral("房号"), QStringLiteral("内部编码"), QStringLiteral("客户名称")};
+    for (int i = 0; i < 3; ++i) {
+        m_search[i] = new QLineEdit(box);
+        m_search[i]->setObjectName(QStringLiteral("search%1").arg(i));
+        row->addWidget(new QLabel(labels[i] + QStringLiteral("："), box));
+        row->addWidget(m_search[i]);
+    }
+    const QList<QPair<QString, std::function<void()>>> actions{
+        {QStringLiteral("查询显示"),
+         [this] { reload(UnitRegister::search(m_search[0]->text(), m_search[1]->text(), m_search[2]->text())); }},
+        {QStringLiteral("闲置房"), [this] { reload(UnitRegister::units(UnitRegister::Filter::Vacant)); }},
+        {QStringLiteral("已住房"), [this] { reload(UnitRegister::units(UnitRegister::Filter::Let)); }},
+        {QStringLiteral("全部数据"), [this] { reload(UnitRegister::units()); }}};
+    for (const auto& [caption, run] : actions) {
+        auto* button = new QPushButton(caption, box);
+        button->setObjectName(caption);
+        button->setAutoDefault(false);
+        EditMode::setTag(button, UnitModule);
+        connect(button, &QPushButton::clicked, this, run);
+        m_buttons.insert(caption, button);
+        row->addWidget(button);
+    }
+    return box;
+}
+
+QWidget* TfrmFw::buildEditor()
+{
+    m_editorBox = new QGroupBox(QStringLiteral("房屋信息输入框"));
+    m_editorBox->setObjectName(QStringLiteral("editorBox"));
+    EditMode::setTag(m_editorBox, UnitModule);
+    auto* grid = new QGridLayout(m_editorBox);
+    int row = 0;
+    auto place = [&grid, &row](const QString& label, QWidget* editor, int slot) {
+        grid->addWidget(new QLabel(label + QStringLiteral("："), editor->parentWidget()), row, slot * 2);
+        grid->addWidget(editor, row, slot * 2 + 1);
+        if (slot == 1)
+            ++row;
+    };
+    auto* building = new QComboBox(m_editorBox);
+    building->setObjectName(QStringLiteral("expand7"));
+    m_binder->bindLookup(building, QStringLiteral("expand7"), UnitRegister::buildings(m_dm.db()));
+    place(QStringLiteral("楼栋号"), building, 0);
+    QLineEdit* lockedBy = lineEdit(QStringLiteral("js_man"), m_editorBox, true);
+    m_binder->bind(lockedBy, QStringLiteral("js_man"));
+    place(QStringLiteral("加锁人"), lockedBy, 1);
+
+    const QList<QPair<QString, QString>> texts{{QStringLiteral("房号"), QStringLiteral("code")},
+                                               {QStringLiteral("内部编码"), QStringLiteral("dxze")},
+                                               {QStringLiteral("管理处"), QStringLiteral("expand30")}};
+    for (int i = 0; i < texts.size(); ++i) {
+        QLineEdit* edit = lineEdit(texts[i].second, m_editorBox);
+        m_binder->bind(edit, texts[i].second);
+        place(texts[i].first, edit, i % 2);
+    }
+    QLineEdit* area = lineEdit(QStringLiteral("expand1"), m_editorBox);
+    m_binder->bindNumberText(area, QStringLiteral("expand1"));
+    place(QStringLiteral("面积"), area, 1);
+    auto* unitType = new QComboBox(m_editorBox);
+    unitType->setObjectName(QStringLiteral("expand8"));
+    m_binder->bindLookup(unitType, QStringLiteral("expand8"), UnitRegister::unitTypes(m_dm.db()));
+    place(QStringLiteral("房屋类型"), unitType, 0);
+    QLineEdit* rentRate = lineEdit(QStringLiteral("expand2"), m_editorBox);
+    m_binder->bindNumberText(rentRate, QStringLiteral("expand2"));
+    place(QStringLiteral("租金单价"), rentRate, 1);
+    const QList<QPair<QString, QString>> numbers{{QStringLiteral("管理费单价"), QStringLiteral("ckzj")},
+                                                 {QStringLiteral("房屋押金"), QStringLiteral("yj1")},
+                                                 {QStringLiteral("水电押金"), QStringLiteral("yj2")}};
+    for (int i = 0; i < numbers.size(); ++i) {
+        QLineEdit* edit = lineEdit(numbers[i].second, m_editorBox);
+        m_binder->bindNumber(edit, numbers[i].second);
+        place(numbers[i].first, edit, i % 2);
+    }
+    QLineEdit* total = lineEdit(QStringLiteral("expand4"), m_editorBox, true);
+    m_binder->bind(total, QStringLiteral("expand4"));
+    place(QStringLiteral("押金合计"), total, 1);
+    QLineEdit* rent = lineEdit(QStringLiteral("expand5"), m_editorBox);
+    m_binder->bindNumberText(rent, QStringLiteral("expand5"));
+    place(QStringLiteral("房屋租金"), rent, 0);
+    ++row;
+
+    auto* fees = new QGroupBox(QStringLiteral("房屋费用"), m_editorBox);
+    auto* feeGrid = new QGridLayout(fees);
+    QStringList feeColumns{QStringLiteral("expand13"), QStringLiteral("expand14")};
+    QStringList feeKeys{QStringLiteral("field0"), QStringLiteral("field01")};
+    QStringList flagColumns{QStringLiteral("expand21"), QStringLiteral("expand22")};
+    for (int i = 1; i <= 6; ++i) {
+        feeColumns << QStringLiteral("field%1").arg(i);
+        feeKeys << QStringLiteral("field%1").arg(i);
+        flagColumns << QStringLiteral("is_field%1").arg(i);
+    }
+    for (int i = 0; i < feeColumns.size(); ++i) {
+        const QString caption = m_dm.setting(feeKeys[i]);
+        QLineEdit* edit = lineEdit(feeColumns[i], fees);
+        m_binder->bindNumber(edit, feeColumns[i]);
+        auto* charged = new QCheckBox(QStringLiteral("入住时收"), fees);
+        charged->setObjectName(flagColumns[i]);
+        m_binder->bind(charged, flagColumns[i]);
+        feeGrid->addWidget(new QLabel(caption + QStringLiteral("："), fees), i / 2, (i % 2) * 3);
+        feeGrid->addWidget(edit, i / 2, (i % 2) * 3 + 1);
+        feeGrid->addWidget(charged, i / 2, (i % 2) * 3 + 2);
+    }
+    auto* perHead = new QCheckBox(QStringLiteral("平摊冷水费"), fees);
+    perHead->setObjectName(QStringLiteral("expand11"));
+    m_binder->bind(perHead, QStringLiteral("expand11"));
+    QLineEdit* perHeadAmount = lineEdit(QStringLiteral("expand12"), fees);
+    m_binder->bindNumber(perHeadAmount, QStringLiteral("expand12"));
+    feeGrid->addWidget(perHead, 4, 0);
+    feeGrid->addWidget(new QLabel(QStringLiteral("每人每月："), fees), 4, 3);
+    feeGrid->addWidget(perHeadAmount, 4, 4);
+    grid->addWidget(fees, row++, 0, 1, 4);
+
+    auto* meters = new QGroupBox(QStringLiteral("表计设置"), m_editorBox);
+    auto* meterGrid = new QGridLayout(meters);
+    const bool minimums = m_dm.setting(QStringLiteral("is_zd")) != QLatin1String("0");
+    const bool losses = m_dm.setting(QStringLiteral("is_sh")) != QLatin1String("0");
+    QStringList heads{QString(), QStringLiteral("单价"), QStringLiteral("倍率")};
+    if (losses)
+        heads << QStringLiteral("损耗率");
+    if (minimums)
+        heads << QStringLiteral("最低用量");
+    for (int c = 1; c < heads.size(); ++c)
+        meterGrid->addWidget(new QLabel(heads[c], meters), 0, c);
+    const QStringList keys = meterKeys();
+    for (int slot = 1; slot <= 10; ++slot) {
+        meterGrid->addWidget(new QLabel(m_dm.setting(keys[slot - 1]) + QStringLiteral("单价："), meters), slot, 0);
+        QStringList columns{QStringLiteral("z%1").arg(slot), QStringLiteral("bl%1").arg(slot)};
+        if (losses)
+            columns << QStringLiteral("shl%1").arg(slot);
+        if (minimums)
+            columns << QStringLiteral("sbsl%1").arg(slot);
+        for (int c = 0; c < columns.size(); ++c) {
+            QLineEdit* edit = lineEdit(columns[c], meters);
+            edit->setMinimumWidth(60);
+            m_binder->bindNumber(edit, columns[c]);
+            meterGrid->addWidget(edit, slot, c + 1);
+        }
+    }
+    grid->addWidget(meters, row++, 0, 1, 4);
+
+    auto* memo = new QPlainTextEdit(m_editorBox);
+    memo->setObjectName(QStringLiteral("expand20"));
+    memo->setMaximumHeight(70);
+    m_binder->bind(memo, QStringLiteral("expand20"));
+    grid->addWidget(new QLabel(QStringLiteral("详细说明："), m_editorBox), row, 0);
+    grid->addWidget(memo, row, 1, 1, 3);
+
+    for (const char* column : {"expand1", "expand2", "ckzj"})
+        m_binder->onLeave(QString::fromLatin1(column), [this] { m_editor->areaOrRateLeft(); });
+    for (const char* column : {"yj1", "yj2"})
+        m_binder->onLeave(QString::fromLatin1(column), [this] { m_editor->depositLeft(); });
+    m_binder->onLeave(QStringLiteral("expand7"), [this] { m_editor->buildingLeft(); });
+    m_binder->onLeave(QStringLiteral("code"), [this] { m_editor->codeLeft(); });
+    m_editorBox->setEnabled(false);
+    return m_editorBox;
+}
+
+void TfrmFw::buildButtons(QHBoxLayout* row)
+{
+    auto add = [this, row](const QString& caption, std::function<void()> run) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(caption);
+        button->setAutoDefault(false);
+        EditMode::setTag(button, UnitModule);
+        connect(button, &QPushButton::clicked, this, std::move(run));
+        m_buttons.insert(caption, button);
+        row->addWidget(button);
+        return button;
+    };
+    add(QStringLiteral("基本设置"), [this] { m_runAction(QStringLiteral("act_start_system")); });
+    add(QStringLiteral("房屋楼栋"), [this] {
+        m_runAction(QStringLiteral("act_base_add"));
+        m_binder->bindLookup(findChild<QComboBox*>(QStringLiteral("expand7")), QStringLiteral("expand7"),
+                             UnitRegister::buildings(m_dm.db()));
+    });
+    row->addStretch();
+    auto focusCode = [this] { m_binder->editorOf(QStringLiteral("code"))->setFocus(); };
+    add(QStringLiteral("新增房间"), [this, focusCode] {
+        if (m_editor->add())
+            focusCode();
+    });
+    add(QStringLiteral("编辑"), [this, focusCode] {
+        if (m_editor->edit())
+            focusCode();
+    });
+    add(QStringLiteral("删除"), [this] { m_editor->remove(); });
+    add(QStringLiteral("保存"), [this] {
+        m_editor->save(findChild<QComboBox*>(QStringLiteral("expand8"))->currentText());
+    })->setEnabled(false);
+    add(QStringLiteral("取消"), [this] { m_editor->cancel(); })->setEnabled(false);
+}
+
+void TfrmFw::buildMenu()
+{
+    m_menu = new QMenu(this);
+    connect(m_menu->addAction(QStringLiteral("房屋信息强行变更")), &QAction::triggered, this, &TfrmFw::openForcedChange);
+    m_menu->addSeparator();
+    connect(m_menu->addAction(QStringLiteral("数据加锁,只许本人操作")), &QAction::triggered, this,
+            [this] { RecordLocks::Lock(*m_units); });
+    m_menu->addSeparator();
+    connect(m_menu->addAction(QStringLiteral("数据解锁,大家可修改数据")), &QAction::triggered, this,
+            [this] { RecordLocks::Unlock(*m_units); });
+    m_menu->addSeparator();
+    connect(m_menu->addAction(QStringLiteral("用Excel导出数据")), &QAction::triggered, this, [this] { ExportGrid(*m_model, this); });
+    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_menu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
+}
+
+QWidget* TfrmFw::editorOf(const QString& column) const { return m_binder->editorOf(column); }
+
+void TfrmFw::toggleEditMode()
+{
+    ToggleEditMode(this, true);
+    const bool browsing = m_buttons.value(QStringLiteral("新增房间"))->isEnabled();
+    for (QAction* action : m_menu->actions())
+        action->setEnabled(browsing);
+}
+
+void TfrmFw::reload(const SqlStatement& statement) { OpenQuery(statement, *m_units); }
+
+void TfrmFw::openForcedChange()
+{
+    SelectedUnit& selected = ProgramValues::current().selectedUnit;
+    selected = {m_units->integer(QStringLiteral("id")), m_units->text(QStringLiteral("code")),
+                m_units->text(QStringLiteral("dxze")), m_units->text(QStringLiteral("expand30")),
+                m_units->number(QStringLiteral("yskye"))};
+    auto* window = new TfrmYskbg(m_dm, selected.code, this);
+    ModuleWindows::ShowModule(window, QString(), this);
+    reload(UnitRegister::search(m_search[0]->text(), m_search[1]->text(), m_search[2]->text()));
+}
