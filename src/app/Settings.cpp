@@ -18,6 +18,8 @@ const QStringList& Settings::loginKeys()
                          QStringLiteral("sj")};
         for (int i = 1; i <= 10; ++i)
             list << QStringLiteral("sh%1").arg(i);
+        // Where the card window reads cards from when no reader device is attached.
+        list << QStringLiteral("card_folder");
         return list;
     }();
     return keys;

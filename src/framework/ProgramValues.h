@@ -13,6 +13,15 @@ struct SelectedUnit {
     double balance = 0;
 };
 
+// The tenant a dialog or the card window hands to the window that opened it (id 0: none).
+struct SelectedTenant {
+    int id = 0;
+    QString idNumber;
+    QString name;
+    QString contact;
+    QString phone;
+};
+
 struct ProgramValues {
     QString AppDir; // the data folder, ending with '/'
     QString ComputerName;
@@ -20,6 +29,7 @@ struct ProgramValues {
     int CurrentModuleCode = 0;
     QString CurrentModuleCaption;
     SelectedUnit selectedUnit;
+    SelectedTenant selectedTenant;
 
     static ProgramValues& current();
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Result.h"
+
+#include <QList>
+#include <QStringList>
+
+// The first worksheet of a spreadsheet file as rows of cell texts (row 0 is the sheet's first
+// row): .xlsx, legacy .xls and .csv (UTF-8 or GBK), without any spreadsheet program.
+namespace SheetReader {
+
+using Rows = QList<QStringList>;
+
+Result<Rows> read(const QString& path);
+Result<Rows> readXlsx(const QString& path);
+Result<Rows> readXls(const QString& path);
+Result<Rows> readCsv(const QString& path);
+
+inline const QString NotAWorkbook = QStringLiteral("请选择EXCEL数据表格！");
+
+} // namespace SheetReader

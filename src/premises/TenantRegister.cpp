@@ -1,0 +1,139 @@
+#include "TenantRegister.h"
+
+#include "CardReader.h"
+#include "Clock.h"
+#include "Database.h"
+#include "Dataset.h"
+#include "IdGenerator.h"
+#include "IdNumber.h"
+#include "Messages.h"
+#include "RecordServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+
+namespace {
+constexpr int TenantKind = 2;
+const QString ActiveTenants = QStringLiteral(
+    "select t.*, u.code as unitcode from baseinfo t left join baseinfo u on u.id = t.expand8 and u.flag = 4 where "
+    "t.flag = 2 and t.istrue = true");
+} // namespace
+
+namespace TenantRegister {
+
+SqlStatement activeTenants() { return ActiveTenants + QStringLiteral(" order by t.id"); }
+
+SqlStatement search(const QString& name, const QString& idNumber)
+{
+    SqlStatement statement(ActiveTenants + QStringLiteral(" and coalesce(t.name, '') like :name and "
+                                                          "coalesce(t.expand2, '') like :number order by t.id"));
+    statement.bind(QStringLiteral("name"), QLatin1Char('%') + name + QLatin1Char('%'))
+        .bind(QStringLiteral("number"), QLatin1Char('%') + idNumber + QLatin1Char('%'));
+    return statement;
+}
+
+QStringList enterpriseTypes(Database& db)
+{
+    QStringList types;
+    QSqlQuery query;
+    if (db.run(query, QStringLiteral("select code from baseinfo where flag = 115 order by id"))) {
+        while (query.next())
+            types << query.value(0).toString();
+    }
+    return types;
+}
+
+int createFromCard(Database& db, const CardHolder& holder, const CardTenant& extra, const QString& companyName,
+                   const QString& appDir, const QString& photoFile)
+{
+    const QString photo = appDir + QStringLiteral("image/") + holder.idNumber + QStringLiteral(".bmp");
+    Transaction transaction(db);
+    const int id = NextId(db, QStringLiteral("baseinfo"));
+    SqlStatement insert(QStringLiteral(
+        "insert into baseinfo (id, flag, code, expand7, expand8, expand15, expand3, expand2, expand1, expand9, expand5, "
+        "expand4, name, expand19, dxze, tp, istrue) values (:id, 2, :code, :comp, 1, :today, :company, :number, :sex, "
+        ":birth, :native, :phone, :name, :bank, :type, :photo, true)"));
+    insert.bind(QStringLiteral("id"), id)
+        .bind(QStringLiteral("code"), QString::number(id))
+        .bind(QStringLiteral("comp"), companyName)
+        .bind(QStringLiteral("today"), Clock::today())
+        .bind(QStringLiteral("company"), extra.company)
+        .bind(QStringLiteral("number"), holder.idNumber)
+        .bind(QStringLiteral("sex"), holder.sex)
+        .bind(QStringLiteral("birth"), QDate::fromString(holder.birth, QStringLiteral("yyyyMMdd")))
+        .bind(QStringLiteral("native"), holder.nativePlace())
+        .bind(QStringLiteral("phone"), extra.phone.trimmed())
+        .bind(QStringLiteral("name"), holder.name.trimmed())
+        .bind(QStringLiteral("bank"), extra.bankAccount)
+        .bind(QStringLiteral("type"), extra.enterpriseType)
+        .bind(QStringLiteral("photo"), photo);
+    if (id == 0 || !db.execute(insert) || !transaction.commit()) {
+        Messages::current().warn(QStringLiteral("客户资料保存失败：") + db.lastError());
+        return 0;
+    }
+    QDir().mkpath(appDir + QStringLiteral("image"));
+    QFile::remove(photo);
+    QFile::copy(photoFile, photo);
+    return id;
+}
+
+} // namespace TenantRegister
+
+TenantEditor::TenantEditor(Dataset& tenants, QString companyName, ModeSwitch toggleEditMode)
+    : m_tenants(tenants), m_company(std::move(companyName)), m_toggle(std::move(toggleEditMode))
+{
+}
+
+bool TenantEditor::add()
+{
+    const QString id = Tclass_ctr_Baseinfo::instance().AddRecord(m_tenants, TenantKind, m_toggle);
+    if (id.isEmpty())
+        return false;
+    m_tenants.setField(QStringLiteral("code"), id);
+    m_tenants.setField(QStringLiteral("expand7"), m_company);
+    m_tenants.setField(QStringLiteral("expand8"), 1);
+    m_tenants.setField(QStringLiteral("expand15"), Clock::today());
+    m_tenants.setField(QStringLiteral("istrue"), true);
+    return true;
+}
+
+bool TenantEditor::edit()
+{
+    if (m_tenants.isEmpty())
+        return false;
+    return Tclass_ctr_Baseinfo::instance().EditRecord(m_tenants, m_toggle);
+}
+
+bool TenantEditor::save()
+{
+    if (!CheckRequiredAll({m_tenants.text(QStringLiteral("name"))}, {QStringLiteral("客户名称")}))
+        return false;
+    m_tenants.setField(QStringLiteral("expand4"), m_tenants.text(QStringLiteral("expand4")).trimmed());
+    return Tclass_ctr_Baseinfo::instance().SaveRecord(TenantKind, m_tenants, m_toggle, QStringLiteral("客户资料"),
+                                                      m_tenants.text(QStringLiteral("code")));
+}
+
+void TenantEditor::cancel() { Tclass_ctr_Baseinfo::instance().CancelEdit(m_tenants, m_toggle); }
+
+bool TenantEditor::retire()
+{
+    if (!Messages::current().ask(QStringLiteral("是否要注销该客户资料!")) || m_tenants.isEmpty() || !m_tenants.edit())
+        return false;
+    m_tenants.setField(QStringLiteral("istrue"), false);
+    m_tenants.setField(QStringLiteral("expand16"), Clock::today());
+    return PostAndReopen(m_tenants);
+}
+
+void TenantEditor::idNumberLeft()
+{
+    const QString number = m_tenants.text(QStringLiteral("expand2"));
+    TIDNumInfo info;
+    if (number.isEmpty() || !DecodeIdNumber(number, &info))
+        return;
+    const QString region = RegionTable::shared().RegionName(info.regionCode);
+    if (!region.isEmpty())
+        m_tenants.setField(QStringLiteral("expand5"), region);
+    m_tenants.setField(QStringLiteral("expand9"), info.birthDate);
+    m_tenants.setField(QStringLiteral("expand1"), info.sex == 1 ? QStringLiteral("男") : QStringLiteral("女"));
+}
