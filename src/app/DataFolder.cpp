@@ -45,6 +45,9 @@ QString prepare(const QString& folder, QString* error)
         *error = QStringLiteral("无法建立数据目录 %1，请检查目录权限。").arg(dir.absolutePath());
         return {};
     }
+    const QString regions = dir.filePath(QStringLiteral("regioncode.dat"));
+    if (!QFile::exists(regions) && QFile::copy(QStringLiteral(":/regioncode.dat"), regions))
+        QFile::setPermissions(regions, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (!writeIfMissing(dir.filePath(QStringLiteral("login.ini")), defaultLoginIni()) ||
         !writeIfMissing(dir.filePath(QStringLiteral("fields.ini")), defaultFieldsIni())) {
         *error = QStringLiteral("无法在数据目录 %1 中写入配置文件。").arg(dir.absolutePath());

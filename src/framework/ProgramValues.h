@@ -11,6 +11,8 @@ struct SelectedUnit {
     QString internalCode;
     QString office;
     double balance = 0;
+    QString waterMeter;
+    QString powerMeter;
 };
 
 // The tenant a dialog or the card window hands to the window that opened it (id 0: none).

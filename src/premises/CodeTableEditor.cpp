@@ -16,6 +16,7 @@
 
 namespace {
 constexpr int OperatorCode = 35;
+constexpr int OtherIncomeKind = 8;
 const QString SystemOperator = QStringLiteral("system");
 } // namespace
 
@@ -126,6 +127,22 @@ bool CodeTableEditor::offsetDeposit()
         Messages::current().warn(QStringLiteral("定金对冲失败：") + db.lastError());
     ReopenQuery(m_dataset);
     return done;
+}
+
+void CodeTableEditor::unitPicked(int unitId, const QString& code, const QString& office)
+{
+    if (unitId == 0 || !m_dataset.isEditing())
+        return;
+    m_dataset.setField(QStringLiteral("bm_id"), unitId);
+    m_dataset.setField(QStringLiteral("code"), code);
+    m_dataset.setField(QStringLiteral("expand30"), office);
+    if (m_page.kind != OtherIncomeKind)
+        return;
+    QSqlQuery tenancy;
+    SqlStatement current(QStringLiteral("select zkhname, qymc from client_into where istrue = true and fw_id = :unit"));
+    const bool let = m_dataset.database().run(tenancy, current.bind(QStringLiteral("unit"), unitId)) && tenancy.next();
+    m_dataset.setField(QStringLiteral("expand3"), let ? tenancy.value(0).toString() : QString());
+    m_dataset.setField(QStringLiteral("tp"), let ? tenancy.value(1).toString() : QString());
 }
 
 QList<QPair<QString, QVariant>> CodeTableEditor::typeChoices(Database& db, int kind)

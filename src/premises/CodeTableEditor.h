@@ -24,6 +24,10 @@ public:
     bool remove();
     bool lock();
     bool unlock();
+    // Takes the unit chosen in the unit dialog (booking deposits and other income): its id, code and
+    // office, and for other income the current tenant and company (empty for a vacant unit).
+    void unitPicked(int unitId, const QString& code, const QString& office);
+
     // Adds the offsetting row of the current booking deposit, after the user agrees.
     bool offsetDeposit();
 

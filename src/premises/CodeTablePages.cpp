@@ -117,6 +117,7 @@ QList<CodeTablePage> buildPages()
                            {required("定房人", "name"), required("房号", "code")},
                            QStringLiteral("订房")};
     deposits.amountInWords = true;
+    deposits.picksUnit = true;
     deposits.offsets = true;
     deposits.defaults = [today](Dataset& row) {
         row.setField(QStringLiteral("expand12"), 0.0);
@@ -138,6 +139,7 @@ QList<CodeTablePage> buildPages()
                          QStringLiteral("其它收入")};
     income.columns << lockColumns();
     income.amountInWords = true;
+    income.picksUnit = true;
     income.lockable = true;
     income.typeTextColumn = QStringLiteral("expand2");
     income.defaults = [today, me](Dataset& row) {

@@ -42,6 +42,7 @@ struct CodeTablePage {
     bool amountInWords = false;
     bool lockable = false;
     bool offsets = false;
+    bool picksUnit = false; // the unit comes from the unit dialog
     QString typeTextColumn; // filled with the text of the type drop-down on saving
     std::function<void(Dataset&)> defaults;
 };

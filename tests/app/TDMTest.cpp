@@ -108,7 +108,7 @@ TEST(DataFolder, PreparesEveryPartAndKeepsWhatExists)
     const QString home = dir.filePath(QStringLiteral("estate"));
     QString error;
     ASSERT_EQ(DataFolder::prepare(home, &error), home + QLatin1Char('/'));
-    for (const char* part : {"login.ini", "fields.ini", "report", "image", "log"})
+    for (const char* part : {"login.ini", "fields.ini", "regioncode.dat", "report", "image", "log"})
         EXPECT_TRUE(QFileInfo::exists(home + QLatin1Char('/') + QString::fromLatin1(part))) << part;
     EXPECT_EQ(IniFile::ReadIni(home + QStringLiteral("/fields.ini"), QStringLiteral("Ffield"), QStringLiteral("field0")),
               QStringLiteral("管理费"));

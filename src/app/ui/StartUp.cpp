@@ -1,6 +1,8 @@
 #include "StartUp.h"
 
+#include "IdNumber.h"
 #include "LoginFlow.h"
+#include "ProgramValues.h"
 #include "TLoadForm.h"
 #include "TfrmMain.h"
 
@@ -17,6 +19,7 @@ bool RunLogin(TfrmMain& mainWindow, LoginFlow& flow)
                      });
     if (login.exec() != QDialog::Accepted)
         return false;
+    RegionTable::shared().LoadRegionCodes(ProgramValues::current().AppDir + QStringLiteral("regioncode.dat"));
     mainWindow.execute(QStringLiteral("act_base_maintp"));
     return true;
 }

@@ -8,6 +8,7 @@
 #include "GridExport.h"
 #include "ProgramValues.h"
 #include "TDM.h"
+#include "TfrmSel_fw.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -144,6 +145,9 @@ void TfrmBaseinfo::buildEntryBox()
     for (const CodeTableField& field : m_page->fields) {
         QWidget* editor = makeEditor(field, m_entryBox);
         editor->setObjectName(field.column);
+        QWidget* placed = editor;
+        if (m_page->picksUnit && field.column == QStringLiteral("code"))
+            placed = withUnitPicker(editor);
         if (field.kind == Kind::Check) {
             checks << editor;
         } else if (field.kind == Kind::Memo) {
@@ -156,7 +160,7 @@ void TfrmBaseinfo::buildEntryBox()
             ++row;
         } else {
             grid->addWidget(new QLabel(field.label + QStringLiteral("："), m_entryBox), row, slot * 2);
-            grid->addWidget(editor, row, slot * 2 + 1);
+            grid->addWidget(placed, row, slot * 2 + 1);
             if (++slot == pairsPerRow) {
                 slot = 0;
                 ++row;
@@ -190,6 +194,27 @@ void TfrmBaseinfo::buildEntryBox()
         grid->addLayout(permissions, row, 0, 1, pairsPerRow * 2);
     }
     m_entryBox->setEnabled(false);
+}
+
+QWidget* TfrmBaseinfo::withUnitPicker(QWidget* editor)
+{
+    auto* box = new QWidget(m_entryBox);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    editor->setParent(box);
+    auto* pick = new QPushButton(QStringLiteral("选"), box);
+    pick->setObjectName(QStringLiteral("pickUnit"));
+    pick->setAutoDefault(false);
+    pick->setMaximumWidth(36);
+    row->addWidget(editor);
+    row->addWidget(pick);
+    connect(pick, &QPushButton::clicked, this, [this] {
+        TfrmSel_fw dialog(m_dm, this);
+        dialog.exec();
+        const SelectedUnit& unit = ProgramValues::current().selectedUnit;
+        m_editor->unitPicked(unit.id, unit.code, unit.office);
+    });
+    return box;
 }
 
 void TfrmBaseinfo::buildButtons(QLayout* layout)

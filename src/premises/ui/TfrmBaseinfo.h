@@ -35,6 +35,7 @@ public:
 private:
     void buildEntryBox();
     void buildButtons(QLayout* layout);
+    QWidget* withUnitPicker(QWidget* editor);
     void toggleEditMode();
     void syncMenu();
 

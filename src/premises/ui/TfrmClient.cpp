@@ -1,0 +1,245 @@
+#include "TfrmClient.h"
+
+#include "DataAccess.h"
+#include "DataGrid.h"
+#include "Dataset.h"
+#include "DatasetModel.h"
+#include "EditMode.h"
+#include "FieldBinder.h"
+#include "GridExport.h"
+#include "ProgramValues.h"
+#include "TDM.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int TenantModule = 13;
+using F = GridColumn::Format;
+
+QDateEdit* dateEdit(QWidget* parent)
+{
+    auto* edit = new QDateEdit(parent);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edit->setMinimumDate(QDate(1900, 1, 1));
+    edit->setSpecialValueText(QStringLiteral(" "));
+    return edit;
+}
+} // namespace
+
+TfrmClient::TfrmClient(TDM& dataModule, ActionRunner runAction, WindowOpener openCardWindow, WindowOpener openImport,
+                       QWidget* parent)
+    : QDialog(parent), m_dm(dataModule), m_runAction(std::move(runAction))
+{
+    setObjectName(QStringLiteral("TfrmClient"));
+    m_tenants = std::make_unique<Dataset>(m_dm.db(), QStringLiteral("cdsClient"));
+    m_editor = std::make_unique<TenantEditor>(*m_tenants, m_dm.setting(QStringLiteral("comp")), [this] { toggleEditMode(); });
+    m_model = new DatasetModel(
+        *m_tenants,
+        {{QStringLiteral("name"), QStringLiteral("客户名称"), F::Text, GridColumn::Footer::Count, QStringLiteral("客户数：")},
+         {QStringLiteral("unitcode"), QStringLiteral("房号"), F::Text, GridColumn::Footer::Count},
+         {QStringLiteral("expand3"), QStringLiteral("联系人")},
+         {QStringLiteral("expand4"), QStringLiteral("联系电话")},
+         {QStringLiteral("expand1"), QStringLiteral("性别")},
+         {QStringLiteral("expand5"), QStringLiteral("籍贯")},
+         {QStringLiteral("expand9"), QStringLiteral("出生日期"), F::Date},
+         {QStringLiteral("dxze"), QStringLiteral("企业类型")},
+         {QStringLiteral("expand15"), QStringLiteral("登记时间"), F::Date},
+         {QStringLiteral("expand2"), QStringLiteral("身份证号")},
+         {QStringLiteral("expand19"), QStringLiteral("银行帐号")},
+         {QStringLiteral("expand20"), QStringLiteral("详细说明")}},
+        this);
+    m_grid = new DataGrid(m_model, this);
+    EditMode::setTag(m_grid, TenantModule);
+    m_binder = new FieldBinder(*m_tenants, this);
+
+    auto* searchBox = new QGroupBox(QStringLiteral("快速定位"), this);
+    auto* searchRow = new QHBoxLayout(searchBox);
+    const QStringList labels{QStringLiteral("客户名称"), QStringLiteral("身份证号")};
+    for (int i = 0; i < 2; ++i) {
+        m_search[i] = new QLineEdit(searchBox);
+        searchRow->addWidget(new QLabel(labels[i] + QStringLiteral("："), searchBox));
+        searchRow->addWidget(m_search[i]);
+    }
+    buildEditor();
+
+    auto* buttons = new QHBoxLayout;
+    auto add = [this](QBoxLayout* row, const QString& caption, std::function<void()> run) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(caption);
+        button->setAutoDefault(false);
+        EditMode::setTag(button, TenantModule);
+        connect(button, &QPushButton::clicked, this, std::move(run));
+        m_buttons.insert(caption, button);
+        row->addWidget(button);
+        return button;
+    };
+    add(searchRow, QStringLiteral("查询显示"), [this] { search(); });
+    add(searchRow, QStringLiteral("全部数据"), [this] { OpenQuery(TenantRegister::activeTenants(), *m_tenants); });
+    add(buttons, QStringLiteral("导出"), [this] { ExportGrid(*m_model, this); });
+    add(buttons, QStringLiteral("客户资料批量导入"), [this, openImport] {
+        openImport(this);
+        OpenQuery(TenantRegister::activeTenants(), *m_tenants);
+    });
+    add(buttons, QStringLiteral("企业类型"), [this] {
+        m_runAction(QStringLiteral("act_zhlx"));
+        reloadEnterpriseTypes();
+    });
+    add(buttons, QStringLiteral("读身份证扫描卡"), [this, openCardWindow] {
+        openCardWindow(this);
+        search();
+        m_tenants->locate(QStringLiteral("id"), ProgramValues::current().selectedTenant.id);
+    });
+    buttons->addStretch();
+    add(buttons, QStringLiteral("新增"), [this] {
+        reloadEnterpriseTypes();
+        if (m_editor->add())
+            m_binder->editorOf(QStringLiteral("name"))->setFocus();
+    });
+    add(buttons, QStringLiteral("编辑"), [this] {
+        reloadEnterpriseTypes();
+        if (m_editor->edit())
+            m_binder->editorOf(QStringLiteral("name"))->setFocus();
+    });
+    add(buttons, QStringLiteral("删除"), [this] { m_editor->retire(); });
+    add(buttons, QStringLiteral("保存"), [this] { m_editor->save(); })->setEnabled(false);
+    add(buttons, QStringLiteral("取消"), [this] { m_editor->cancel(); })->setEnabled(false);
+
+    m_menu = new QMenu(this);
+    for (const QString& caption : {QStringLiteral("新增"), QStringLiteral("编辑"), QStringLiteral("删除")})
+        connect(m_menu->addAction(caption), &QAction::triggered, m_buttons.value(caption), &QPushButton::click);
+    m_menu->addSeparator();
+    connect(m_menu->addAction(QStringLiteral("用Excel导出数据")), &QAction::triggered, this, [this] { ExportGrid(*m_model, this); });
+    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_menu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
+    connect(m_tenants.get(), &Dataset::currentRowChanged, this, &TfrmClient::showPhoto);
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(m_grid, 3);
+    middle->addWidget(m_box, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(searchBox);
+    layout->addLayout(middle, 1);
+    layout->addLayout(buttons);
+    OpenQuery(TenantRegister::activeTenants(), *m_tenants);
+    resize(1200, 680);
+}
+
+TfrmClient::~TfrmClient()
+{
+    // The binder's leave hook reaches the editor; it goes first.
+    delete m_binder;
+}
+
+QWidget* TfrmClient::editorOf(const QString& column) const { return m_binder->editorOf(column); }
+
+void TfrmClient::buildEditor()
+{
+    m_box = new QGroupBox(QStringLiteral("客户资料输入框"), this);
+    m_box->setObjectName(QStringLiteral("editorBox"));
+    EditMode::setTag(m_box, TenantModule);
+    auto* grid = new QGridLayout(m_box);
+    const QList<QPair<QString, QString>> texts{{QStringLiteral("客户名称"), QStringLiteral("name")},
+                                               {QStringLiteral("联系人"), QStringLiteral("expand3")},
+                                               {QStringLiteral("身份证号"), QStringLiteral("expand2")}};
+    int row = 0;
+    for (const auto& [label, column] : texts) {
+        auto* edit = new QLineEdit(m_box);
+        edit->setObjectName(column);
+        m_binder->bind(edit, column);
+        grid->addWidget(new QLabel(label + QStringLiteral("："), m_box), row, 0);
+        grid->addWidget(edit, row++, 1);
+    }
+    auto* sex = new QComboBox(m_box);
+    sex->setObjectName(QStringLiteral("expand1"));
+    sex->addItems({QStringLiteral("男"), QStringLiteral("女")});
+    m_binder->bind(sex, QStringLiteral("expand1"));
+    grid->addWidget(new QLabel(QStringLiteral("性别："), m_box), row, 0);
+    grid->addWidget(sex, row++, 1);
+    const QList<QPair<QString, QString>> more{{QStringLiteral("籍贯"), QStringLiteral("expand5")},
+                                              {QStringLiteral("银行账号"), QStringLiteral("expand19")},
+                                              {QStringLiteral("联系电话"), QStringLiteral("expand4")}};
+    auto* birth = dateEdit(m_box);
+    birth->setObjectName(QStringLiteral("expand9"));
+    m_binder->bind(birth, QStringLiteral("expand9"));
+    for (int i = 0; i < more.size(); ++i) {
+        auto* edit = new QLineEdit(m_box);
+        edit->setObjectName(more[i].second);
+        m_binder->bind(edit, more[i].second);
+        grid->addWidget(new QLabel(more[i].first + QStringLiteral("："), m_box), row, 0);
+        grid->addWidget(edit, row++, 1);
+        if (i == 0) {
+            grid->addWidget(new QLabel(QStringLiteral("出生日期："), m_box), row, 0);
+            grid->addWidget(birth, row++, 1);
+        }
+    }
+    m_type = new QComboBox(m_box);
+    m_type->setObjectName(QStringLiteral("dxze"));
+    m_type->setEditable(false);
+    reloadEnterpriseTypes();
+    m_binder->bind(m_type, QStringLiteral("dxze"));
+    grid->addWidget(new QLabel(QStringLiteral("企业类型："), m_box), row, 0);
+    grid->addWidget(m_type, row++, 1);
+    auto* registered = dateEdit(m_box);
+    registered->setObjectName(QStringLiteral("expand15"));
+    m_binder->bind(registered, QStringLiteral("expand15"));
+    grid->addWidget(new QLabel(QStringLiteral("登记时间："), m_box), row, 0);
+    grid->addWidget(registered, row++, 1);
+    auto* memo = new QPlainTextEdit(m_box);
+    memo->setObjectName(QStringLiteral("expand20"));
+    memo->setMaximumHeight(70);
+    m_binder->bind(memo, QStringLiteral("expand20"));
+    grid->addWidget(new QLabel(QStringLiteral("详细说明："), m_box), row, 0);
+    grid->addWidget(memo, row++, 1);
+
+    m_photo = new QLabel(QStringLiteral("照片"), m_box);
+    m_photo->setObjectName(QStringLiteral("photo"));
+    m_photo->setFixedSize(102, 126);
+    m_photo->setFrameShape(QFrame::Box);
+    m_photo->setAlignment(Qt::AlignCenter);
+    grid->addWidget(m_photo, 0, 2, 5, 1, Qt::AlignTop);
+
+    m_binder->onLeave(QStringLiteral("expand2"), [this] { m_editor->idNumberLeft(); });
+    m_box->setEnabled(false);
+}
+
+void TfrmClient::reloadEnterpriseTypes()
+{
+    const QString current = m_type->currentText();
+    m_type->blockSignals(true);
+    m_type->clear();
+    m_type->addItems(TenantRegister::enterpriseTypes(m_dm.db()));
+    m_type->setCurrentIndex(m_type->findText(current));
+    m_type->blockSignals(false);
+}
+
+void TfrmClient::toggleEditMode()
+{
+    ToggleEditMode(this, true);
+    const bool browsing = m_buttons.value(QStringLiteral("新增"))->isEnabled();
+    for (QAction* action : m_menu->actions())
+        action->setEnabled(browsing);
+}
+
+void TfrmClient::search() { OpenQuery(TenantRegister::search(m_search[0]->text(), m_search[1]->text()), *m_tenants); }
+
+void TfrmClient::showPhoto()
+{
+    const QPixmap photo(m_tenants->text(QStringLiteral("tp")));
+    if (photo.isNull())
+        return;
+    m_photo->setPixmap(photo.scaled(m_photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}

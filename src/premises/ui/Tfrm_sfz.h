@@ -1,0 +1,47 @@
+#pragma once
+
+#include "CardReader.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TDM;
+
+// Reads a resident identity card and registers its holder as a new tenant. The new tenant is
+// handed back through the selected tenant (id 0 when the window closes without saving).
+class Tfrm_sfz : public QDialog {
+    Q_OBJECT
+public:
+    Tfrm_sfz(TDM& dataModule, std::unique_ptr<CardReader> reader, QWidget* parent = nullptr);
+    ~Tfrm_sfz() override;
+
+    // Up to four read attempts; true when a card was read.
+    bool readCard();
+    bool saveTenant();
+    QString shown(const QString& field) const;
+    QLineEdit* phoneEdit() const { return m_phone; }
+    QLineEdit* companyEdit() const { return m_company; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool readOnce();
+    void clearDisplay();
+
+    TDM& m_dm;
+    std::unique_ptr<CardReader> m_reader;
+    CardHolder m_holder;
+    QHash<QString, QLabel*> m_labels;
+    QLabel* m_photo = nullptr;
+    QLineEdit* m_phone = nullptr;
+    QLineEdit* m_company = nullptr;
+    QLineEdit* m_bank = nullptr;
+    QComboBox* m_type = nullptr;
+    bool m_closed = false;
+};
