@@ -6,6 +6,7 @@
 #include "PremisesWindows.h"
 #include "ReportWindows.h"
 #include "StartUp.h"
+#include "TenancyWindows.h"
 #include "TDM.h"
 #include "TfrmMain.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char* argv[])
     TfrmMain mainWindow;
     registerAppWindows(dataModule);
     registerPremisesWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });
+    registerTenancyWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });
     registerReportWindows(dataModule, mainWindow);
     LoginFlow flow(dataModule, [&mainWindow] { mainWindow.refreshHomePage(); });
     mainWindow.showMaximized();

@@ -89,6 +89,16 @@ QString roomOf(const QString& code)
     return hash < 0 ? code : code.mid(hash + 1);
 }
 
+QString checkInRefusal(const Dataset& units)
+{
+    const QString code = units.text(QStringLiteral("code"));
+    if (units.isEmpty() || code.isEmpty())
+        return QStringLiteral("请选择房号!");
+    if (units.flag(QStringLiteral("expand10")))
+        return code + QStringLiteral("房号已出租,请核对!");
+    return {};
+}
+
 QPair<QString, QString> buildingTypes(Database& db, const QString& building)
 {
     QSqlQuery query;

@@ -32,6 +32,9 @@ QString storedCode(const QString& building, const QString& code);
 // The room part of a code: after the first "#", or the whole code.
 QString roomOf(const QString& code);
 
+// Why the current unit cannot be checked in ("" when it can).
+QString checkInRefusal(const Dataset& units);
+
 // Letting type and unit-type text of a building ("" for both when there is no such building).
 QPair<QString, QString> buildingTypes(Database& db, const QString& building);
 // The unit's lookup rows for a building list and the unit-type list: (shown text, stored value).

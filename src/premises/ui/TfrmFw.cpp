@@ -8,6 +8,7 @@
 #include "FieldBinder.h"
 #include "GridExport.h"
 #include "GridStyles.h"
+#include "Messages.h"
 #include "ModuleWindows.h"
 #include "ProgramValues.h"
 #include "RecordLocks.h"
@@ -322,6 +323,7 @@ void TfrmFw::buildButtons(QHBoxLayout* row)
         m_binder->bindLookup(findChild<QComboBox*>(QStringLiteral("expand7")), QStringLiteral("expand7"),
                              UnitRegister::buildings(m_dm.db()));
     });
+    add(QStringLiteral("入住登记"), [this] { checkIn(); });
     row->addStretch();
     auto focusCode = [this] { m_binder->editorOf(QStringLiteral("code"))->setFocus(); };
     add(QStringLiteral("新增房间"), [this, focusCode] {
@@ -339,9 +341,42 @@ void TfrmFw::buildButtons(QHBoxLayout* row)
     add(QStringLiteral("取消"), [this] { m_editor->cancel(); })->setEnabled(false);
 }
 
+void TfrmFw::selectCurrentUnit()
+{
+    ProgramValues::current().selectedUnit = {m_units->integer(QStringLiteral("id")), m_units->text(QStringLiteral("code")),
+                                             m_units->text(QStringLiteral("dxze")), m_units->text(QStringLiteral("expand30")),
+                                             m_units->number(QStringLiteral("yskye")), m_units->text(QStringLiteral("expand6")),
+                                             m_units->text(QStringLiteral("zdb"))};
+}
+
+void TfrmFw::checkIn()
+{
+    const QString refusal = UnitRegister::checkInRefusal(*m_units);
+    if (!refusal.isEmpty()) {
+        Messages::current().warn(refusal);
+        return;
+    }
+    selectCurrentUnit();
+    const int unit = m_units->integer(QStringLiteral("id"));
+    ModuleWindows::openNamed(QStringLiteral("客户入住登记"), this);
+    reload(UnitRegister::units());
+    m_units->locate(QStringLiteral("id"), unit);
+}
+
+void TfrmFw::openCorrection()
+{
+    selectCurrentUnit();
+    ProgramValues::current().CurrentModuleCode = 26;
+    ModuleWindows::openNamed(QStringLiteral("查看入住合同并纠正"), this);
+    ProgramValues::current().CurrentModuleCode = UnitModule;
+    reload(UnitRegister::search(m_search[0]->text(), m_search[1]->text(), m_search[2]->text()));
+}
+
 void TfrmFw::buildMenu()
 {
     m_menu = new QMenu(this);
+    connect(m_menu->addAction(QStringLiteral("查看入住合同并纠正")), &QAction::triggered, this, &TfrmFw::openCorrection);
+    m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("房屋信息强行变更")), &QAction::triggered, this, &TfrmFw::openForcedChange);
     m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("数据加锁,只许本人操作")), &QAction::triggered, this,
@@ -370,11 +405,8 @@ void TfrmFw::reload(const SqlStatement& statement) { OpenQuery(statement, *m_uni
 
 void TfrmFw::openForcedChange()
 {
-    SelectedUnit& selected = ProgramValues::current().selectedUnit;
-    selected = {m_units->integer(QStringLiteral("id")), m_units->text(QStringLiteral("code")),
-                m_units->text(QStringLiteral("dxze")), m_units->text(QStringLiteral("expand30")),
-                m_units->number(QStringLiteral("yskye"))};
-    auto* window = new TfrmYskbg(m_dm, selected.code, this);
+    selectCurrentUnit();
+    auto* window = new TfrmYskbg(m_dm, ProgramValues::current().selectedUnit.code, this);
     ModuleWindows::ShowModule(window, QString(), this);
     reload(UnitRegister::search(m_search[0]->text(), m_search[1]->text(), m_search[2]->text()));
 }

@@ -39,6 +39,7 @@ public:
     QWidget* editorOf(const QString& column) const;
     QLineEdit* searchEdit(int index) const { return m_search[index]; }
     QMenu* menu() const { return m_menu; }
+    void startCheckIn() { checkIn(); }
 
 private:
     QWidget* buildSearchBox();
@@ -49,6 +50,9 @@ private:
     void toggleEditMode();
     void reload(const SqlStatement& statement);
     void openForcedChange();
+    void openCorrection();
+    void checkIn();
+    void selectCurrentUnit();
 
     ModuleCodeScope m_scope;
     TDM& m_dm;

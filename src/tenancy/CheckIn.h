@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ProgramValues.h"
+
+class Dataset;
+class Settings;
+
+// A new tenancy of a vacant unit: its defaults, the unit's rent and deposits, the last check-out
+// readings, the entry charges and dates, and the save that lets the unit.
+class CheckIn {
+public:
+    CheckIn(Dataset& tenancy, const Settings& settings);
+
+    // Starts the new tenancy row for the unit. False when no row could be started.
+    bool start(const SelectedUnit& unit);
+    // A date or the pay day was left: entry charges and dates again.
+    void termsChanged();
+    // The cycle was chosen.
+    void cycleChanged();
+    // A fee or the rent charged was left: the total due again.
+    void amountsChanged();
+    void depositsChanged();
+    // The amount received was left: what is still owed.
+    void receivedChanged();
+    void tenantChosen(const SelectedTenant& tenant);
+    // Checks, then lets the unit, links the tenant and posts the tenancy, in one transaction.
+    bool save();
+
+private:
+    bool wholeYuan() const;
+    void updateDates();
+
+    Dataset& m_tenancy;
+    const Settings& m_settings;
+};

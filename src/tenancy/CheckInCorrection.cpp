@@ -1,0 +1,112 @@
+#include "CheckInCorrection.h"
+
+#include "AmountInWords.h"
+#include "DataAccess.h"
+#include "Database.h"
+#include "Dataset.h"
+#include "Messages.h"
+#include "RecordLocks.h"
+#include "RecordServices.h"
+
+#include <QSqlQuery>
+
+namespace CheckInCorrection {
+
+SqlStatement tenancies(Which which, const QString& unitCode, const QString& internalCode, const QString& tenantName)
+{
+    SqlStatement statement(QStringLiteral(
+        "select * from client_into where istrue = :current and coalesce(fw_code, '') like :unit and coalesce(fwcode, '') "
+        "like :inner and coalesce(zkhname, '') like :name order by kdrq desc, id desc"));
+    statement.bind(QStringLiteral("current"), which == Which::Current)
+        .bind(QStringLiteral("unit"), QLatin1Char('%') + unitCode + QLatin1Char('%'))
+        .bind(QStringLiteral("inner"), QLatin1Char('%') + internalCode + QLatin1Char('%'))
+        .bind(QStringLiteral("name"), QLatin1Char('%') + tenantName + QLatin1Char('%'));
+    return statement;
+}
+
+SqlStatement allCurrent() { return QStringLiteral("select * from client_into where istrue = true order by kdrq desc, id desc"); }
+
+bool edit(Dataset& tenancies)
+{
+    if (tenancies.isEmpty()) {
+        Messages::current().warn(QStringLiteral("没有可编辑的数据!"));
+        return false;
+    }
+    return RecordLocks::LockCheck(tenancies) && tenancies.edit();
+}
+
+void depositsChanged(Dataset& tenancies)
+{
+    double total = 0;
+    for (int i = 1; i <= 4; ++i)
+        total += tenancies.number(QStringLiteral("yj%1").arg(i));
+    tenancies.setField(QStringLiteral("sbyj"), total);
+}
+
+bool save(Dataset& tenancies)
+{
+    Database& db = tenancies.database();
+    const QVariant unit = tenancies.value(QStringLiteral("fw_id"));
+    SqlStatement address(QStringLiteral("select b.code from baseinfo a, baseinfo b where a.flag = 4 and b.flag = 16 and "
+                                        "a.expand7 = b.expand4 and a.id = :unit"));
+    address.bind(QStringLiteral("unit"), unit);
+    SqlStatement linkTenant(QStringLiteral("update baseinfo set expand8 = :unit, zdb = :code, expand6 = :address where "
+                                           "flag = 2 and id = :tenant"));
+    linkTenant.bind(QStringLiteral("unit"), unit)
+        .bind(QStringLiteral("code"), tenancies.text(QStringLiteral("fw_code")))
+        .bind(QStringLiteral("address"), db.scalar(address).toString())
+        .bind(QStringLiteral("tenant"), tenancies.value(QStringLiteral("kh_id")));
+    SqlStatement company(QStringLiteral("update baseinfo set tp = :company where flag = 4 and id = :unit"));
+    company.bind(QStringLiteral("company"), tenancies.text(QStringLiteral("qymc"))).bind(QStringLiteral("unit"), unit);
+    tenancies.setField(QStringLiteral("cs_cb_date"), tenancies.date(QStringLiteral("startdate")));
+    tenancies.setField(QStringLiteral("dxze"), AmountInWords(tenancies.number(QStringLiteral("hj"))).value());
+
+    Transaction transaction(db);
+    if (!db.execute(linkTenant) || !db.execute(company) || !tenancies.post() || !transaction.commit()) {
+        Messages::current().warn(QStringLiteral("保存失败：") +
+                                 (tenancies.lastError().isEmpty() ? db.lastError() : tenancies.lastError()));
+        return false;
+    }
+    return true;
+}
+
+bool remove(Dataset& tenancies)
+{
+    if (tenancies.isEmpty()) {
+        Messages::current().warn(QStringLiteral("没有可删除的数据!"));
+        return false;
+    }
+    if (!RecordLocks::LockCheck(tenancies))
+        return false;
+    Database& db = tenancies.database();
+    const QVariant unit = tenancies.value(QStringLiteral("fw_id"));
+    const bool active = tenancies.flag(QStringLiteral("istrue"));
+    if (active) {
+        SqlStatement openReading(QStringLiteral("select count(*) from cb where isover = false and istrue = true and fw_id = :unit"));
+        if (db.scalar(openReading.bind(QStringLiteral("unit"), unit)).toInt() > 0) {
+            Messages::current().warn(QStringLiteral("房号有抄表信息,不能删除入住,请先删除抄表或进行收费处理,再删除入住信息!"));
+            return false;
+        }
+    }
+    Transaction transaction(db);
+    if (!ConfirmDelete(tenancies, QStringLiteral("入住信息")))
+        return false;
+    if (active) {
+        SqlStatement vacate(QStringLiteral("update baseinfo set expand10 = false, zjyxq = null, tp = '' where flag = 4 and "
+                                           "id = :unit"));
+        SqlStatement unlink(QStringLiteral("update baseinfo set expand8 = 0 where flag = 2 and expand8 = :unit"));
+        SqlStatement charges(QStringLiteral("delete from baseinfo where expand8 = :unit and flag = 14"));
+        for (SqlStatement* statement : {&vacate, &unlink, &charges}) {
+            if (!db.execute(statement->bind(QStringLiteral("unit"), unit)))
+                break;
+        }
+    }
+    if (!transaction.commit()) {
+        Messages::current().warn(QStringLiteral("删除失败，入住信息没有改动：") + db.lastError());
+        ReopenQuery(tenancies);
+        return false;
+    }
+    return true;
+}
+
+} // namespace CheckInCorrection

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "SqlStatement.h"
+
+class Dataset;
+
+// Correcting and deleting saved check-ins.
+namespace CheckInCorrection {
+
+enum class Which { Current, Ended };
+SqlStatement tenancies(Which which, const QString& unitCode = {}, const QString& internalCode = {},
+                       const QString& tenantName = {});
+SqlStatement allCurrent();
+
+// Puts the row into edit state when there is one and it is not locked by someone else.
+bool edit(Dataset& tenancies);
+// Links the tenant to the unit, gives the unit the tenancy's company and posts the row, in one
+// transaction. The unit's rent, dates and balance are left alone.
+bool save(Dataset& tenancies);
+void depositsChanged(Dataset& tenancies);
+// Deletes the current check-in after asking. An active one must have no open reading; deleting it
+// frees the unit, unlinks its tenants and removes the unit's linked charges, in one transaction.
+bool remove(Dataset& tenancies);
+
+} // namespace CheckInCorrection

@@ -1,0 +1,270 @@
+#include "TfrmRz1.h"
+
+#include "CheckInCorrection.h"
+#include "DataAccess.h"
+#include "DataGrid.h"
+#include "Dataset.h"
+#include "DatasetModel.h"
+#include "EditMode.h"
+#include "FieldBinder.h"
+#include "GridExport.h"
+#include "ProgramValues.h"
+#include "RecordLocks.h"
+#include "RentTerms.h"
+#include "TDM.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int CorrectionModule = 26;
+using F = GridColumn::Format;
+using Sum = GridColumn::Footer;
+} // namespace
+
+TfrmRz1::TfrmRz1(TDM& dataModule, const QString& unitCode, Opener chooseTenant, QWidget* parent)
+    : QDialog(parent), m_dm(dataModule)
+{
+    setObjectName(QStringLiteral("TfrmRz1"));
+    setWindowTitle(QStringLiteral("客户入住纠正"));
+    m_tenancies = std::make_unique<Dataset>(m_dm.db(), QStringLiteral("cdsClient_into"));
+    const auto name = [this](const char* key) { return m_dm.setting(QString::fromLatin1(key)); };
+    QList<GridColumn> columns{
+        {QStringLiteral("glc"), QStringLiteral("管理处"), F::Text, Sum::Count, QStringLiteral("记录数：")},
+        {QStringLiteral("fw_code"), QStringLiteral("房号"), F::Text, Sum::Count},
+        {QStringLiteral("fwcode"), QStringLiteral("内部编码")},
+        {QStringLiteral("qymc"), QStringLiteral("对应企业")},
+        {QStringLiteral("zkhname"), QStringLiteral("客户名称")},
+        {QStringLiteral("fwzj"), QStringLiteral("每月租金"), F::Money},
+        {QStringLiteral("yskye"), QStringLiteral("本次结余"), F::Money, Sum::Sum},
+        {QStringLiteral("jzlx_old"), QStringLiteral("收费类型")},
+        {QStringLiteral("jfdate"), QStringLiteral("结算时间"), F::Integer},
+        {QStringLiteral("zjdzrq"), QStringLiteral("租金递增日期"), F::Date},
+        {QStringLiteral("startdate"), QStringLiteral("合同开始日期"), F::Date},
+        {QStringLiteral("enddate"), QStringLiteral("合同结束日期"), F::Date},
+        {QStringLiteral("ysje"), QStringLiteral("应收金额"), F::Money, Sum::Sum},
+        {QStringLiteral("sbyj"), QStringLiteral("入住押金"), F::Money, Sum::Sum},
+        {QStringLiteral("yjfy"), QStringLiteral("入住租金"), F::Money, Sum::Sum},
+        {QStringLiteral("rs"), name("rs") + QStringLiteral("刻度"), F::Number},
+        {QStringLiteral("ls"), name("ls") + QStringLiteral("刻度"), F::Number},
+        {QStringLiteral("df"), name("db") + QStringLiteral("刻度"), F::Number},
+        {QStringLiteral("mq"), name("mq") + QStringLiteral("刻度"), F::Number},
+        {QStringLiteral("rzds"), name("field0"), F::Money},
+        {QStringLiteral("rzqt"), name("field01"), F::Money}};
+    for (int i = 1; i <= 6; ++i)
+        columns.append({QStringLiteral("field%1").arg(i), m_dm.setting(QStringLiteral("field%1").arg(i)), F::Money});
+    columns.append({QStringLiteral("yj1"), QStringLiteral("房屋押金"), F::Money});
+    columns.append({QStringLiteral("yj2"), QStringLiteral("水电押金"), F::Money});
+    columns.append({QStringLiteral("yj4"), QStringLiteral("其他押金"), F::Money});
+    m_model = new DatasetModel(*m_tenancies, columns, this);
+    m_grid = new DataGrid(m_model, this);
+    EditMode::setTag(m_grid, CorrectionModule);
+    m_binder = new FieldBinder(*m_tenancies, this);
+
+    auto* searchBox = new QGroupBox(QStringLiteral("快速定位"), this);
+    auto* searchRow = new QHBoxLayout(searchBox);
+    const QStringList labels{QStringLiteral("房号"), QStringLiteral("内部编码"), QStringLiteral("客户名称")};
+    for (int i = 0; i < 3; ++i) {
+        m_search[i] = new QLineEdit(searchBox);
+        searchRow->addWidget(new QLabel(labels[i] + QStringLiteral("："), searchBox));
+        searchRow->addWidget(m_search[i]);
+    }
+    m_search[0]->setText(unitCode);
+    auto add = [this](QBoxLayout* row, const QString& caption, std::function<void()> run) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(caption);
+        button->setAutoDefault(false);
+        EditMode::setTag(button, CorrectionModule);
+        connect(button, &QPushButton::clicked, this, std::move(run));
+        m_buttons.insert(caption, button);
+        row->addWidget(button);
+        return button;
+    };
+    add(searchRow, QStringLiteral("查询显示"), [this] { search(); });
+    add(searchRow, QStringLiteral("查询历史"), [this] {
+        OpenQuery(CheckInCorrection::tenancies(CheckInCorrection::Which::Ended, m_search[0]->text(), m_search[1]->text(),
+                                               m_search[2]->text()),
+                  *m_tenancies);
+    });
+    add(searchRow, QStringLiteral("全部数据"), [this] { OpenQuery(CheckInCorrection::allCurrent(), *m_tenancies); });
+
+    buildEditor(chooseTenant);
+    auto* buttons = new QHBoxLayout;
+    add(buttons, QStringLiteral("导出"), [this] { ExportGrid(*m_model, this); });
+    buttons->addStretch();
+    add(buttons, QStringLiteral("编辑"), [this] {
+        if (CheckInCorrection::edit(*m_tenancies))
+            toggleEditMode();
+    });
+    add(buttons, QStringLiteral("删除"), [this] { CheckInCorrection::remove(*m_tenancies); });
+    add(buttons, QStringLiteral("保存"), [this] {
+        if (CheckInCorrection::save(*m_tenancies))
+            toggleEditMode();
+    })->setEnabled(false);
+    add(buttons, QStringLiteral("取消"), [this] {
+        m_tenancies->cancel();
+        toggleEditMode();
+    })->setEnabled(false);
+
+    m_menu = new QMenu(this);
+    connect(m_menu->addAction(QStringLiteral("入住编辑")), &QAction::triggered, m_buttons.value(QStringLiteral("编辑")), &QPushButton::click);
+    m_menu->addSeparator();
+    connect(m_menu->addAction(QStringLiteral("删除入住")), &QAction::triggered, m_buttons.value(QStringLiteral("删除")), &QPushButton::click);
+    m_menu->addSeparator();
+    connect(m_menu->addAction(QStringLiteral("入住数据导出")), &QAction::triggered, this, [this] { ExportGrid(*m_model, this); });
+    m_menu->addSeparator();
+    connect(m_menu->addAction(QStringLiteral("数据加锁,只许本人操作")), &QAction::triggered, this, [this] { RecordLocks::Lock(*m_tenancies); });
+    m_menu->addSeparator();
+    connect(m_menu->addAction(QStringLiteral("数据解锁,大家可修改数据")), &QAction::triggered, this, [this] { RecordLocks::Unlock(*m_tenancies); });
+    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_menu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(m_box);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumWidth(460);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(m_grid, 3);
+    middle->addWidget(scroll, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(searchBox);
+    layout->addLayout(middle, 1);
+    layout->addLayout(buttons);
+    search();
+    resize(1300, 760);
+}
+
+TfrmRz1::~TfrmRz1() { delete m_binder; }
+
+QWidget* TfrmRz1::editorOf(const QString& column) const { return m_binder->editorOf(column); }
+
+void TfrmRz1::search()
+{
+    OpenQuery(CheckInCorrection::tenancies(CheckInCorrection::Which::Current, m_search[0]->text(), m_search[1]->text(),
+                                           m_search[2]->text()),
+              *m_tenancies);
+}
+
+void TfrmRz1::buildEditor(const Opener& chooseTenant)
+{
+    m_box = new QGroupBox(QStringLiteral("客户入住输入框"));
+    m_box->setObjectName(QStringLiteral("editorBox"));
+    EditMode::setTag(m_box, CorrectionModule);
+    auto* grid = new QGridLayout(m_box);
+    int row = 0;
+    auto place = [&](const QString& label, QWidget* editor) {
+        grid->addWidget(new QLabel(label + QStringLiteral("："), m_box), row / 2, (row % 2) * 2);
+        grid->addWidget(editor, row / 2, (row % 2) * 2 + 1);
+        ++row;
+    };
+    auto text = [this](const QString& column, bool readOnly) {
+        auto* edit = new QLineEdit(m_box);
+        edit->setObjectName(column);
+        edit->setReadOnly(readOnly);
+        m_binder->bind(edit, column);
+        return edit;
+    };
+    auto number = [this](const QString& column) {
+        auto* edit = new QLineEdit(m_box);
+        edit->setObjectName(column);
+        m_binder->bindNumber(edit, column);
+        return edit;
+    };
+    auto date = [this](const QString& column) {
+        auto* edit = new QDateEdit(m_box);
+        edit->setObjectName(column);
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        edit->setMinimumDate(QDate(1900, 1, 1));
+        edit->setSpecialValueText(QStringLiteral(" "));
+        m_binder->bind(edit, column);
+        return edit;
+    };
+    place(QStringLiteral("房号"), text(QStringLiteral("fw_code"), true));
+    place(QStringLiteral("加锁人"), text(QStringLiteral("js_man"), true));
+    auto* tenant = new QWidget(m_box);
+    auto* tenantRow = new QHBoxLayout(tenant);
+    tenantRow->setContentsMargins(0, 0, 0, 0);
+    tenantRow->addWidget(text(QStringLiteral("zkhname"), true));
+    auto* pick = new QPushButton(QStringLiteral("选"), tenant);
+    pick->setAutoDefault(false);
+    tenantRow->addWidget(pick);
+    connect(pick, &QPushButton::clicked, this, [this, chooseTenant] {
+        chooseTenant(this);
+        const SelectedTenant& chosen = ProgramValues::current().selectedTenant;
+        if (chosen.id == 0)
+            return;
+        m_tenancies->setField(QStringLiteral("kh_id"), chosen.id);
+        m_tenancies->setField(QStringLiteral("zkhname"), chosen.name);
+        m_tenancies->setField(QStringLiteral("qymc"), chosen.contact);
+        m_tenancies->setField(QStringLiteral("lxdh"), chosen.phone);
+        m_tenancies->setField(QStringLiteral("sfzh"), chosen.idNumber);
+    });
+    place(QStringLiteral("客户名称"), tenant);
+    place(QStringLiteral("结算时间（号）"), number(QStringLiteral("jfdate")));
+    place(QStringLiteral("开始日期"), date(QStringLiteral("startdate")));
+    place(QStringLiteral("结束日期"), date(QStringLiteral("enddate")));
+    auto* cycle = new QComboBox(m_box);
+    cycle->setObjectName(QStringLiteral("jzlx_old"));
+    cycle->addItems(RentTerms::cycles());
+    m_binder->bind(cycle, QStringLiteral("jzlx_old"));
+    place(QStringLiteral("入住时收费类型"), cycle);
+    place(QStringLiteral("入住时租金有效期"), date(QStringLiteral("zjyxq_zx")));
+    const QList<QPair<QString, QString>> meters{
+        {QStringLiteral("rs"), QStringLiteral("rs")},  {QStringLiteral("ls"), QStringLiteral("ls")},
+        {QStringLiteral("db"), QStringLiteral("df")},  {QStringLiteral("mq"), QStringLiteral("mq")},
+        {QStringLiteral("b1"), QStringLiteral("rs1")}, {QStringLiteral("b2"), QStringLiteral("rs2")},
+        {QStringLiteral("b3"), QStringLiteral("rs3")}, {QStringLiteral("b4"), QStringLiteral("rs4")},
+        {QStringLiteral("b5"), QStringLiteral("rs5")}, {QStringLiteral("b6"), QStringLiteral("rs6")}};
+    for (const auto& [key, column] : meters)
+        place(m_dm.setting(key) + QStringLiteral("刻度"), number(column));
+    place(QStringLiteral("每月租金"), number(QStringLiteral("fwzj")));
+    place(QStringLiteral("租金递增"), date(QStringLiteral("zjdzrq")));
+    place(m_dm.setting(QStringLiteral("field0")), number(QStringLiteral("rzds")));
+    place(m_dm.setting(QStringLiteral("field01")), number(QStringLiteral("rzqt")));
+    for (int i = 1; i <= 6; ++i)
+        place(m_dm.setting(QStringLiteral("field%1").arg(i)), number(QStringLiteral("field%1").arg(i)));
+    for (const auto& [caption, column] : {QPair<QString, QString>{QStringLiteral("房屋押金"), QStringLiteral("yj1")},
+                                          QPair<QString, QString>{QStringLiteral("水电押金"), QStringLiteral("yj2")}}) {
+        place(caption, number(column));
+        m_binder->onLeave(column, [this] { CheckInCorrection::depositsChanged(*m_tenancies); });
+    }
+    place(QStringLiteral("押金合计"), text(QStringLiteral("sbyj"), true));
+    place(QStringLiteral("入住租金"), number(QStringLiteral("yjfy")));
+    place(QStringLiteral("应收金额"), number(QStringLiteral("ysje")));
+    place(QStringLiteral("实收金额"), number(QStringLiteral("hj")));
+    place(QStringLiteral("本次结余"), number(QStringLiteral("yskye")));
+    place(QStringLiteral("财务收费日期"), date(QStringLiteral("kdrq")));
+    auto* active = new QCheckBox(QStringLiteral("有效"), m_box);
+    active->setObjectName(QStringLiteral("istrue"));
+    m_binder->bind(active, QStringLiteral("istrue"));
+    grid->addWidget(active, row / 2 + 1, 0);
+    auto* memo = new QPlainTextEdit(m_box);
+    memo->setObjectName(QStringLiteral("memo"));
+    memo->setMaximumHeight(60);
+    m_binder->bind(memo, QStringLiteral("memo"));
+    grid->addWidget(new QLabel(QStringLiteral("详细说明："), m_box), row / 2 + 2, 0);
+    grid->addWidget(memo, row / 2 + 2, 1, 1, 3);
+    m_box->setEnabled(false);
+}
+
+void TfrmRz1::toggleEditMode()
+{
+    ToggleEditMode(this, true);
+    const bool browsing = m_buttons.value(QStringLiteral("编辑"))->isEnabled();
+    for (QAction* action : m_menu->actions())
+        action->setEnabled(browsing);
+}

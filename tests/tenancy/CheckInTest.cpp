@@ -1,0 +1,233 @@
+#include "CheckIn.h"
+#include "CheckInCorrection.h"
+#include "Clock.h"
+#include "Dataset.h"
+#include "EntryCharges.h"
+#include "EstateBuilder.h"
+#include "GridStyles.h"
+#include "Money.h"
+#include "Settings.h"
+#include "TestDatabase.h"
+#include "UnitRegister.h"
+
+TEST(EntryCharges, RentAndFeesUpToTheFirstPayDay)
+{
+    struct Case {
+        const char* name;
+        QString cycle;
+        QDate start, end;
+        int payDay;
+        double rent;
+        int days;
+        double charged;
+    };
+    const Case cases[] = {
+        {"before the pay day", RentTerms::Monthly, QDate(2024, 3, 3), QDate(2025, 3, 2), 10, 3100, 8, 800},
+        {"after the pay day", RentTerms::Monthly, QDate(2024, 3, 20), QDate(2025, 3, 19), 10, 3100, 22, 2200},
+        {"quarterly on the pay day", RentTerms::Quarterly, QDate(2024, 3, 10), QDate(2025, 3, 9), 10, 1000, 31, 3000},
+        {"pay day 0 in a 30-day month", RentTerms::Monthly, QDate(2024, 6, 15), QDate(2025, 6, 14), 0, 3000, 16, 1600},
+        {"pay day 31 in a 30-day month", RentTerms::Monthly, QDate(2024, 6, 15), QDate(2025, 6, 14), 31, 3000, 17, 1700},
+        {"daily", RentTerms::Daily, QDate(2024, 5, 1), QDate(2024, 5, 11), 0, 50, 10, 500},
+        {"half-yearly after the pay day", RentTerms::HalfYearly, QDate(2024, 4, 20), QDate(2025, 4, 19), 5, 300, 16, 1660},
+    };
+    for (const Case& c : cases) {
+        EntryCharges::Inputs in;
+        in.cycle = c.cycle;
+        in.start = c.start;
+        in.end = c.end;
+        in.payDay = c.payDay;
+        in.rent = c.rent;
+        in.deposits = 500;
+        const EntryCharges::Charges out = EntryCharges::compute(in);
+        EXPECT_EQ(out.days, c.days) << c.name;
+        EXPECT_DOUBLE_EQ(out.rent, c.charged) << c.name;
+        EXPECT_DOUBLE_EQ(out.total, c.charged + 500) << c.name;
+        for (double fee : out.fees)
+            EXPECT_EQ(fee, 0) << c.name; // the unit charges no fee at check-in
+    }
+}
+
+TEST(EntryCharges, FeesFollowTheUnitsFlagsAndTheCycle)
+{
+    EntryCharges::Inputs in;
+    in.cycle = RentTerms::Quarterly;
+    in.start = QDate(2024, 3, 3);
+    in.end = QDate(2025, 3, 2);
+    in.payDay = 10;
+    in.rent = 3100;
+    in.fees.monthly[0] = 310;
+    in.fees.charged[0] = true;
+    in.fees.monthly[2] = 62;
+    in.fees.charged[2] = true;
+    in.fees.monthly[1] = 999; // not charged at check-in
+    const EntryCharges::Charges out = EntryCharges::compute(in);
+    EXPECT_DOUBLE_EQ(out.fees[0], 2 * 310 + 80);
+    EXPECT_DOUBLE_EQ(out.fees[1], 0);
+    EXPECT_DOUBLE_EQ(out.fees[2], 2 * 62 + 16);
+    EXPECT_DOUBLE_EQ(out.rent, 3100 * 8.0 / 31 + 3100 * 2);
+}
+
+TEST(RoundMoney, WholeYuanOrTwoDecimals)
+{
+    EXPECT_EQ(RoundMoney(800.4, true), 800);
+    EXPECT_EQ(RoundMoney(800.5, true), 801);
+    EXPECT_EQ(RoundMoney(799.49, true), 800); // 799.5 after the cent goes to the even neighbour
+    EXPECT_EQ(RoundMoney(798.49, true), 798);
+    EXPECT_DOUBLE_EQ(RoundMoney(800.456, false), 800.46);
+    EXPECT_DOUBLE_EQ(RoundMoney(-3.333, false), -3.33);
+}
+
+class CheckInTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        Clock::setFixed(QDate(2024, 3, 3));
+        settings.set(QStringLiteral("mrjz"), QStringLiteral("10"));
+        settings.set(QStringLiteral("ismoney"), QStringLiteral("0"));
+        unitId = build.vacantUnit(QStringLiteral("A#101"));
+        ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set expand5 = '3100', expand4 = '3500', yj1 = 3000, yj2 = "
+                                              "500, expand7 = 'A' where id = %1").arg(unitId)));
+        ASSERT_TRUE(db.execute(QStringLiteral("insert into baseinfo (id, flag, name, expand3, expand4, expand8) values "
+                                              "(900, 2, '甲公司', '甲公司总部', '139', 1)")));
+    }
+    void TearDown() override { Clock::reset(); }
+    SelectedUnit unit() const { return {unitId, QStringLiteral("A#101"), QStringLiteral("A101"), QStringLiteral("一号厂区")}; }
+    SelectedTenant tenant() const { return {900, QStringLiteral("110105194912310021"), QStringLiteral("甲公司"), QStringLiteral("甲公司总部"), QStringLiteral("139")}; }
+
+    EstateBuilder build{db};
+    int unitId = 0;
+    Settings settings;
+    Dataset tenancy{db};
+    CheckIn checkIn{tenancy, settings};
+};
+
+TEST_F(CheckInTest, ANewTenancyStartsFromTheUnitAndTheLastCheckOut)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("insert into tf (id, fw_id, tfdate, rskd, lskd, dbkd, mqkd, rskd3) values "
+                                          "(1, %1, '2023-12-01', 11, 22, 333, 4, 7), (2, %1, '2023-06-01', 1, 1, 1, 1, 1)")
+                               .arg(unitId)));
+    ASSERT_TRUE(checkIn.start(unit()));
+    EXPECT_EQ(tenancy.state(), Dataset::State::Insert);
+    EXPECT_EQ(tenancy.date(QStringLiteral("enddate")), QDate(2025, 3, 2));
+    EXPECT_EQ(tenancy.integer(QStringLiteral("jfdate")), 10);
+    EXPECT_EQ(tenancy.text(QStringLiteral("jzlx")), QStringLiteral("月交租"));
+    EXPECT_DOUBLE_EQ(tenancy.number(QStringLiteral("df")), 333);
+    EXPECT_DOUBLE_EQ(tenancy.number(QStringLiteral("rs3")), 7);
+    EXPECT_DOUBLE_EQ(tenancy.number(QStringLiteral("yjfy")), 800);
+    EXPECT_DOUBLE_EQ(tenancy.number(QStringLiteral("ysje")), 4300);
+    EXPECT_EQ(tenancy.date(QStringLiteral("zjyxq_zx")), QDate(2024, 4, 10));
+
+    tenancy.setField(QStringLiteral("jzlx"), RentTerms::Quarterly);
+    checkIn.cycleChanged();
+    EXPECT_EQ(tenancy.date(QStringLiteral("zjyxq_zx")), QDate(2024, 6, 10));
+    EXPECT_DOUBLE_EQ(tenancy.number(QStringLiteral("yjfy")), 800 + 6200);
+}
+
+TEST_F(CheckInTest, SavingLetsTheUnitLinksTheTenantAndCarriesWhatIsOwed)
+{
+    ASSERT_TRUE(checkIn.start(unit()));
+    checkIn.tenantChosen(tenant());
+    tenancy.setField(QStringLiteral("hj"), 3800.0);
+    checkIn.receivedChanged();
+    EXPECT_DOUBLE_EQ(tenancy.number(QStringLiteral("yskye")), 500);
+    ASSERT_TRUE(checkIn.save()) << messages.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = true and yskye = 500 and "
+                                   "zjyxq = '2024-04-10' and tp = '甲公司总部' and expand5 = '3100'").arg(unitId)),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = 900 and expand8 = %1 and zdb = 'A#101' and "
+                                   "expand6 = '一号厂区'").arg(unitId)),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where istrue = true and fw_id = %1 and kh_id = 900 "
+                                   "and dxze = '叁仟捌佰元整' and jzlx_old = '月交租' and cs_cb_date = '2024-03-03'").arg(unitId)),
+              1);
+    Dataset units(db);
+    ASSERT_TRUE(units.open(UnitRegister::units()));
+    ASSERT_TRUE(units.locate(QStringLiteral("id"), unitId));
+    EXPECT_EQ(UnitRegister::rowStyle(units, units.currentRow(), Clock::today()), GridStyles::HighlightStyle3);
+}
+
+TEST_F(CheckInTest, SaveChecksNameCycleAndDates)
+{
+    ASSERT_TRUE(checkIn.start(unit()));
+    EXPECT_FALSE(checkIn.save());
+    EXPECT_EQ(messages.last(), QStringLiteral("客户名称不能为空!"));
+    checkIn.tenantChosen(tenant());
+    tenancy.setField(QStringLiteral("jfdate"), 35);
+    EXPECT_FALSE(checkIn.save());
+    EXPECT_EQ(messages.last(), RentTerms::PayDayOutOfRange);
+    tenancy.setField(QStringLiteral("jfdate"), 10);
+    tenancy.setField(QStringLiteral("enddate"), QDate(2024, 3, 1));
+    EXPECT_FALSE(checkIn.save());
+    EXPECT_EQ(messages.last(), QStringLiteral("开始日期不能大于结束日期"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 0);
+}
+
+TEST_F(CheckInTest, AFailureInTheMiddleOfTheSaveChangesNothing)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("create trigger injected before update on baseinfo when new.flag = 2 begin "
+                                          "select raise(abort, 'injected failure'); end")));
+    ASSERT_TRUE(checkIn.start(unit()));
+    checkIn.tenantChosen(tenant());
+    EXPECT_FALSE(checkIn.save());
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("injected failure")));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = false and zjyxq is null and "
+                                   "coalesce(tp, '') = '' and coalesce(yskye, 0) = 0").arg(unitId)),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select expand8 from baseinfo where id = 900")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 0);
+}
+
+TEST_F(CheckInTest, CorrectionDeletesOnlyWithoutOpenReadingsAndAfterYes)
+{
+    ASSERT_TRUE(checkIn.start(unit()));
+    checkIn.tenantChosen(tenant());
+    ASSERT_TRUE(checkIn.save());
+    ASSERT_TRUE(db.execute(QStringLiteral("insert into baseinfo (id, flag, expand8, expand12) values (950, 14, %1, 20)").arg(unitId)));
+    const int reading = build.reading(unitId, 202403, {});
+
+    Dataset list(db);
+    ASSERT_TRUE(list.open(CheckInCorrection::tenancies(CheckInCorrection::Which::Current, QStringLiteral("A#101"))));
+    ASSERT_EQ(list.rowCount(), 1);
+    EXPECT_FALSE(CheckInCorrection::remove(list));
+    EXPECT_EQ(messages.last(), QStringLiteral("房号有抄表信息,不能删除入住,请先删除抄表或进行收费处理,再删除入住信息!"));
+
+    ASSERT_TRUE(db.execute(QStringLiteral("update cb set isover = true where id = %1").arg(reading)));
+    messages.answerNext(false);
+    EXPECT_FALSE(CheckInCorrection::remove(list));
+    EXPECT_EQ(messages.last(), QStringLiteral("是否要删除该入住信息"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = true").arg(unitId)), 1);
+
+    messages.answerNext(true);
+    EXPECT_TRUE(CheckInCorrection::remove(list));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = false and zjyxq is null and "
+                                   "tp = ''").arg(unitId)),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select expand8 from baseinfo where id = 900")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 14")), 0);
+}
+
+TEST_F(CheckInTest, CorrectingTheRentLeavesTheUnitsRentAlone)
+{
+    ASSERT_TRUE(checkIn.start(unit()));
+    checkIn.tenantChosen(tenant());
+    ASSERT_TRUE(checkIn.save());
+    Dataset list(db);
+    ASSERT_TRUE(list.open(CheckInCorrection::allCurrent()));
+    ASSERT_TRUE(CheckInCorrection::edit(list));
+    list.setField(QStringLiteral("fwzj"), 5000.0);
+    list.setField(QStringLiteral("yj2"), 800.0);
+    CheckInCorrection::depositsChanged(list);
+    ASSERT_TRUE(CheckInCorrection::save(list));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where fwzj = 5000 and sbyj = 3800")), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("select expand5 from baseinfo where id = %1").arg(unitId)).toString(), QStringLiteral("3100"));
+
+    Dataset empty(db);
+    ASSERT_TRUE(empty.open(CheckInCorrection::tenancies(CheckInCorrection::Which::Ended)));
+    EXPECT_FALSE(CheckInCorrection::edit(empty));
+    EXPECT_EQ(messages.last(), QStringLiteral("没有可编辑的数据!"));
+    EXPECT_FALSE(CheckInCorrection::remove(empty));
+    EXPECT_EQ(messages.last(), QStringLiteral("没有可删除的数据!"));
+}

@@ -1,0 +1,112 @@
+#include "Clock.h"
+#include "DataGrid.h"
+#include "Dataset.h"
+#include "DatasetModel.h"
+#include "EstateBuilder.h"
+#include "GridStyles.h"
+#include "PremisesWindows.h"
+#include "TenancyWindows.h"
+#include "TfrmFw.h"
+#include "TfrmRz.h"
+#include "TfrmRz1.h"
+#include "WindowTest.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+class CheckInWindowTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        Clock::setFixed(QDate(2024, 3, 3));
+        registerPremisesWindows(*dm, [](const QString&) {});
+        registerTenancyWindows(*dm, [](const QString&) {});
+        EstateBuilder build(dm->db());
+        vacant = build.vacantUnit(QStringLiteral("A#101"));
+        ASSERT_TRUE(dm->db().execute(QStringLiteral("update baseinfo set expand5 = '3100', expand4 = '3500', yj1 = 3000, "
+                                                     "yj2 = 500, expand7 = 'A' where id = %1").arg(vacant)));
+        EstateBuilder::LetUnit spec;
+        spec.code = QStringLiteral("B#202");
+        build.letUnit(spec);
+        ASSERT_TRUE(dm->db().execute(QStringLiteral("insert into baseinfo (id, flag, name, expand3, expand4) values "
+                                                    "(900, 2, '丙公司', '丙公司总部', '137')")));
+        dm->settings().set(QStringLiteral("mrjz"), QStringLiteral("10"));
+        dm->settings().set(QStringLiteral("ismoney"), QStringLiteral("0"));
+    }
+    void TearDown() override
+    {
+        Clock::reset();
+        WindowTest::TearDown();
+    }
+    std::unique_ptr<TfrmFw> unitRegister()
+    {
+        ProgramValues::current().CurrentModuleCode = 14;
+        auto window = std::make_unique<TfrmFw>(*dm, [](const QString&) {});
+        window->show();
+        return window;
+    }
+    int vacant = 0;
+};
+
+TEST_F(CheckInWindowTest, ALetUnitIsRefusedAndAVacantOneIsCheckedIn)
+{
+    auto units = unitRegister();
+    ASSERT_TRUE(units->units().locate(QStringLiteral("code"), QStringLiteral("B#202")));
+    units->startCheckIn();
+    EXPECT_EQ(messages.last(), QStringLiteral("B#202房号已出租,请核对!"));
+
+    ASSERT_TRUE(units->units().locate(QStringLiteral("id"), vacant));
+    whenModalOpens([](QWidget* window) {
+        auto* checkIn = static_cast<TfrmRz*>(window);
+        checkIn->checkIn().tenantChosen({900, QString(), QStringLiteral("丙公司"), QStringLiteral("丙公司总部"), QStringLiteral("137")});
+        auto* cycle = static_cast<QComboBox*>(checkIn->editorOf(QStringLiteral("jzlx")));
+        cycle->setCurrentText(QStringLiteral("季度交租"));
+        emit cycle->activated(cycle->currentIndex());
+        checkIn->tenancy().setField(QStringLiteral("hj"), 5000.0);
+        checkIn->checkIn().receivedChanged();
+        EXPECT_TRUE(checkIn->confirm());
+    });
+    units->startCheckIn();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where fw_id = %1 and istrue = true and jzlx = "
+                                   "'季度交租' and yjfy = 7000 and ysje = 10500 and yskye = 5500").arg(vacant)),
+              1);
+    ASSERT_TRUE(units->units().locate(QStringLiteral("id"), vacant));
+    EXPECT_TRUE(units->units().flag(QStringLiteral("expand10")));
+    EXPECT_EQ(units->grid()->model()->styleOf(units->units().currentRow(), 2), GridStyles::HighlightStyle3);
+}
+
+TEST_F(CheckInWindowTest, TheCorrectionOpenedFromTheRegisterListsThatUnitOnly)
+{
+    auto units = unitRegister();
+    ASSERT_TRUE(units->units().locate(QStringLiteral("code"), QStringLiteral("B#202")));
+    int listed = -1;
+    int code = 0;
+    whenModalOpens([&listed, &code](QWidget* window) {
+        listed = static_cast<TfrmRz1*>(window)->tenancies().rowCount();
+        code = ProgramValues::current().CurrentModuleCode;
+    });
+    for (QAction* action : units->menu()->actions()) {
+        if (action->text() == QStringLiteral("查看入住合同并纠正"))
+            action->trigger();
+    }
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(code, 26);
+    EXPECT_EQ(ProgramValues::current().CurrentModuleCode, 14);
+}
+
+TEST_F(CheckInWindowTest, ScreenshotOfAQuarterlyCheckIn)
+{
+    ProgramValues::current().selectedUnit = {vacant, QStringLiteral("A#101"), QStringLiteral("A101"), QStringLiteral("一号厂区")};
+    TfrmRz window(*dm, ProgramValues::current().selectedUnit, [](QWidget*) {}, [](QWidget*) {}, [](QWidget*) {});
+    window.checkIn().tenantChosen({900, QString(), QStringLiteral("丙公司"), QStringLiteral("丙公司总部"), QStringLiteral("137")});
+    window.tenancy().setField(QStringLiteral("jzlx"), QStringLiteral("季度交租"));
+    window.checkIn().cycleChanged();
+    window.tenancy().setField(QStringLiteral("hj"), 10500.0);
+    window.checkIn().receivedChanged();
+    window.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmRz.png")));
+}
