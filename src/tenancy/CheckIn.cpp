@@ -7,6 +7,7 @@
 #include "EntryCharges.h"
 #include "IdGenerator.h"
 #include "Messages.h"
+#include "TenantLink.h"
 #include "Money.h"
 #include "RecordServices.h"
 #include "RentTerms.h"
@@ -166,15 +167,7 @@ bool CheckIn::save()
         .bind(QStringLiteral("company"), m_tenancy.text(QStringLiteral("qymc")))
         .bind(QStringLiteral("owed"), m_tenancy.number(QStringLiteral("yskye")))
         .bind(QStringLiteral("unit"), unit);
-    SqlStatement address(QStringLiteral("select b.code from baseinfo a, baseinfo b where a.flag = 4 and b.flag = 16 and "
-                                        "a.expand7 = b.expand4 and a.id = :unit"));
-    address.bind(QStringLiteral("unit"), unit);
-    SqlStatement linkTenant(QStringLiteral("update baseinfo set expand8 = :unit, zdb = :code, expand6 = :address where "
-                                           "flag = 2 and id = :tenant"));
-    linkTenant.bind(QStringLiteral("unit"), unit)
-        .bind(QStringLiteral("code"), m_tenancy.text(QStringLiteral("fw_code")))
-        .bind(QStringLiteral("address"), db.scalar(address).toString())
-        .bind(QStringLiteral("tenant"), m_tenancy.value(QStringLiteral("kh_id")));
+    const SqlStatement linkTenant = LinkTenantToUnit(db, m_tenancy);
 
     const double received = m_tenancy.number(QStringLiteral("hj"));
     m_tenancy.setField(QStringLiteral("kdr"), ProgramValues::current().CurrentOperatorName);

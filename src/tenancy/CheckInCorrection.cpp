@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "Dataset.h"
 #include "Messages.h"
+#include "TenantLink.h"
 #include "RecordLocks.h"
 #include "RecordServices.h"
 
@@ -47,15 +48,7 @@ bool save(Dataset& tenancies)
 {
     Database& db = tenancies.database();
     const QVariant unit = tenancies.value(QStringLiteral("fw_id"));
-    SqlStatement address(QStringLiteral("select b.code from baseinfo a, baseinfo b where a.flag = 4 and b.flag = 16 and "
-                                        "a.expand7 = b.expand4 and a.id = :unit"));
-    address.bind(QStringLiteral("unit"), unit);
-    SqlStatement linkTenant(QStringLiteral("update baseinfo set expand8 = :unit, zdb = :code, expand6 = :address where "
-                                           "flag = 2 and id = :tenant"));
-    linkTenant.bind(QStringLiteral("unit"), unit)
-        .bind(QStringLiteral("code"), tenancies.text(QStringLiteral("fw_code")))
-        .bind(QStringLiteral("address"), db.scalar(address).toString())
-        .bind(QStringLiteral("tenant"), tenancies.value(QStringLiteral("kh_id")));
+    const SqlStatement linkTenant = LinkTenantToUnit(db, tenancies);
     SqlStatement company(QStringLiteral("update baseinfo set tp = :company where flag = 4 and id = :unit"));
     company.bind(QStringLiteral("company"), tenancies.text(QStringLiteral("qymc"))).bind(QStringLiteral("unit"), unit);
     tenancies.setField(QStringLiteral("cs_cb_date"), tenancies.date(QStringLiteral("startdate")));

@@ -9,6 +9,7 @@
 #include "ProgramValues.h"
 #include "TDM.h"
 #include "TfrmSel_fw.h"
+#include "WindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,14 +31,8 @@ using Kind = CodeTableField::Kind;
 QWidget* makeEditor(const CodeTableField& field, QWidget* parent)
 {
     switch (field.kind) {
-    case Kind::Date: {
-        auto* edit = new QDateEdit(parent);
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        edit->setMinimumDate(QDate(1900, 1, 1));
-        edit->setSpecialValueText(QStringLiteral(" "));
-        return edit;
-    }
+    case Kind::Date:
+        return WindowParts::dateEdit(field.column, parent);
     case Kind::Memo: {
         auto* memo = new QPlainTextEdit(parent);
         memo->setMaximumHeight(64);

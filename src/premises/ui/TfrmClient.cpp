@@ -9,6 +9,7 @@
 #include "GridExport.h"
 #include "ProgramValues.h"
 #include "TDM.h"
+#include "WindowParts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -28,15 +29,6 @@ namespace {
 constexpr int TenantModule = 13;
 using F = GridColumn::Format;
 
-QDateEdit* dateEdit(QWidget* parent)
-{
-    auto* edit = new QDateEdit(parent);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setMinimumDate(QDate(1900, 1, 1));
-    edit->setSpecialValueText(QStringLiteral(" "));
-    return edit;
-}
 } // namespace
 
 TfrmClient::TfrmClient(TDM& dataModule, ActionRunner runAction, WindowOpener openCardWindow, WindowOpener openImport,
@@ -172,8 +164,7 @@ void TfrmClient::buildEditor()
     const QList<QPair<QString, QString>> more{{QStringLiteral("籍贯"), QStringLiteral("expand5")},
                                               {QStringLiteral("银行账号"), QStringLiteral("expand19")},
                                               {QStringLiteral("联系电话"), QStringLiteral("expand4")}};
-    auto* birth = dateEdit(m_box);
-    birth->setObjectName(QStringLiteral("expand9"));
+    QDateEdit* birth = WindowParts::dateEdit(QStringLiteral("expand9"), m_box);
     m_binder->bind(birth, QStringLiteral("expand9"));
     for (int i = 0; i < more.size(); ++i) {
         auto* edit = new QLineEdit(m_box);
@@ -193,8 +184,7 @@ void TfrmClient::buildEditor()
     m_binder->bind(m_type, QStringLiteral("dxze"));
     grid->addWidget(new QLabel(QStringLiteral("企业类型："), m_box), row, 0);
     grid->addWidget(m_type, row++, 1);
-    auto* registered = dateEdit(m_box);
-    registered->setObjectName(QStringLiteral("expand15"));
+    QDateEdit* registered = WindowParts::dateEdit(QStringLiteral("expand15"), m_box);
     m_binder->bind(registered, QStringLiteral("expand15"));
     grid->addWidget(new QLabel(QStringLiteral("登记时间："), m_box), row, 0);
     grid->addWidget(registered, row++, 1);

@@ -6,6 +6,7 @@
 #include "DatasetModel.h"
 #include "ProgramValues.h"
 #include "TDM.h"
+#include "WindowParts.h"
 #include "TenantRegister.h"
 
 #include <QHBoxLayout>
@@ -41,16 +42,12 @@ TfrmSel_client::TfrmSel_client(TDM& dataModule, QWidget* parent) : QDialog(paren
     search->addWidget(find);
     search->addWidget(all);
 
-    auto* pick = new QPushButton(QStringLiteral("选择"), this);
-    pick->setObjectName(QStringLiteral("choose"));
-    auto* back = new QPushButton(QStringLiteral("返回"), this);
-    back->setObjectName(QStringLiteral("back"));
-    connect(pick, &QPushButton::clicked, this, &TfrmSel_client::choose);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(pick);
-    buttons->addWidget(back);
+    QList<QPushButton*> choices;
+    QHBoxLayout* buttons = WindowParts::buttonRow(this, {QStringLiteral("选择"), QStringLiteral("返回")}, &choices);
+    choices[0]->setObjectName(QStringLiteral("choose"));
+    choices[1]->setObjectName(QStringLiteral("back"));
+    connect(choices[0], &QPushButton::clicked, this, &TfrmSel_client::choose);
+    connect(choices[1], &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(search);

@@ -9,6 +9,7 @@
 #include "RentTerms.h"
 #include "TDM.h"
 #include "UnitForcedChange.h"
+#include "WindowParts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,16 +24,6 @@
 namespace {
 using F = GridColumn::Format;
 
-QDateEdit* dateEdit(const QString& name, QWidget* parent)
-{
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(name);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setMinimumDate(QDate(1900, 1, 1));
-    edit->setSpecialValueText(QStringLiteral(" "));
-    return edit;
-}
 } // namespace
 
 TfrmYskbg::TfrmYskbg(TDM& dataModule, const QString& unitCode, QWidget* parent) : QDialog(parent), m_dm(dataModule)
@@ -81,12 +72,12 @@ TfrmYskbg::TfrmYskbg(TDM& dataModule, const QString& unitCode, QWidget* parent) 
     auto* balance = new QLineEdit(m_box);
     balance->setObjectName(QStringLiteral("yskye"));
     m_binder->bindNumber(balance, QStringLiteral("yskye"));
-    QDateEdit* paidUntil = dateEdit(QStringLiteral("zjyxq"), m_box);
+    QDateEdit* paidUntil = WindowParts::dateEdit(QStringLiteral("zjyxq"), m_box);
     m_binder->bind(paidUntil, QStringLiteral("zjyxq"));
     m_cycle = new QComboBox(m_box);
     m_cycle->setObjectName(QStringLiteral("cycle"));
     m_cycle->addItems(RentTerms::cycles());
-    QDateEdit* checkOut = dateEdit(QStringLiteral("expand9"), m_box);
+    QDateEdit* checkOut = WindowParts::dateEdit(QStringLiteral("expand9"), m_box);
     m_binder->bind(checkOut, QStringLiteral("expand9"));
     auto* form = new QFormLayout(m_box);
     form->addRow(QStringLiteral("房号："), code);

@@ -4,6 +4,7 @@
 #include "FieldBinder.h"
 #include "RentTerms.h"
 #include "TDM.h"
+#include "WindowParts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,16 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QDateEdit* dateEdit(const QString& column, QWidget* parent)
-{
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(column);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setMinimumDate(QDate(1900, 1, 1));
-    edit->setSpecialValueText(QStringLiteral(" "));
-    return edit;
-}
 
 QLineEdit* lineEdit(const QString& column, QWidget* parent, bool readOnly = false)
 {
@@ -110,7 +101,7 @@ QWidget* TfrmRz::buildTerms(const Opener& chooseTenant, const Opener& readCard)
 
     for (const auto& [caption, column] : {QPair<QString, QString>{QStringLiteral("合同开始日期："), QStringLiteral("startdate")},
                                           QPair<QString, QString>{QStringLiteral("合同结束日期："), QStringLiteral("enddate")}}) {
-        QDateEdit* edit = dateEdit(column, box);
+        QDateEdit* edit = WindowParts::dateEdit(column, box);
         m_binder->bind(edit, column);
         m_binder->onLeave(column, [this] { m_checkIn.termsChanged(); });
         form->addRow(caption, edit);
@@ -134,7 +125,7 @@ QWidget* TfrmRz::buildTerms(const Opener& chooseTenant, const Opener& readCard)
         m_checkIn.cycleChanged();
     });
     form->addRow(QStringLiteral("收费类型："), cycle);
-    QDateEdit* paidUntil = dateEdit(QStringLiteral("zjyxq_zx"), box);
+    QDateEdit* paidUntil = WindowParts::dateEdit(QStringLiteral("zjyxq_zx"), box);
     m_binder->bind(paidUntil, QStringLiteral("zjyxq_zx"));
     form->addRow(QStringLiteral("租金有效期："), paidUntil);
     form->addRow(QString(), new QLabel(QStringLiteral("注：【租金有效期】即目前租户租金到什么时候有效！"), box));
@@ -194,14 +185,14 @@ QWidget* TfrmRz::buildPayments()
     QLineEdit* due = lineEdit(QStringLiteral("ysje"), box);
     m_binder->bindNumber(due, QStringLiteral("ysje"));
     form->addRow(QStringLiteral("应收金额："), due);
-    QDateEdit* increase = dateEdit(QStringLiteral("zjdzrq"), box);
+    QDateEdit* increase = WindowParts::dateEdit(QStringLiteral("zjdzrq"), box);
     m_binder->bind(increase, QStringLiteral("zjdzrq"));
     form->addRow(QStringLiteral("租金递增日期："), increase);
     QLineEdit* received = lineEdit(QStringLiteral("hj"), box);
     m_binder->bindNumber(received, QStringLiteral("hj"));
     m_binder->onLeave(QStringLiteral("hj"), [this] { m_checkIn.receivedChanged(); });
     form->addRow(QStringLiteral("财务实收金额："), received);
-    QDateEdit* paidOn = dateEdit(QStringLiteral("kdrq"), box);
+    QDateEdit* paidOn = WindowParts::dateEdit(QStringLiteral("kdrq"), box);
     m_binder->bind(paidOn, QStringLiteral("kdrq"));
     form->addRow(QStringLiteral("财务收费日期："), paidOn);
     QLineEdit* owed = lineEdit(QStringLiteral("yskye"), box);

@@ -12,6 +12,7 @@
 #include "RecordLocks.h"
 #include "RentTerms.h"
 #include "TDM.h"
+#include "WindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -184,12 +185,7 @@ void TfrmRz1::buildEditor(const Opener& chooseTenant)
         return edit;
     };
     auto date = [this](const QString& column) {
-        auto* edit = new QDateEdit(m_box);
-        edit->setObjectName(column);
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        edit->setMinimumDate(QDate(1900, 1, 1));
-        edit->setSpecialValueText(QStringLiteral(" "));
+        QDateEdit* edit = WindowParts::dateEdit(column, m_box);
         m_binder->bind(edit, column);
         return edit;
     };

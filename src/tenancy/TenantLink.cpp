@@ -1,0 +1,19 @@
+#include "TenantLink.h"
+
+#include "Database.h"
+#include "Dataset.h"
+
+SqlStatement LinkTenantToUnit(Database& db, const Dataset& tenancy)
+{
+    const QVariant unit = tenancy.value(QStringLiteral("fw_id"));
+    SqlStatement address(QStringLiteral("select b.code from baseinfo a, baseinfo b where a.flag = 4 and b.flag = 16 and "
+                                        "a.expand7 = b.expand4 and a.id = :unit"));
+    address.bind(QStringLiteral("unit"), unit);
+    SqlStatement link(QStringLiteral("update baseinfo set expand8 = :unit, zdb = :code, expand6 = :address where flag = "
+                                     "2 and id = :tenant"));
+    link.bind(QStringLiteral("unit"), unit)
+        .bind(QStringLiteral("code"), tenancy.text(QStringLiteral("fw_code")))
+        .bind(QStringLiteral("address"), db.scalar(address).toString())
+        .bind(QStringLiteral("tenant"), tenancy.value(QStringLiteral("kh_id")));
+    return link;
+}
