@@ -104,11 +104,11 @@ TEST_F(UnitRegisterTest, RowColoursFollowLettingPaymentAndBalance)
         {"owing", today.addDays(30), 5, GridStyles::HighlightStyle3},
     };
     for (const Case& c : cases) {
-        EstateBuilder::LetUnit spec;
-        spec.code = QString::fromLatin1(c.code);
-        spec.paidUntil = c.paidUntil;
-        spec.balance = c.balance;
-        build.letUnit(spec);
+        EstateBuilder::LetUnit lease;
+        lease.code = QString::fromLatin1(c.code);
+        lease.paidUntil = c.paidUntil;
+        lease.balance = c.balance;
+        build.letUnit(lease);
     }
     build.vacantUnit(QStringLiteral("vacant"));
     ASSERT_TRUE(units.open(UnitRegister::units()));
@@ -125,10 +125,10 @@ TEST_F(UnitRegisterTest, RowColoursFollowLettingPaymentAndBalance)
 TEST_F(UnitRegisterTest, SearchFindsByCodeInternalCodeAndTenant)
 {
     EstateBuilder build(db);
-    EstateBuilder::LetUnit spec;
-    spec.code = QStringLiteral("A#101");
-    spec.tenant = QStringLiteral("王五贸易");
-    build.letUnit(spec);
+    EstateBuilder::LetUnit lease;
+    lease.code = QStringLiteral("A#101");
+    lease.tenant = QStringLiteral("王五贸易");
+    build.letUnit(lease);
     build.vacantUnit(QStringLiteral("A#102"));
     const auto found = [this](const SqlStatement& statement) {
         Dataset result(db);

@@ -147,13 +147,13 @@ TEST_F(UnitWindowsTest, ScreenshotsOfTheRegisterInBrowseAndEditMode)
 {
     Clock::setFixed(QDate(2024, 4, 10));
     EstateBuilder build(dm->db());
-    EstateBuilder::LetUnit spec;
+    EstateBuilder::LetUnit lease;
     for (int i = 1; i <= 6; ++i) {
-        spec.code = QStringLiteral("A#10%1").arg(i);
-        spec.tenant = QStringLiteral("租户%1").arg(i);
-        spec.paidUntil = QDate(2024, 4, 5 * i);
-        spec.balance = i == 3 ? 120 : 0;
-        build.letUnit(spec);
+        lease.code = QStringLiteral("A#10%1").arg(i);
+        lease.tenant = QStringLiteral("租户%1").arg(i);
+        lease.paidUntil = QDate(2024, 4, 5 * i);
+        lease.balance = i == 3 ? 120 : 0;
+        build.letUnit(lease);
     }
     build.vacantUnit(QStringLiteral("B#201"));
     auto window = openRegister();

@@ -16,13 +16,13 @@ protected:
     // A unit let monthly whose rent runs out this month on the given pay day.
     int dueThisMonth(const QString& code, int payDay, const QString& cycle = RentTerms::Monthly)
     {
-        EstateBuilder::LetUnit spec;
-        spec.code = code;
-        spec.payDay = payDay;
-        spec.cycle = cycle;
-        spec.paidUntil = QDate(today.year(), today.month(), std::min(std::max(payDay, 1), today.daysInMonth()));
-        spec.end = today.addYears(1);
-        return build.letUnit(spec);
+        EstateBuilder::LetUnit lease;
+        lease.code = code;
+        lease.payDay = payDay;
+        lease.cycle = cycle;
+        lease.paidUntil = QDate(today.year(), today.month(), std::min(std::max(payDay, 1), today.daysInMonth()));
+        lease.end = today.addYears(1);
+        return build.letUnit(lease);
     }
     void TearDown() override { Clock::reset(); }
     QVariant wcb(const QString& code, const char* column)

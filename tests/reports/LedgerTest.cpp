@@ -10,9 +10,9 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        EstateBuilder::LetUnit spec;
-        spec.code = QStringLiteral("A#101");
-        unit = build.letUnit(spec);
+        EstateBuilder::LetUnit lease;
+        lease.code = QStringLiteral("A#101");
+        unit = build.letUnit(lease);
     }
     void checkIn(int id, const char* day, double received, const char* memo, double deposit = 1000)
     {

@@ -28,9 +28,9 @@ protected:
         vacant = build.vacantUnit(QStringLiteral("A#101"));
         ASSERT_TRUE(dm->db().execute(QStringLiteral("update baseinfo set expand5 = '3100', expand4 = '3500', yj1 = 3000, "
                                                      "yj2 = 500, expand7 = 'A' where id = %1").arg(vacant)));
-        EstateBuilder::LetUnit spec;
-        spec.code = QStringLiteral("B#202");
-        build.letUnit(spec);
+        EstateBuilder::LetUnit lease;
+        lease.code = QStringLiteral("B#202");
+        build.letUnit(lease);
         ASSERT_TRUE(dm->db().execute(QStringLiteral("insert into baseinfo (id, flag, name, expand3, expand4) values "
                                                     "(900, 2, '丙公司', '丙公司总部', '137')")));
         dm->settings().set(QStringLiteral("mrjz"), QStringLiteral("10"));

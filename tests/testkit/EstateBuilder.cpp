@@ -12,7 +12,7 @@ int EstateBuilder::vacantUnit(const QString& code)
     return id;
 }
 
-int EstateBuilder::letUnit(const LetUnit& spec)
+int EstateBuilder::letUnit(const LetUnit& lease)
 {
     const int unit = nextId();
     const int tenant = nextId();
@@ -21,15 +21,15 @@ int EstateBuilder::letUnit(const LetUnit& spec)
         "insert into baseinfo (id, flag, code, expand10, expand5, expand30, zjyxq, tp, yskye, bm_id, expand7) values "
         "(:id, 4, :code, true, :rent, :office, :paid, :tenant, :balance, :id, 'A')"));
     unitRow.bind(QStringLiteral("id"), unit)
-        .bind(QStringLiteral("code"), spec.code)
-        .bind(QStringLiteral("rent"), spec.rent)
-        .bind(QStringLiteral("office"), spec.office)
-        .bind(QStringLiteral("paid"), spec.paidUntil)
-        .bind(QStringLiteral("tenant"), spec.tenant)
-        .bind(QStringLiteral("balance"), spec.balance);
+        .bind(QStringLiteral("code"), lease.code)
+        .bind(QStringLiteral("rent"), lease.rent)
+        .bind(QStringLiteral("office"), lease.office)
+        .bind(QStringLiteral("paid"), lease.paidUntil)
+        .bind(QStringLiteral("tenant"), lease.tenant)
+        .bind(QStringLiteral("balance"), lease.balance);
     SqlStatement tenantRow(QStringLiteral("insert into baseinfo (id, flag, name, expand4, expand8) values (:id, 2, "
                                           ":name, '13800000000', :unit)"));
-    tenantRow.bind(QStringLiteral("id"), tenant).bind(QStringLiteral("name"), spec.tenant).bind(QStringLiteral("unit"), unit);
+    tenantRow.bind(QStringLiteral("id"), tenant).bind(QStringLiteral("name"), lease.tenant).bind(QStringLiteral("unit"), unit);
     SqlStatement tenancyRow(QStringLiteral(
         "insert into client_into (id, fw_id, fw_code, glc, kh_id, zkhname, lxdh, istrue, startdate, enddate, jzlx, "
         "jzlx_old, jfdate, fwzj, zjyxq, zjyxq_zx, zjdzrq, kdrq, jznum, rs, ls, df, mq, sbyj, hj, yjfy) values (:id, "
@@ -37,17 +37,17 @@ int EstateBuilder::letUnit(const LetUnit& spec)
         ":paid, :paid, :increase, :start, 1, 10, 20, 300, 5, 2000, 3000, 1000)"));
     tenancyRow.bind(QStringLiteral("id"), tenancy)
         .bind(QStringLiteral("unit"), unit)
-        .bind(QStringLiteral("code"), spec.code)
-        .bind(QStringLiteral("office"), spec.office)
+        .bind(QStringLiteral("code"), lease.code)
+        .bind(QStringLiteral("office"), lease.office)
         .bind(QStringLiteral("tenant"), tenant)
-        .bind(QStringLiteral("name"), spec.tenant)
-        .bind(QStringLiteral("start"), spec.start)
-        .bind(QStringLiteral("end"), spec.end)
-        .bind(QStringLiteral("cycle"), spec.cycle)
-        .bind(QStringLiteral("payday"), spec.payDay)
-        .bind(QStringLiteral("rent"), spec.rent)
-        .bind(QStringLiteral("paid"), spec.paidUntil)
-        .bind(QStringLiteral("increase"), spec.rentIncrease.isValid() ? QVariant(spec.rentIncrease) : QVariant());
+        .bind(QStringLiteral("name"), lease.tenant)
+        .bind(QStringLiteral("start"), lease.start)
+        .bind(QStringLiteral("end"), lease.end)
+        .bind(QStringLiteral("cycle"), lease.cycle)
+        .bind(QStringLiteral("payday"), lease.payDay)
+        .bind(QStringLiteral("rent"), lease.rent)
+        .bind(QStringLiteral("paid"), lease.paidUntil)
+        .bind(QStringLiteral("increase"), lease.rentIncrease.isValid() ? QVariant(lease.rentIncrease) : QVariant());
     m_db.execute(unitRow);
     m_db.execute(tenantRow);
     m_db.execute(tenancyRow);
@@ -100,18 +100,18 @@ void EstateBuilder::letManyUnits(int count, const QDate& today)
     const QStringList& cycles = RentTerms::cycles();
     const QDate lastMonth = today.addMonths(-1);
     for (int i = 0; i < count; ++i) {
-        LetUnit spec;
-        spec.code = QStringLiteral("%1#%2").arg(QChar(u'A' + i % 8)).arg(100 + i);
-        spec.cycle = cycles[i % 5];
-        spec.payDay = i % 32;
-        spec.rent = 800 + (i % 50) * 20;
-        spec.start = today.addMonths(-(i % 24)).addDays(-(i % 28));
-        spec.end = spec.start.addYears(2).addDays(-1);
-        spec.paidUntil = today.addDays((i % 90) - 30);
-        spec.tenant = QStringLiteral("租户%1").arg(i);
+        LetUnit lease;
+        lease.code = QStringLiteral("%1#%2").arg(QChar(u'A' + i % 8)).arg(100 + i);
+        lease.cycle = cycles[i % 5];
+        lease.payDay = i % 32;
+        lease.rent = 800 + (i % 50) * 20;
+        lease.start = today.addMonths(-(i % 24)).addDays(-(i % 28));
+        lease.end = lease.start.addYears(2).addDays(-1);
+        lease.paidUntil = today.addDays((i % 90) - 30);
+        lease.tenant = QStringLiteral("租户%1").arg(i);
         if (i % 10 == 0)
-            spec.rentIncrease = today.addDays(i % 40);
-        const int unit = letUnit(spec);
+            lease.rentIncrease = today.addDays(i % 40);
+        const int unit = letUnit(lease);
         if (i % 4 != 0)
             reading(unit, lastMonth.year() * 100 + lastMonth.month(), {10.0 + i, 20, 300, 5, 3, 4, 150, 1});
     }

@@ -32,7 +32,7 @@ public:
 
     int vacantUnit(const QString& code);
     // A unit, its tenant and the current tenancy; returns the unit's id.
-    int letUnit(const LetUnit& spec);
+    int letUnit(const LetUnit& lease);
     // A saved reading (utility bill) of the unit for a month ("yyyymm" as a number).
     int reading(int unitId, int month, const Reading& values, bool paid = false, const QDate& paidOn = {});
     // A paid rent bill.
