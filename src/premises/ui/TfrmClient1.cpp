@@ -150,6 +150,7 @@ TfrmClient1::TfrmClient1(TDM& dataModule, QWidget* parent) : QDialog(parent), m_
     rightLayout->addWidget(panel(QStringLiteral("客户入住信息"), QStringLiteral("tenancy."), tenancyFields), 1);
     middle->addWidget(right);
     middle->setStretchFactor(1, 3);
+    middle->setSizes({300, 760, 320});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(search);
@@ -179,12 +180,14 @@ QWidget* TfrmClient1::panel(const QString& title, const QString& prefix, const Q
         auto* value = new QLabel(box);
         value->setObjectName(prefix + column);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setMinimumWidth(130);
         m_values.insert(prefix + column, value);
         form->addRow(caption + QStringLiteral("："), value);
     }
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(box);
     scroll->setWidgetResizable(true);
+    scroll->setMinimumWidth(box->sizeHint().width() + 24);
     return scroll;
 }
 

@@ -1,0 +1,41 @@
+#include "AppWindows.h"
+#include "EstateBuilder.h"
+#include "TfrmClient1.h"
+#include "TfrmFwsx.h"
+#include "TfrmSmallForm.h"
+#include "TfrmYskbg.h"
+#include "Tfrm_pljs.h"
+#include "WindowTest.h"
+
+// PNGs of the smaller windows, for review.
+class MoreScreenshotsTest : public WindowTest {};
+
+TEST_F(MoreScreenshotsTest, TenantFileForcedChangeOrderBatchLockAndPassword)
+{
+    EstateBuilder build(dm->db());
+    for (int i = 1; i <= 3; ++i) {
+        EstateBuilder::LetUnit lease;
+        lease.code = QStringLiteral("A#10%1").arg(i);
+        lease.tenant = QStringLiteral("租户%1").arg(i);
+        const int unit = build.letUnit(lease);
+        build.reading(unit, 202403, {10, 20, 300, 5, 1, 2, 150, 1});
+    }
+    ASSERT_TRUE(dm->db().execute(QStringLiteral("update cb set lxr = (select zkhname from client_into where fw_id = cb.fw_id)")));
+    const auto save = [](QWidget& window, const char* name) {
+        window.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(window.grab().save(screenshotFolder() + QLatin1Char('/') + QString::fromLatin1(name)));
+    };
+    TfrmClient1 file(*dm);
+    save(file, "TfrmClient1.png");
+    TfrmYskbg forced(*dm, QString());
+    save(forced, "TfrmYskbg.png");
+    TfrmFwsx order(*dm);
+    save(order, "TfrmFwsx.png");
+    Tfrm_pljs lock(*dm, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    save(lock, "Tfrm_pljs.png");
+    ProgramValues::current().CurrentModuleCode = 40;
+    TfrmSmallForm password(*dm);
+    save(password, "TfrmSmallForm.png");
+    EXPECT_EQ(file.tenancies().rowCount(), 3);
+}
