@@ -35,6 +35,14 @@ bool TenantImport::stage(const SheetReader::Rows& rows, const Progress& progress
     return true;
 }
 
+SqlStatement TenantImport::stagedRows() const
+{
+    SqlStatement statement(QStringLiteral("select * from plcb where id >= :first and id <= :last order by id"));
+    statement.bind(QStringLiteral("first"), m_staged.isEmpty() ? 0 : m_staged.first())
+        .bind(QStringLiteral("last"), m_staged.isEmpty() ? -1 : m_staged.last());
+    return statement;
+}
+
 QStringList TenantImport::commit(const Progress& progress)
 {
     QStringList report;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SheetReader.h"
+#include "SqlStatement.h"
 
 #include <QList>
 #include <QStringList>
@@ -22,6 +23,8 @@ public:
     bool stage(const SheetReader::Rows& rows, const Progress& progress, QString* error);
     // The plcb ids staged by this import, in sheet order.
     const QList<int>& staged() const { return m_staged; }
+    // The rows this import staged (earlier staging stays in the table, out of sight).
+    SqlStatement stagedRows() const;
 
     // Saves the staged rows that have a name and a telephone as active tenants; returns the
     // result lines (one per refused row, then "处理完毕！").

@@ -39,6 +39,16 @@ SqlStatement units(Filter filter)
     return UnitsWithTenancy + InOrder;
 }
 
+SqlStatement withTypeName(const SqlStatement& units)
+{
+    return units.around(QStringLiteral("select q.*, t.code as typename from ("),
+                        QStringLiteral(") q left join baseinfo t on t.id = q.expand8 and t.flag = 13 order by q.bm_id, q.id"));
+}
+
+SqlStatement displayOrder() { return QStringLiteral("select * from baseinfo where flag = 4 order by bm_id, id"); }
+
+bool clearDisplayOrder(Database& db) { return db.execute(QStringLiteral("update baseinfo set bm_id = 9999 where flag = 4")); }
+
 SqlStatement search(const QString& code, const QString& internalCode, const QString& tenant)
 {
     SqlStatement statement(UnitsWithTenancy +

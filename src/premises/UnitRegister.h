@@ -14,6 +14,13 @@ enum class Filter { All, Vacant, Let };
 
 // Units with the current tenant, cycle and pay day looked up beside each, in display order.
 SqlStatement units(Filter filter = Filter::All);
+// The same units with the unit type's name beside each (as typename).
+SqlStatement withTypeName(const SqlStatement& units);
+// Every unit in display order, for setting that order.
+SqlStatement displayOrder();
+// Sends every unit to the end of the order (9999).
+bool clearDisplayOrder(Database& db);
+
 // Units whose code and internal code contain the texts and, when a tenant name is given, whose
 // current tenant's name contains it.
 SqlStatement search(const QString& code, const QString& internalCode, const QString& tenant);

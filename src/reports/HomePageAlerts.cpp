@@ -159,6 +159,8 @@ bool HomePageAlerts::rebuildDueTable(const QDate& today, bool withReadings)
     return transaction.commit();
 }
 
+SqlStatement HomePageAlerts::notices() { return QStringLiteral("select * from baseinfo where flag = 69 order by expand15 desc"); }
+
 SqlStatement HomePageAlerts::vacantUnits() { return CatalogSql(69); }
 
 SqlStatement HomePageAlerts::arrears()

@@ -30,6 +30,7 @@ public:
     // every unit is read monthly, otherwise one cycle back.
     static int previousReadingMonth(const QDate& today, const QString& cycle, bool everyMonth);
 
+    static SqlStatement notices();
     static SqlStatement vacantUnits();
     static SqlStatement arrears();
     static SqlStatement contractsEnding();

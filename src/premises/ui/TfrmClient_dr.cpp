@@ -97,11 +97,4 @@ void TfrmClient_dr::checkAndSave()
     m_result->setPlainText(report.join(QLatin1Char('\n')));
 }
 
-void TfrmClient_dr::showStaged()
-{
-    // The rows this import staged; earlier staging stays in the table, out of sight.
-    SqlStatement statement(QStringLiteral("select * from plcb where id >= :first and id <= :last order by id"));
-    statement.bind(QStringLiteral("first"), m_import.staged().isEmpty() ? 0 : m_import.staged().first())
-        .bind(QStringLiteral("last"), m_import.staged().isEmpty() ? -1 : m_import.staged().last());
-    m_staged->open(statement);
-}
+void TfrmClient_dr::showStaged() { m_staged->open(m_import.stagedRows()); }

@@ -7,6 +7,7 @@
 #include "GridStyles.h"
 #include "Messages.h"
 #include "TDM.h"
+#include "UnitRegister.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +45,6 @@ public:
     }
 };
 
-const QString AllUnits = QStringLiteral("select * from baseinfo where flag = 4 order by bm_id, id");
 } // namespace
 
 TfrmFwsx::TfrmFwsx(TDM& dataModule, QWidget* parent) : QDialog(parent), m_dm(dataModule)
@@ -75,7 +75,7 @@ TfrmFwsx::TfrmFwsx(TDM& dataModule, QWidget* parent) : QDialog(parent), m_dm(dat
     connect(clear, &QPushButton::clicked, this, [this] {
         if (!Messages::current().ask(QStringLiteral("确定要清除所有的顺序序号吗？")))
             return;
-        if (!m_dm.db().execute(QStringLiteral("update baseinfo set bm_id = 9999 where flag = 4"))) {
+        if (!UnitRegister::clearDisplayOrder(m_dm.db())) {
             Messages::current().warn(QStringLiteral("序号清除失败：") + m_dm.db().lastError());
             return;
         }
@@ -100,4 +100,4 @@ TfrmFwsx::~TfrmFwsx() = default;
 
 QTableView* TfrmFwsx::view() const { return findChild<DataGrid*>(QStringLiteral("grid"))->view(); }
 
-void TfrmFwsx::reload() { OpenQuery(AllUnits, *m_units); }
+void TfrmFwsx::reload() { OpenQuery(UnitRegister::displayOrder(), *m_units); }

@@ -47,10 +47,7 @@ TfrmSel_fw::TfrmSel_fw(TDM& dataModule, QWidget* parent) : QDialog(parent)
         search->addWidget(new QLabel(labels[i] + QStringLiteral("："), this));
         search->addWidget(m_search[i]);
     }
-    const auto withType = [](const SqlStatement& statement) {
-        return statement.around(QStringLiteral("select q.*, t.code as typename from ("),
-                                QStringLiteral(") q left join baseinfo t on t.id = q.expand8 and t.flag = 13"));
-    };
+    const auto withType = UnitRegister::withTypeName;
     auto* find = new QPushButton(QStringLiteral("查询显示"), this);
     auto* all = new QPushButton(QStringLiteral("全部数据"), this);
     connect(find, &QPushButton::clicked, this, [this, withType] {

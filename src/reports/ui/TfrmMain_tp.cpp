@@ -10,6 +10,7 @@
 #include "Messages.h"
 #include "ModuleWindows.h"
 #include "TDM.h"
+#include "UnitRegister.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -384,7 +385,7 @@ QWidget* TfrmMain_tp::gridPage(const QList<QPair<QString, QString>>& gridsWithTi
 
 void TfrmMain_tp::refreshCounters()
 {
-    m_dm.dataset(QStringLiteral("cdsSq_gg")).open(QStringLiteral("select * from baseinfo where flag = 69 order by expand15 desc"));
+    m_dm.dataset(QStringLiteral("cdsSq_gg")).open(HomePageAlerts::notices());
     const AlertCounters counters = m_alerts.computeCounters();
     const int values[] = {counters.arrears, counters.contractsEnding, counters.readingsDue, counters.vacantUnits,
                           counters.rentIncreases};
@@ -414,9 +415,7 @@ void TfrmMain_tp::showPage(int index)
         refreshCounters();
         break;
     case Vacant:
-        open("vacant", HomePageAlerts::vacantUnits().around(
-                           QStringLiteral("select q.*, t.code as typename from ("),
-                           QStringLiteral(") q left join baseinfo t on t.id = q.expand8 and t.flag = 13 order by q.bm_id")));
+        open("vacant", UnitRegister::withTypeName(HomePageAlerts::vacantUnits()));
         break;
     case Alerts:
         open("contracts", HomePageAlerts::contractsEnding());
