@@ -1,3 +1,4 @@
+#include "EnterNavigation.h"
 #include "LoginFlow.h"
 #include "OperatorAccounts.h"
 #include "StartUp.h"
@@ -110,4 +111,20 @@ TEST_F(LoginTest, CancellingEndsTheLogin)
     });
     EXPECT_FALSE(RunLogin(main, flow()));
     EXPECT_EQ(refreshes, 0);
+}
+
+TEST_F(LoginTest, EnterInTheCodeBoxMovesOnAndInThePasswordBoxLogsIn)
+{
+    EnterNavigation enterMovesFocus;
+    qApp->installEventFilter(&enterMovesFocus);
+    TLoadForm form(flow());
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.codeEdit()->setFocus();
+    QTest::keyClick(form.codeEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.focusWidget(), form.passwordEdit());
+    QTest::keyClick(form.passwordEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    qApp->removeEventFilter(&enterMovesFocus);
 }

@@ -47,7 +47,10 @@ void ShowModule(QDialog* window, const QString& caption, QWidget* mainWindow)
     if (!caption.isEmpty())
         window->setWindowTitle(caption);
     if (mainWindow) {
-        window->adjustSize();
+        // Windows that chose their size keep it, within the main window; the others fit their content.
+        if (!window->testAttribute(Qt::WA_Resized))
+            window->adjustSize();
+        window->resize(window->size().boundedTo(mainWindow->size()));
         window->move(mainWindow->geometry().center() - window->rect().center());
     }
     window->setAttribute(Qt::WA_DeleteOnClose);

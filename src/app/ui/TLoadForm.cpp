@@ -1,6 +1,7 @@
 #include "TLoadForm.h"
 
 #include "DataFolder.h"
+#include "EnterNavigation.h"
 #include "IniFile.h"
 #include "LoginFlow.h"
 #include "WindowParts.h"
@@ -33,6 +34,7 @@ TLoadForm::TLoadForm(LoginFlow& flow, QWidget* parent) : QDialog(parent), m_flow
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("password"));
     m_password->setEchoMode(QLineEdit::Password);
+    EnterNavigation::markSubmits(m_password);
 
     QLabel* title = WindowParts::titleLabel(QStringLiteral("鹿鸣庐(厂房版)"), 8, this);
 

@@ -7,6 +7,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+namespace {
+const char* const SubmitsProperty = "enterSubmits";
+}
+
+void EnterNavigation::markSubmits(QWidget* box) { box->setProperty(SubmitsProperty, true); }
+
 bool EnterNavigation::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -15,7 +21,7 @@ bool EnterNavigation::eventFilter(QObject* watched, QEvent* event)
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget)
+    if (!widget || widget->property(SubmitsProperty).toBool())
         return false;
     const bool moves = qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
                        qobject_cast<QCheckBox*>(widget) ||
