@@ -121,10 +121,12 @@ TEST_F(LoginTest, EnterInTheCodeBoxMovesOnAndInThePasswordBoxLogsIn)
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.codeEdit()->setText(QStringLiteral("system"));
     form.codeEdit()->setFocus();
     QTest::keyClick(form.codeEdit(), Qt::Key_Return);
     EXPECT_EQ(form.focusWidget(), form.passwordEdit());
     QTest::keyClick(form.passwordEdit(), Qt::Key_Return);
     EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(refreshes, 1); // one attempt for one key press
     qApp->removeEventFilter(&enterMovesFocus);
 }

@@ -70,8 +70,6 @@ TLoadForm::TLoadForm(LoginFlow& flow, QWidget* parent) : QDialog(parent), m_flow
 
     connect(ok, &QPushButton::clicked, this, &TLoadForm::confirm);
     connect(cancel, &QPushButton::clicked, this, &TLoadForm::reject);
-    connect(m_code, &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
-    connect(m_password, &QLineEdit::returnPressed, this, &TLoadForm::confirm);
 }
 
 QString TLoadForm::rememberedCode() { return IniFile::ReadIni(DataFolder::formStateFile(), FormSection, CodeKey); }
