@@ -36,9 +36,6 @@ public:
 
     Dataset& dataset(const QString& name);
     Dataset& cdsOpr() { return dataset(QStringLiteral("cdsOpr")); }
-    Dataset& cdsPublic() { return dataset(QStringLiteral("cdsPublic")); }
-    Dataset& cdsClient() { return dataset(QStringLiteral("cdsClient")); }
-    Dataset& cdsFw() { return dataset(QStringLiteral("cdsFw")); }
     Dataset& cdsCs() { return dataset(QStringLiteral("cdsCs")); }
 
 private:

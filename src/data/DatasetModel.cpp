@@ -26,16 +26,6 @@ DatasetModel::DatasetModel(Dataset& dataset, QList<GridColumn> columns, QObject*
     });
 }
 
-void DatasetModel::setColumnCaption(const QString& field, const QString& caption)
-{
-    for (int i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i].field == field) {
-            m_columns[i].caption = caption;
-            emit headerDataChanged(Qt::Horizontal, i, i);
-        }
-    }
-}
-
 int DatasetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_dataset.rowCount(); }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_columns.size(); }

@@ -30,7 +30,6 @@ public:
     DatasetModel(Dataset& dataset, QList<GridColumn> columns, QObject* parent = nullptr);
 
     void setRowStyle(RowStyle rule) { m_rowStyle = std::move(rule); }
-    void setColumnCaption(const QString& field, const QString& caption);
     const QList<GridColumn>& gridColumns() const { return m_columns; }
     Dataset& dataset() const { return m_dataset; }
 

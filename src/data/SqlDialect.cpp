@@ -48,11 +48,4 @@ QStringList helperFunctionDefinitions(SqlEngine engine)
     };
 }
 
-QString listTablesStatement(SqlEngine engine)
-{
-    return engine == SqlEngine::SQLite
-               ? QStringLiteral("select name from sqlite_master where type = 'table'")
-               : QStringLiteral("select table_name from information_schema.tables where table_schema = 'public'");
-}
-
 } // namespace SqlDialect

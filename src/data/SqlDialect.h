@@ -15,6 +15,5 @@ QString columnType(SqlEngine engine, ColumnType type);
 // Statements that create the helper functions monthkey, daykey, days_between and months_between
 // inside the database (empty where the functions are registered by the program, as on SQLite).
 QStringList helperFunctionDefinitions(SqlEngine engine);
-QString listTablesStatement(SqlEngine engine);
 
 } // namespace SqlDialect

@@ -1,3 +1,4 @@
+#include "DataAccess.h"
 #include "Dataset.h"
 #include "RecordServices.h"
 #include "TestDatabase.h"
@@ -71,4 +72,15 @@ TEST_F(DatabaseTest, PostAndReopenKeepsTheSavedRowCurrent)
     ASSERT_TRUE(PostAndReopen(types));
     EXPECT_EQ(types.rowCount(), 5);
     EXPECT_EQ(types.text(QStringLiteral("code")), QStringLiteral("车间"));
+}
+
+TEST_F(DatabaseTest, OpenQueryShowsAFailingReadAndHasRowsTellsWhetherThereAreRows)
+{
+    Dataset dataset(db);
+    EXPECT_TRUE(HasRows(QStringLiteral("select * from baseinfo where flag = 13"), dataset));
+    EXPECT_FALSE(HasRows(QStringLiteral("select * from baseinfo where flag = 999"), dataset));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    SqlStatement bad(QStringLiteral("select * from nosuchtable where code = :code"));
+    EXPECT_FALSE(OpenQuery(bad.bind(QStringLiteral("code"), QStringLiteral("A#1")), dataset));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("select * from nosuchtable where code = 'A#1'")));
 }
