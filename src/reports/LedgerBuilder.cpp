@@ -135,16 +135,21 @@ bool BatchLock::lock(const QDate& from, const QDate& to, const std::function<voi
 {
     if (!checkRange(from, to, error))
         return false;
-    const QStringList updates{
-        QStringLiteral("update client_into set js_man = :op, js_date = :today where %1").arg(inRange(QStringLiteral("kdrq"))),
-        QStringLiteral("update baseinfo set js_man = :op, js_date = :today where flag = 23 and %1").arg(inRange(QStringLiteral("expand9"))),
-        QStringLiteral("update baseinfo set js_man = :op, js_date = :today where flag = 8 and %1").arg(inRange(QStringLiteral("expand9"))),
-        QStringLiteral("update baseinfo set js_man = :op, js_date = :today where flag = 29 and %1").arg(inRange(QStringLiteral("expand9"))),
-        QStringLiteral("update tf set js_man = :op, js_date = :today where %1").arg(inRange(QStringLiteral("tfdate"))),
-        QStringLiteral("update cb set js_man = :op, js_date = :today where isover = true and %1").arg(inRange(QStringLiteral("cldate"))),
-        QStringLiteral("update cb_zj set js_man = :op, js_date = :today where isover = true and %1").arg(inRange(QStringLiteral("cldate"))),
-        QStringLiteral("update bfy set js_man = :op, js_date = :today where %1").arg(inRange(QStringLiteral("expand9"))),
+    // The same rows the ledger takes: table, condition and the date that places a row on a day.
+    struct Source {
+        const char* table;
+        const char* condition;
+        const char* day;
     };
+    static const Source sources[] = {{"client_into", "", "kdrq"},          {"baseinfo", "flag = 23 and ", "expand9"},
+                                     {"baseinfo", "flag = 8 and ", "expand9"}, {"baseinfo", "flag = 29 and ", "expand9"},
+                                     {"tf", "", "tfdate"},                   {"cb", "isover = true and ", "cldate"},
+                                     {"cb_zj", "isover = true and ", "cldate"}, {"bfy", "", "expand9"}};
+    QStringList updates;
+    for (const Source& source : sources)
+        updates << QStringLiteral("update %1 set js_man = :op, js_date = :today where %2%3")
+                       .arg(QString::fromLatin1(source.table), QString::fromLatin1(source.condition),
+                            inRange(QString::fromLatin1(source.day)));
     Transaction transaction(m_db);
     for (int step = 0; step < updates.size(); ++step) {
         SqlStatement update = ranged(updates[step], from, to);
