@@ -8,6 +8,7 @@
 #include "TenantLink.h"
 #include "RecordLocks.h"
 #include "RecordServices.h"
+#include "RentTerms.h"
 
 #include <QSqlQuery>
 
@@ -46,6 +47,10 @@ void depositsChanged(Dataset& tenancies)
 
 bool save(Dataset& tenancies)
 {
+    if (!RentTerms::isValidPayDay(tenancies.integer(QStringLiteral("jfdate")))) {
+        Messages::current().warn(RentTerms::PayDayOutOfRange);
+        return false;
+    }
     Database& db = tenancies.database();
     const QVariant unit = tenancies.value(QStringLiteral("fw_id"));
     const SqlStatement linkTenant = LinkTenantToUnit(db, tenancies);

@@ -217,6 +217,10 @@ TEST_F(CheckInTest, CorrectingTheRentLeavesTheUnitsRentAlone)
     Dataset list(db);
     ASSERT_TRUE(list.open(CheckInCorrection::allCurrent()));
     ASSERT_TRUE(CheckInCorrection::edit(list));
+    list.setField(QStringLiteral("jfdate"), -2);
+    EXPECT_FALSE(CheckInCorrection::save(list));
+    EXPECT_EQ(messages.last(), RentTerms::PayDayOutOfRange);
+    list.setField(QStringLiteral("jfdate"), 10);
     list.setField(QStringLiteral("fwzj"), 5000.0);
     list.setField(QStringLiteral("yj2"), 800.0);
     CheckInCorrection::depositsChanged(list);
