@@ -99,6 +99,14 @@ QString roomOf(const QString& code)
     return hash < 0 ? code : code.mid(hash + 1);
 }
 
+SelectedUnit selectedUnitOf(const Dataset& units)
+{
+    return {units.integer(QStringLiteral("id")),   units.text(QStringLiteral("code")),
+            units.text(QStringLiteral("dxze")),    units.text(QStringLiteral("expand30")),
+            units.number(QStringLiteral("yskye")), units.text(QStringLiteral("expand6")),
+            units.text(QStringLiteral("zdb"))};
+}
+
 QString checkInRefusal(const Dataset& units)
 {
     const QString code = units.text(QStringLiteral("code"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgramValues.h"
 #include "SqlStatement.h"
 
 #include <QDate>
@@ -38,6 +39,9 @@ QString defaultInternalCode(const QString& building, const QString& code);
 QString storedCode(const QString& building, const QString& code);
 // The room part of a code: after the first "#", or the whole code.
 QString roomOf(const QString& code);
+
+// The current unit as the windows it opens receive it.
+SelectedUnit selectedUnitOf(const Dataset& units);
 
 // Why the current unit cannot be checked in ("" when it can).
 QString checkInRefusal(const Dataset& units);

@@ -341,13 +341,7 @@ void TfrmFw::buildButtons(QHBoxLayout* row)
     add(QStringLiteral("取消"), [this] { m_editor->cancel(); })->setEnabled(false);
 }
 
-void TfrmFw::selectCurrentUnit()
-{
-    ProgramValues::current().selectedUnit = {m_units->integer(QStringLiteral("id")), m_units->text(QStringLiteral("code")),
-                                             m_units->text(QStringLiteral("dxze")), m_units->text(QStringLiteral("expand30")),
-                                             m_units->number(QStringLiteral("yskye")), m_units->text(QStringLiteral("expand6")),
-                                             m_units->text(QStringLiteral("zdb"))};
-}
+void TfrmFw::selectCurrentUnit() { ProgramValues::current().selectedUnit = UnitRegister::selectedUnitOf(*m_units); }
 
 void TfrmFw::checkIn()
 {

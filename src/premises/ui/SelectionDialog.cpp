@@ -1,0 +1,57 @@
+#include "SelectionDialog.h"
+
+#include "DataAccess.h"
+#include "DataGrid.h"
+#include "Dataset.h"
+#include "TDM.h"
+#include "WindowParts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+SelectionDialog::SelectionDialog(TDM& dataModule, const QString& title, const QList<GridColumn>& columns,
+                                 const QStringList& searchLabels, Search search, SqlStatement all, QWidget* parent)
+    : QDialog(parent), m_rows(std::make_unique<Dataset>(dataModule.db(), QStringLiteral("choices")))
+{
+    setWindowTitle(title);
+    auto* grid = new DataGrid(new DatasetModel(*m_rows, columns, this), this);
+    connect(grid->view(), &QTableView::doubleClicked, this, [this] { choose(); });
+
+    auto* searchRow = new QHBoxLayout;
+    for (const QString& label : searchLabels) {
+        auto* edit = new QLineEdit(this);
+        searchRow->addWidget(new QLabel(label + QStringLiteral("："), this));
+        searchRow->addWidget(edit);
+        m_search << edit;
+    }
+    auto* find = new QPushButton(QStringLiteral("查询显示"), this);
+    auto* showAll = new QPushButton(QStringLiteral("全部数据"), this);
+    connect(find, &QPushButton::clicked, this, [this, search] {
+        QStringList texts;
+        for (QLineEdit* edit : std::as_const(m_search))
+            texts << edit->text();
+        OpenQuery(search(texts), *m_rows);
+    });
+    connect(showAll, &QPushButton::clicked, this, [this, all] { OpenQuery(all, *m_rows); });
+    searchRow->addWidget(find);
+    searchRow->addWidget(showAll);
+
+    QList<QPushButton*> choices;
+    QHBoxLayout* buttons = WindowParts::buttonRow(this, {QStringLiteral("选择"), QStringLiteral("返回")}, &choices);
+    choices[0]->setObjectName(QStringLiteral("choose"));
+    choices[1]->setObjectName(QStringLiteral("back"));
+    connect(choices[0], &QPushButton::clicked, this, [this] { choose(); });
+    connect(choices[1], &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(searchRow);
+    layout->addWidget(grid, 1);
+    layout->addLayout(buttons);
+    OpenQuery(all, *m_rows);
+}
+
+SelectionDialog::~SelectionDialog() = default;
