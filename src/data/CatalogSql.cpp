@@ -12,12 +12,6 @@ const char* const UnitBillingColumns =
     "b.sbsl1, b.sbsl2, b.sbsl3, b.sbsl4, b.sbsl5, b.sbsl6, b.sbsl7, b.sbsl8, b.sbsl9, b.sbsl10, "
     "b.bl1, b.bl2, b.bl3, b.bl4, b.bl5, b.bl6, b.bl7, b.bl8, b.bl9, b.bl10, b.zjyxq as yxq, b.yskye as jy";
 
-// The rent period and the reading period of a utility bill as texts; empty for a check-out bill.
-const char* const BillPeriods =
-    "case when %1fwzj < 0 then '' else %1cb_update || '至' || %1cb_thisdate end as myrq, "
-    "case when %1fwzj < 0 then '' else %1up_cbdatetime || '至' || %1cbdatetime end as cbrq";
-
-QString periods(const QString& alias) { return QString::fromUtf8(BillPeriods).arg(alias); }
 
 // Ids and month keys go in as numbers, so that they also match computed values.
 SqlStatement withA1(const QString& text, const QString& a1)
@@ -76,14 +70,17 @@ SqlStatement CatalogSql(int entry, const QString& a1, const QString&)
                           "a.fw_id = :a1"),
                       a1);
     case 23:
-        return QStringLiteral("select *, %1 from cb where isover = false and iscb = true").arg(periods(QString()));
+        return QStringLiteral("select *, case when fwzj < 0 then '' else cb_update || '至' || cb_thisdate end as myrq, "
+                              "case when fwzj < 0 then '' else up_cbdatetime || '至' || cbdatetime end as cbrq from cb "
+                              "where isover = false and iscb = true");
     case 24: {
         SqlStatement statement = withA1(
             QStringLiteral("select a.ysje as hj1, c.expand20 as cmemo, c.expand1 as mj, b.startdate, b.enddate, a.*, "
-                           "%1, :oper as kdr, :now as kdrq from cb a, client_into b, baseinfo c where b.istrue = true "
+                           "case when a.fwzj < 0 then '' else a.cb_update || '至' || a.cb_thisdate end as myrq, case when "
+                           "a.fwzj < 0 then '' else a.up_cbdatetime || '至' || a.cbdatetime end as cbrq, :oper as kdr, "
+                           ":now as kdrq from cb a, client_into b, baseinfo c where b.istrue = true "
                            "and a.fw_id = b.fw_id and a.isover = false and a.iscb = true and c.flag = 4 and "
-                           "a.fw_id = c.id and a.id = :a1")
-                .arg(periods(QStringLiteral("a."))),
+                           "a.fw_id = c.id and a.id = :a1"),
             a1);
         statement.bind(QStringLiteral("oper"), ProgramValues::current().CurrentOperatorName)
             .bind(QStringLiteral("now"), Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
