@@ -1,10 +1,9 @@
 #include "LunarCalendar.h"
 
-#include <unicode/calendar.h>
-#include <unicode/locid.h>
-#include <unicode/timezone.h>
+#include <QFile>
 
-#include <memory>
+#include <algorithm>
+#include <vector>
 
 namespace {
 const QString Stems = QStringLiteral("甲乙丙丁戊己庚辛壬癸");
@@ -46,22 +45,67 @@ QString LunarDate::monthDayName() const
     return (leapMonth ? QStringLiteral("闰") : QString()) + MonthNames.at(month - 1) + dayName(day);
 }
 
+namespace {
+// One lunar year of the shipped table: the day of 正月初一, the month a leap month follows (0 for
+// none) and one flag per month in calendar order, true for a month of 30 days.
+struct LunarYearRow {
+    int year = 0;
+    QDate firstDay;
+    int leapAfter = 0;
+    QByteArray longMonths;
+};
+
+std::vector<LunarYearRow> readLunarTable()
+{
+    QFile file(QStringLiteral(":/lunarcalendar.dat"));
+    std::vector<LunarYearRow> rows;
+    if (!file.open(QIODevice::ReadOnly))
+        return rows;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        const QList<QByteArray> fields = line.split(',');
+        if (line.startsWith('#') || fields.size() != 4)
+            continue;
+        rows.push_back({fields[0].toInt(), QDate::fromString(QString::fromLatin1(fields[1]), Qt::ISODate),
+                        fields[2].toInt(), fields[3]});
+    }
+    return rows;
+}
+
+const std::vector<LunarYearRow>& lunarTable()
+{
+    static const std::vector<LunarYearRow> table = readLunarTable();
+    return table;
+}
+
+// The days the shipped table has been checked for, day by day, against an independent calendar.
+const QDate FirstSupportedDay(1901, 1, 1);
+const QDate LastSupportedDay(2100, 12, 31);
+} // namespace
+
 LunarDate lunarDateOf(const QDate& date)
 {
-    if (!date.isValid())
+    if (!date.isValid() || date < FirstSupportedDay || date > LastSupportedDay)
         return {};
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(
-        icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), icu::Locale("zh_CN@calendar=chinese"), status));
-    if (U_FAILURE(status))
+    const auto& table = lunarTable();
+    auto after = std::upper_bound(table.begin(), table.end(), date,
+                                  [](const QDate& day, const LunarYearRow& row) { return day < row.firstDay; });
+    if (after == table.begin())
         return {};
-    // Noon of the day in the calendar's own zone, so the civil day is exactly the one asked for.
-    const UDate noon = (static_cast<double>(QDate(1970, 1, 1).daysTo(date)) * 86400.0 + 43200.0) * 1000.0;
-    calendar->setTime(noon, status);
-    LunarDate lunar;
-    lunar.cycleYear = calendar->get(UCAL_YEAR, status);
-    lunar.month = calendar->get(UCAL_MONTH, status) + 1;
-    lunar.day = calendar->get(UCAL_DATE, status);
-    lunar.leapMonth = calendar->get(UCAL_IS_LEAP_MONTH, status) != 0;
-    return U_FAILURE(status) ? LunarDate{} : lunar;
+    const LunarYearRow& row = *std::prev(after);
+    qint64 offset = row.firstDay.daysTo(date);
+    for (int index = 0; index < row.longMonths.size(); ++index) {
+        const int length = row.longMonths.at(index) == '1' ? 30 : 29;
+        if (offset >= length) {
+            offset -= length;
+            continue;
+        }
+        LunarDate lunar;
+        lunar.cycleYear = (row.year - 4) % 60 + 1;
+        lunar.leapMonth = row.leapAfter > 0 && index == row.leapAfter;
+        lunar.month = row.leapAfter > 0 && index >= row.leapAfter ? index : index + 1;
+        lunar.day = static_cast<int>(offset) + 1;
+        return lunar;
+    }
+    return {};
 }

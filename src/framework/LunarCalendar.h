@@ -17,4 +17,5 @@ struct LunarDate {
     QString monthDayName() const;
 };
 
+// The lunar day of a Gregorian day from 1901 to 2100; an invalid LunarDate outside that range.
 LunarDate lunarDateOf(const QDate& date);

@@ -121,3 +121,17 @@ TEST_F(HomePageWindowTest, ScreenshotOfTheFirstPage)
     QApplication::processEvents();
     EXPECT_TRUE(main.grab().save(screenshotFolder() + QStringLiteral("/TfrmMain_tp-readings.png")));
 }
+
+TEST_F(HomePageWindowTest, ShowsChineseNewYear2027OnItsDay)
+{
+    Clock::setFixed(QDateTime(QDate(2027, 2, 6), QTime(9, 0)));
+    TfrmMain main;
+    registerReportWindows(*dm, main);
+    main.resize(1366, 768);
+    main.show();
+    main.refreshHomePage();
+    QApplication::processEvents();
+    auto* home = static_cast<TfrmMain_tp*>(main.homePage());
+    EXPECT_EQ(home->lunarText(), QStringLiteral("农历 丁未年（羊） 正月初一"));
+    EXPECT_TRUE(main.grab().save(screenshotFolder() + QStringLiteral("/TfrmMain_tp-2027-02-06.png")));
+}

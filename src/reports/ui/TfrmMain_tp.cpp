@@ -299,7 +299,8 @@ QWidget* TfrmMain_tp::buildFlowPage()
     calendar->setGridVisible(true);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     const LunarDate lunar = lunarDateOf(Clock::today());
-    m_lunar->setText(QStringLiteral("农历 ") + lunar.yearName() + QLatin1Char(' ') + lunar.monthDayName());
+    if (lunar.isValid())
+        m_lunar->setText(QStringLiteral("农历 ") + lunar.yearName() + QLatin1Char(' ') + lunar.monthDayName());
     todayLayout->addWidget(m_clock);
     todayLayout->addWidget(m_lunar);
     todayLayout->addWidget(calendar);
