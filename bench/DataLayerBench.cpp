@@ -1,8 +1,8 @@
-#include "AmountInWords.h"
-#include "Database.h"
-#include "Dataset.h"
-#include "IdGenerator.h"
-#include "Migrations.h"
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "data/IdGenerator.h"
+#include "data/Migrations.h"
+#include "framework/AmountInWords.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
-#include "Clock.h"
-#include "Database.h"
 #include "EstateBuilder.h"
-#include "HomePageAlerts.h"
-#include "Migrations.h"
-#include "Settings.h"
+#include "data/Database.h"
+#include "data/Migrations.h"
+#include "framework/Clock.h"
+#include "reports/HomePageAlerts.h"
+#include "runtime/Settings.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
-#include "Database.h"
-#include "Migrations.h"
-#include "SheetReader.h"
-#include "TenantImport.h"
-#include "XlsxExport.h"
+#include "data/Database.h"
+#include "data/Migrations.h"
+#include "framework/SheetReader.h"
+#include "framework/XlsxExport.h"
+#include "premises/TenantImport.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
-#include "Clock.h"
-#include "Database.h"
 #include "EstateBuilder.h"
-#include "LedgerBuilder.h"
-#include "Migrations.h"
+#include "data/Database.h"
+#include "data/Migrations.h"
+#include "framework/Clock.h"
+#include "reports/LedgerBuilder.h"
 
 #include <QTemporaryDir>
 

@@ -1,10 +1,11 @@
-#include "Tclass_ctr_CB.h"
+#include "billing/Tclass_ctr_CB.h"
 
-#include "CatalogSql.h"
-#include "Database.h"
-#include "Dataset.h"
-#include "RentTerms.h"
-#include "Settings.h"
+#include "billing/BillingQueries.h"
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "premises/TenantRegister.h"
+#include "runtime/Settings.h"
+#include "tenancy/RentTerms.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -45,7 +46,7 @@ double Tclass_ctr_CB::ScaleFixedWaterFee(const QString& cycle, double monthlyAmo
 double Tclass_ctr_CB::RentForMonth(int unitId, const QString& billMonth, const QString& cycle) const
 {
     QSqlQuery tenancy;
-    if (!readFirst(m_db, CatalogSql(7, QString::number(unitId)), tenancy))
+    if (!readFirst(m_db, BillingQueries::tenancyWithUnitRates(unitId), tenancy))
         return 0;
     const std::optional<int> months = RentTerms::cycleMonths(cycle);
     if (!months)
@@ -60,13 +61,13 @@ double Tclass_ctr_CB::RentForMonth(int unitId, const QString& billMonth, const Q
 bool Tclass_ctr_CB::PrepareRentBill(int unitId, const QString& billMonth, Dataset& bill) const
 {
     QSqlQuery tenancy;
-    if (!readFirst(m_db, CatalogSql(7, QString::number(unitId)), tenancy))
+    if (!readFirst(m_db, BillingQueries::tenancyWithUnitRates(unitId), tenancy))
         return false;
     const QString cycle = tenancy.value(QStringLiteral("jzlx")).toString();
     bill.setField(QStringLiteral("enddate"), dateOf(tenancy.value(QStringLiteral("enddate"))));
 
     QSqlQuery unit;
-    if (!readFirst(m_db, CatalogSql(42, QString::number(unitId)), unit))
+    if (!readFirst(m_db, BillingQueries::tenancyWithUnit(unitId), unit))
         return false;
     bill.setField(QStringLiteral("fwzj_new"), unit.value(QStringLiteral("expand5")).toDouble());
     bill.setField(QStringLiteral("kh_id"), unit.value(QStringLiteral("kh_id")));
@@ -90,7 +91,7 @@ bool Tclass_ctr_CB::PrepareRentBill(int unitId, const QString& billMonth, Datase
     bill.setField(QStringLiteral("fwzj"), RentForMonth(unitId, billMonth, cycle));
 
     QSqlQuery tenant;
-    if (readFirst(m_db, CatalogSql(43, unit.value(QStringLiteral("kh_id")).toString()), tenant)) {
+    if (readFirst(m_db, TenantRegister::activeTenant(unit.value(QStringLiteral("kh_id")).toInt()), tenant)) {
         bill.setField(QStringLiteral("lxr"), tenant.value(QStringLiteral("name")));
         bill.setField(QStringLiteral("qymc"), tenant.value(QStringLiteral("expand3")));
         bill.setField(QStringLiteral("lxdh"), tenant.value(QStringLiteral("expand4")));

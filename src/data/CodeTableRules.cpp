@@ -1,7 +1,7 @@
-#include "CodeTableRules.h"
+#include "data/CodeTableRules.h"
 
-#include "Database.h"
-#include "Messages.h"
+#include "data/Database.h"
+#include "framework/Messages.h"
 
 #include <QSqlQuery>
 

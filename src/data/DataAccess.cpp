@@ -1,8 +1,8 @@
-#include "DataAccess.h"
+#include "data/DataAccess.h"
 
-#include "Database.h"
-#include "Dataset.h"
-#include "Messages.h"
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "framework/Messages.h"
 
 bool OpenQuery(const SqlStatement& statement, Dataset& dataset)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SqlStatement.h"
+#include "data/SqlStatement.h"
 
 class Database;
 class Dataset;

@@ -1,7 +1,7 @@
-#include "Database.h"
+#include "data/Database.h"
 
-#include "AppLog.h"
-#include "SqliteFunctions.h"
+#include "data/SqliteFunctions.h"
+#include "framework/AppLog.h"
 
 #include <QAtomicInt>
 #include <QDate>

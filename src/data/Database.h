@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SqlDialect.h"
-#include "SqlStatement.h"
+#include "data/SqlDialect.h"
+#include "data/SqlStatement.h"
 
 #include <QHash>
 #include <QSqlDatabase>

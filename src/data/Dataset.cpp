@@ -1,6 +1,6 @@
-#include "Dataset.h"
+#include "data/Dataset.h"
 
-#include "Database.h"
+#include "data/Database.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
-#include "DatasetModel.h"
+#include "data/DatasetModel.h"
 
-#include "Dataset.h"
-#include "GridStyles.h"
+#include "data/Dataset.h"
+#include "data/GridStyles.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
-#include "DeliveredRows.h"
+#include "data/DeliveredRows.h"
 
-#include "Clock.h"
-#include "Database.h"
+#include "data/Database.h"
+#include "framework/Clock.h"
 
 namespace {
 struct CodeRow {

@@ -1,4 +1,4 @@
-#include "GridStyles.h"
+#include "data/GridStyles.h"
 
 namespace GridStyles {
 

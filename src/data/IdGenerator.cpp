@@ -1,6 +1,6 @@
-#include "IdGenerator.h"
+#include "data/IdGenerator.h"
 
-#include "Database.h"
+#include "data/Database.h"
 
 int NextId(Database& db, const QString& tableName)
 {

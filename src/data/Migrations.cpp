@@ -1,9 +1,9 @@
-#include "Migrations.h"
+#include "data/Migrations.h"
 
-#include "Clock.h"
-#include "Database.h"
-#include "DeliveredRows.h"
-#include "SchemaTables.h"
+#include "data/Database.h"
+#include "data/DeliveredRows.h"
+#include "data/SchemaTables.h"
+#include "framework/Clock.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "PreparedStatement.h"
+#include "data/PreparedStatement.h"
 
-#include "Database.h"
+#include "data/Database.h"
 
 #include <QSqlError>
 

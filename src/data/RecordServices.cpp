@@ -1,9 +1,9 @@
-#include "RecordServices.h"
+#include "data/RecordServices.h"
 
-#include "DataAccess.h"
-#include "Database.h"
-#include "Dataset.h"
-#include "Messages.h"
+#include "data/DataAccess.h"
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "framework/Messages.h"
 
 namespace {
 const QString NotANumber = QStringLiteral("输入不正确,请输入数值型!");

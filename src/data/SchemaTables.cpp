@@ -1,4 +1,4 @@
-#include "SchemaTables.h"
+#include "data/SchemaTables.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "SqlStatement.h"
+#include "data/SqlStatement.h"
 
 #include <QDate>
 #include <QDateTime>

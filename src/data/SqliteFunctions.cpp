@@ -1,4 +1,4 @@
-#include "SqliteFunctions.h"
+#include "data/SqliteFunctions.h"
 
 #include <QSqlDriver>
 #include <QVariant>

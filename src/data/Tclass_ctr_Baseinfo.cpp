@@ -1,11 +1,11 @@
-#include "Tclass_ctr_Baseinfo.h"
+#include "data/Tclass_ctr_Baseinfo.h"
 
-#include "CodeTableRules.h"
-#include "Database.h"
-#include "Dataset.h"
-#include "IdGenerator.h"
-#include "Messages.h"
-#include "RecordServices.h"
+#include "data/CodeTableRules.h"
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "data/IdGenerator.h"
+#include "data/RecordServices.h"
+#include "framework/Messages.h"
 
 namespace {
 void run(const Tclass_ctr_Baseinfo::ModeSwitch& toggle)

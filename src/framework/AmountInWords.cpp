@@ -1,4 +1,4 @@
-#include "AmountInWords.h"
+#include "framework/AmountInWords.h"
 
 namespace {
 const QString Digits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Result.h"
+#include "framework/Result.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "AppLog.h"
+#include "framework/AppLog.h"
 
-#include "Clock.h"
+#include "framework/Clock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "framework/Clock.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "DateText.h"
+#include "framework/DateText.h"
 
-#include "Messages.h"
+#include "framework/Messages.h"
 
 namespace {
 const QString ShiftKindOutOfRange = QStringLiteral("输入的时间标识超出范围，表示为0，1，2！");

@@ -1,6 +1,6 @@
-#include "FileServices.h"
+#include "framework/FileServices.h"
 
-#include "Messages.h"
+#include "framework/Messages.h"
 
 #include <QFile>
 #include <QFileInfo>

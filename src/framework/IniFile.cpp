@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "framework/IniFile.h"
 
-#include "Messages.h"
-#include "TextCodec.h"
+#include "framework/Messages.h"
+#include "framework/TextCodec.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "LunarCalendar.h"
+#include "framework/LunarCalendar.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "SheetReader.h"
+#include "framework/SheetReader.h"
 
-#include "TextCodec.h"
+#include "framework/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "TextCodec.h"
+#include "framework/TextCodec.h"
 
 #include <QStringDecoder>
 

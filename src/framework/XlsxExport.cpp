@@ -1,4 +1,4 @@
-#include "XlsxExport.h"
+#include "framework/XlsxExport.h"
 
 #include <QFile>
 

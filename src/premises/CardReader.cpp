@@ -1,7 +1,7 @@
-#include "CardReader.h"
+#include "premises/CardReader.h"
 
-#include "Settings.h"
-#include "TextCodec.h"
+#include "framework/TextCodec.h"
+#include "runtime/Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,17 @@
-#include "CodeTableEditor.h"
+#include "premises/CodeTableEditor.h"
 
-#include "AmountInWords.h"
-#include "CodeTableRules.h"
-#include "Clock.h"
-#include "DataAccess.h"
-#include "Database.h"
-#include "Dataset.h"
-#include "IdGenerator.h"
-#include "Messages.h"
-#include "PasswordHash.h"
-#include "RecordLocks.h"
-#include "RecordServices.h"
+#include "data/CodeTableRules.h"
+#include "data/DataAccess.h"
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "data/IdGenerator.h"
+#include "data/RecordLocks.h"
+#include "data/RecordServices.h"
+#include "framework/AmountInWords.h"
+#include "framework/Clock.h"
+#include "framework/Messages.h"
+#include "framework/PasswordHash.h"
+#include "runtime/ProgramValues.h"
 
 #include <QSqlQuery>
 
@@ -40,7 +41,7 @@ bool CodeTableEditor::edit()
 {
     if (m_dataset.isEmpty())
         return false;
-    if (m_page.lockable && !RecordLocks::LockCheck(m_dataset))
+    if (m_page.lockable && !RecordLocks::LockCheck(m_dataset, ProgramValues::current().CurrentOperatorName))
         return false;
     return Tclass_ctr_Baseinfo::instance().EditRecord(m_dataset, m_toggle);
 }
@@ -92,14 +93,14 @@ bool CodeTableEditor::remove()
         Messages::current().warn(QStringLiteral("system操作员不能删除,只能修改密码!"));
         return false;
     }
-    if (m_page.lockable && !RecordLocks::LockCheck(m_dataset))
+    if (m_page.lockable && !RecordLocks::LockCheck(m_dataset, ProgramValues::current().CurrentOperatorName))
         return false;
     return Tclass_ctr_Baseinfo::instance().DeleteRecord(m_page.kind, m_dataset, true, m_page.noun);
 }
 
-bool CodeTableEditor::lock() { return m_page.lockable && RecordLocks::Lock(m_dataset); }
+bool CodeTableEditor::lock() { return m_page.lockable && RecordLocks::Lock(m_dataset, ProgramValues::current().CurrentOperatorName); }
 
-bool CodeTableEditor::unlock() { return m_page.lockable && RecordLocks::Unlock(m_dataset); }
+bool CodeTableEditor::unlock() { return m_page.lockable && RecordLocks::Unlock(m_dataset, ProgramValues::current().CurrentOperatorName); }
 
 bool CodeTableEditor::offsetDeposit()
 {

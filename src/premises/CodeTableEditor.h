@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CodeTablePages.h"
-#include "Tclass_ctr_Baseinfo.h"
+#include "data/Tclass_ctr_Baseinfo.h"
+#include "premises/CodeTablePages.h"
 
 class Database;
 class Dataset;

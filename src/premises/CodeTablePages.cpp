@@ -1,8 +1,8 @@
-#include "CodeTablePages.h"
+#include "premises/CodeTablePages.h"
 
-#include "Clock.h"
-#include "Dataset.h"
-#include "ProgramValues.h"
+#include "data/Dataset.h"
+#include "framework/Clock.h"
+#include "runtime/ProgramValues.h"
 
 namespace {
 using F = GridColumn::Format;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DatasetModel.h"
+#include "data/DatasetModel.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "IdNumber.h"
+#include "premises/IdNumber.h"
 
-#include "TextCodec.h"
+#include "framework/TextCodec.h"
 
 #include <QFile>
 

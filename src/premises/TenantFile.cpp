@@ -1,4 +1,4 @@
-#include "TenantFile.h"
+#include "premises/TenantFile.h"
 
 namespace TenantFile {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SqlStatement.h"
+#include "data/SqlStatement.h"
 
 // The statements of the tenant file.
 namespace TenantFile {

@@ -1,9 +1,9 @@
-#include "TenantImport.h"
+#include "premises/TenantImport.h"
 
-#include "Clock.h"
-#include "Database.h"
-#include "IdGenerator.h"
-#include "PreparedStatement.h"
+#include "data/Database.h"
+#include "data/IdGenerator.h"
+#include "data/PreparedStatement.h"
+#include "framework/Clock.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SheetReader.h"
-#include "SqlStatement.h"
+#include "data/SqlStatement.h"
+#include "framework/SheetReader.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,13 +1,13 @@
-#include "TenantRegister.h"
+#include "premises/TenantRegister.h"
 
-#include "CardReader.h"
-#include "Clock.h"
-#include "Database.h"
-#include "Dataset.h"
-#include "IdGenerator.h"
-#include "IdNumber.h"
-#include "Messages.h"
-#include "RecordServices.h"
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "data/IdGenerator.h"
+#include "data/RecordServices.h"
+#include "framework/Clock.h"
+#include "framework/Messages.h"
+#include "premises/CardReader.h"
+#include "premises/IdNumber.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,4 +136,10 @@ void TenantEditor::idNumberLeft()
         m_tenants.setField(QStringLiteral("expand5"), region);
     m_tenants.setField(QStringLiteral("expand9"), info.birthDate);
     m_tenants.setField(QStringLiteral("expand1"), info.sex == 1 ? QStringLiteral("男") : QStringLiteral("女"));
+}
+
+SqlStatement TenantRegister::activeTenant(int tenantId)
+{
+    SqlStatement statement(QStringLiteral("select * from baseinfo where flag = 2 and istrue = true and id = :id"));
+    return statement.bind(QStringLiteral("id"), tenantId);
 }

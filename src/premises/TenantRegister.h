@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SqlStatement.h"
-#include "Tclass_ctr_Baseinfo.h"
+#include "data/SqlStatement.h"
+#include "data/Tclass_ctr_Baseinfo.h"
 
 #include <QDate>
 
@@ -28,6 +28,9 @@ struct CardTenant {
 // missing); one transaction. Returns the new id, 0 when nothing was saved.
 int createFromCard(Database& db, const CardHolder& holder, const CardTenant& extra, const QString& companyName,
                    const QString& appDir, const QString& photoFile);
+
+// The active tenant with this id (no row when retired or missing).
+SqlStatement activeTenant(int tenantId);
 
 } // namespace TenantRegister
 

@@ -1,11 +1,12 @@
-#include "UnitEditor.h"
+#include "premises/UnitEditor.h"
 
-#include "Database.h"
-#include "Dataset.h"
-#include "Messages.h"
-#include "RecordLocks.h"
-#include "RecordServices.h"
-#include "UnitRegister.h"
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "data/RecordLocks.h"
+#include "data/RecordServices.h"
+#include "framework/Messages.h"
+#include "premises/UnitRegister.h"
+#include "runtime/ProgramValues.h"
 
 #include <QSqlQuery>
 
@@ -57,7 +58,7 @@ bool UnitEditor::edit()
         Messages::current().warn(QStringLiteral("没有需要编辑的房屋信息!"));
         return false;
     }
-    if (!RecordLocks::LockCheck(m_units))
+    if (!RecordLocks::LockCheck(m_units, ProgramValues::current().CurrentOperatorName))
         return false;
     m_previousInternalCode = m_units.text(QStringLiteral("dxze"));
     return Tclass_ctr_Baseinfo::instance().EditRecord(m_units, m_toggle);
@@ -109,7 +110,7 @@ bool UnitEditor::remove()
         Messages::current().warn(QStringLiteral("该房屋已经租出,不能删除,请先进行退房处理,再进行删除!"));
         return false;
     }
-    if (!RecordLocks::LockCheck(m_units))
+    if (!RecordLocks::LockCheck(m_units, ProgramValues::current().CurrentOperatorName))
         return false;
     return Tclass_ctr_Baseinfo::instance().DeleteRecord(UnitKind, m_units, false, UnitNoun);
 }

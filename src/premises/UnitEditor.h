@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tclass_ctr_Baseinfo.h"
+#include "data/Tclass_ctr_Baseinfo.h"
 
 class Dataset;
 

@@ -1,8 +1,8 @@
-#include "UnitRegister.h"
+#include "premises/UnitRegister.h"
 
-#include "Database.h"
-#include "Dataset.h"
-#include "GridStyles.h"
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "data/GridStyles.h"
 
 #include <QSqlQuery>
 
@@ -137,3 +137,5 @@ QList<QPair<QString, QVariant>> unitTypes(Database& db)
 }
 
 } // namespace UnitRegister
+
+SqlStatement UnitRegister::vacantUnits() { return QStringLiteral("select * from baseinfo where flag = 4 and expand10 = false"); }

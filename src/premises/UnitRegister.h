@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProgramValues.h"
-#include "SqlStatement.h"
+#include "data/SqlStatement.h"
+#include "runtime/Selections.h"
 
 #include <QDate>
 
@@ -51,5 +51,8 @@ QPair<QString, QString> buildingTypes(Database& db, const QString& building);
 // The unit's lookup rows for a building list and the unit-type list: (shown text, stored value).
 QList<QPair<QString, QVariant>> buildings(Database& db);
 QList<QPair<QString, QVariant>> unitTypes(Database& db);
+
+// Units that are not let.
+SqlStatement vacantUnits();
 
 } // namespace UnitRegister

@@ -1,12 +1,13 @@
-#include "HomePageAlerts.h"
+#include "reports/HomePageAlerts.h"
 
-#include "CatalogSql.h"
-#include "Clock.h"
-#include "Database.h"
-#include "DateText.h"
-#include "PreparedStatement.h"
-#include "RentTerms.h"
-#include "Settings.h"
+#include "data/Database.h"
+#include "data/PreparedStatement.h"
+#include "framework/Clock.h"
+#include "framework/DateText.h"
+#include "premises/UnitRegister.h"
+#include "runtime/Settings.h"
+#include "tenancy/RentTerms.h"
+#include "tenancy/TenancyQueries.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -161,7 +162,7 @@ bool HomePageAlerts::rebuildDueTable(const QDate& today, bool withReadings)
 
 SqlStatement HomePageAlerts::notices() { return QStringLiteral("select * from baseinfo where flag = 69 order by expand15 desc"); }
 
-SqlStatement HomePageAlerts::vacantUnits() { return CatalogSql(69); }
+SqlStatement HomePageAlerts::vacantUnits() { return UnitRegister::vacantUnits(); }
 
 SqlStatement HomePageAlerts::arrears()
 {
@@ -177,7 +178,7 @@ SqlStatement HomePageAlerts::arrears()
 SqlStatement HomePageAlerts::contractsEnding()
 {
     // The unit's number and the tenant's name and telephone looked up beside each contract.
-    return CatalogSql(41).around(QStringLiteral("select q.*, u.code as fwcode_text, t.name as khname, t.expand4 as "
+    return TenancyQueries::contractsEndingSoon().around(QStringLiteral("select q.*, u.code as fwcode_text, t.name as khname, t.expand4 as "
                                                 "khdh from ("),
                                  QStringLiteral(") q left join baseinfo u on u.id = q.fw_id left join baseinfo t on "
                                                 "t.id = q.kh_id order by q.cy"));
@@ -186,7 +187,7 @@ SqlStatement HomePageAlerts::contractsEnding()
 SqlStatement HomePageAlerts::checkInsOfMonth()
 {
     const QDate today = Clock::today();
-    return CatalogSql(2, QString::number(monthKey(today)));
+    return TenancyQueries::startedInMonth(monthKey(today));
 }
 
 SqlStatement HomePageAlerts::dueForReading()
@@ -204,4 +205,4 @@ SqlStatement HomePageAlerts::alreadyRead()
     return statement.bind(QStringLiteral("month"), monthKey(today));
 }
 
-SqlStatement HomePageAlerts::rentIncreases() { return CatalogSql(8); }
+SqlStatement HomePageAlerts::rentIncreases() { return TenancyQueries::rentIncreasesDue(); }

@@ -1,8 +1,8 @@
-#include "LedgerBuilder.h"
+#include "reports/LedgerBuilder.h"
 
-#include "Clock.h"
-#include "Database.h"
-#include "ProgramValues.h"
+#include "data/Database.h"
+#include "framework/Clock.h"
+#include "runtime/ProgramValues.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgramValues.h"
+#include "runtime/Selections.h"
 
 class Dataset;
 class Settings;

@@ -1,14 +1,15 @@
-#include "CheckInCorrection.h"
+#include "tenancy/CheckInCorrection.h"
 
-#include "AmountInWords.h"
-#include "DataAccess.h"
-#include "Database.h"
-#include "Dataset.h"
-#include "Messages.h"
-#include "TenantLink.h"
-#include "RecordLocks.h"
-#include "RecordServices.h"
-#include "RentTerms.h"
+#include "data/DataAccess.h"
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "data/RecordLocks.h"
+#include "data/RecordServices.h"
+#include "framework/AmountInWords.h"
+#include "framework/Messages.h"
+#include "runtime/ProgramValues.h"
+#include "tenancy/RentTerms.h"
+#include "tenancy/TenantLink.h"
 
 #include <QSqlQuery>
 
@@ -34,7 +35,7 @@ bool edit(Dataset& tenancies)
         Messages::current().warn(QStringLiteral("没有可编辑的数据!"));
         return false;
     }
-    return RecordLocks::LockCheck(tenancies) && tenancies.edit();
+    return RecordLocks::LockCheck(tenancies, ProgramValues::current().CurrentOperatorName) && tenancies.edit();
 }
 
 void depositsChanged(Dataset& tenancies)
@@ -74,7 +75,7 @@ bool remove(Dataset& tenancies)
         Messages::current().warn(QStringLiteral("没有可删除的数据!"));
         return false;
     }
-    if (!RecordLocks::LockCheck(tenancies))
+    if (!RecordLocks::LockCheck(tenancies, ProgramValues::current().CurrentOperatorName))
         return false;
     Database& db = tenancies.database();
     const QVariant unit = tenancies.value(QStringLiteral("fw_id"));

@@ -1,9 +1,9 @@
-#include "EntryCharges.h"
+#include "tenancy/EntryCharges.h"
 
-#include "Database.h"
-#include "Dataset.h"
-#include "Money.h"
-#include "RentTerms.h"
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "framework/Money.h"
+#include "tenancy/RentTerms.h"
 
 #include <QSqlQuery>
 

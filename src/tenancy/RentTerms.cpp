@@ -1,6 +1,6 @@
-#include "RentTerms.h"
+#include "tenancy/RentTerms.h"
 
-#include "DateText.h"
+#include "framework/DateText.h"
 
 namespace RentTerms {
 

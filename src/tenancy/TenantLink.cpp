@@ -1,7 +1,7 @@
-#include "TenantLink.h"
+#include "tenancy/TenantLink.h"
 
-#include "Database.h"
-#include "Dataset.h"
+#include "data/Database.h"
+#include "data/Dataset.h"
 
 SqlStatement LinkTenantToUnit(Database& db, const Dataset& tenancy)
 {

@@ -1,8 +1,8 @@
-#include "Dataset.h"
-#include "RentTerms.h"
-#include "Settings.h"
-#include "Tclass_ctr_CB.h"
 #include "TestDatabase.h"
+#include "billing/Tclass_ctr_CB.h"
+#include "data/Dataset.h"
+#include "runtime/Settings.h"
+#include "tenancy/RentTerms.h"
 
 class RentBillTest : public DatabaseTest {
 protected:

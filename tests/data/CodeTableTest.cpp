@@ -1,7 +1,7 @@
-#include "CodeTableRules.h"
-#include "Dataset.h"
-#include "Tclass_ctr_Baseinfo.h"
 #include "TestDatabase.h"
+#include "data/CodeTableRules.h"
+#include "data/Dataset.h"
+#include "data/Tclass_ctr_Baseinfo.h"
 
 class CodeTableTest : public DatabaseTest {
 protected:

@@ -1,5 +1,5 @@
-#include "Database.h"
 #include "TestDatabase.h"
+#include "data/Database.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "Dataset.h"
-#include "DatasetModel.h"
-#include "GridStyles.h"
 #include "TestDatabase.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
+#include "data/GridStyles.h"
 
 #include <QColor>
 

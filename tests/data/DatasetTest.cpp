@@ -1,5 +1,5 @@
-#include "Dataset.h"
 #include "TestDatabase.h"
+#include "data/Dataset.h"
 
 class DatasetTest : public DatabaseTest {
 protected:

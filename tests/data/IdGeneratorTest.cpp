@@ -1,5 +1,5 @@
-#include "IdGenerator.h"
 #include "TestDatabase.h"
+#include "data/IdGenerator.h"
 
 TEST_F(DatabaseTest, NextIdRisesByOnePerNameAndNeverReuses)
 {

@@ -1,7 +1,7 @@
-#include "DataAccess.h"
-#include "Dataset.h"
-#include "RecordServices.h"
 #include "TestDatabase.h"
+#include "data/DataAccess.h"
+#include "data/Dataset.h"
+#include "data/RecordServices.h"
 
 TEST(CheckNumber, AcceptsDecimalsAndEmptyAndExplainsTheRest)
 {

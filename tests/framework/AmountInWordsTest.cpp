@@ -1,4 +1,4 @@
-#include "AmountInWords.h"
+#include "framework/AmountInWords.h"
 
 #include "QtPrinters.h"
 

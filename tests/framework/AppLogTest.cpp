@@ -1,5 +1,5 @@
-#include "AppLog.h"
-#include "Clock.h"
+#include "framework/AppLog.h"
+#include "framework/Clock.h"
 
 #include <QFile>
 #include <QTemporaryDir>

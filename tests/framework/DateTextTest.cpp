@@ -1,5 +1,5 @@
-#include "DateText.h"
 #include "RecordingMessages.h"
+#include "framework/DateText.h"
 
 #include <gtest/gtest.h>
 

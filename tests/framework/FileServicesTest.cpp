@@ -1,5 +1,5 @@
-#include "FileServices.h"
 #include "RecordingMessages.h"
+#include "framework/FileServices.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "IniFile.h"
 #include "RecordingMessages.h"
-#include "TextCodec.h"
+#include "framework/IniFile.h"
+#include "framework/TextCodec.h"
 
 #include <QFile>
 #include <QRandomGenerator>

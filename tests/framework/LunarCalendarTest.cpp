@@ -1,5 +1,5 @@
-#include "LunarCalendar.h"
 #include "QtPrinters.h"
+#include "framework/LunarCalendar.h"
 
 #include <QProcess>
 

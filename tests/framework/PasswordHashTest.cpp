@@ -1,4 +1,4 @@
-#include "PasswordHash.h"
+#include "framework/PasswordHash.h"
 
 #include "QtPrinters.h"
 

@@ -1,6 +1,6 @@
-#include "IdNumber.h"
 #include "QtPrinters.h"
-#include "TextCodec.h"
+#include "framework/TextCodec.h"
+#include "premises/IdNumber.h"
 
 #include <QFile>
 #include <QRandomGenerator>

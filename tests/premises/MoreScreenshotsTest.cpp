@@ -1,11 +1,11 @@
-#include "AppWindows.h"
 #include "EstateBuilder.h"
-#include "TfrmClient1.h"
-#include "TfrmFwsx.h"
-#include "TfrmSmallForm.h"
-#include "TfrmYskbg.h"
-#include "Tfrm_pljs.h"
 #include "WindowTest.h"
+#include "premises/ui/TfrmClient1.h"
+#include "premises/ui/TfrmFwsx.h"
+#include "reports/ui/Tfrm_pljs.h"
+#include "shell/ui/AppWindows.h"
+#include "shell/ui/TfrmSmallForm.h"
+#include "tenancy/ui/TfrmYskbg.h"
 
 // PNGs of the smaller windows, for review.
 class MoreScreenshotsTest : public WindowTest {};

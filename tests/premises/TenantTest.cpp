@@ -1,20 +1,20 @@
-#include "CardReader.h"
-#include "CodeTableEditor.h"
-#include "CodeTablePages.h"
-#include "Dataset.h"
 #include "EstateBuilder.h"
-#include "IdNumber.h"
-#include "TenantImport.h"
-#include "TenantRegister.h"
-#include "TfrmClient.h"
-#include "TfrmClient1.h"
-#include "TfrmClient_dr.h"
-#include "TfrmSel_client.h"
-#include "TfrmSel_fw.h"
-#include "Tfrm_sfz.h"
 #include "WindowTest.h"
-#include "TextCodec.h"
-#include "XlsxExport.h"
+#include "data/Dataset.h"
+#include "framework/TextCodec.h"
+#include "framework/XlsxExport.h"
+#include "premises/CardReader.h"
+#include "premises/CodeTableEditor.h"
+#include "premises/CodeTablePages.h"
+#include "premises/IdNumber.h"
+#include "premises/TenantImport.h"
+#include "premises/TenantRegister.h"
+#include "premises/ui/TfrmClient.h"
+#include "premises/ui/TfrmClient1.h"
+#include "premises/ui/TfrmClient_dr.h"
+#include "premises/ui/TfrmSel_client.h"
+#include "premises/ui/TfrmSel_fw.h"
+#include "premises/ui/Tfrm_sfz.h"
 
 #include <QFile>
 #include <QImage>
@@ -81,9 +81,9 @@ TEST_F(TenantTest, SavingAReadCardCreatesTheTenantAndKeepsThePhoto)
     window->phoneEdit()->setText(QStringLiteral(" 13900001111 "));
     window->companyEdit()->setText(QStringLiteral("武当贸易"));
     ASSERT_TRUE(window->saveTenant());
-    const SelectedTenant& chosen = ProgramValues::current().selectedTenant;
-    EXPECT_GT(chosen.id, 15);
-    EXPECT_EQ(chosen.name, QStringLiteral("张三丰"));
+    ASSERT_TRUE(window->savedTenant().has_value());
+    EXPECT_GT(window->savedTenant()->id, 15);
+    EXPECT_EQ(window->savedTenant()->name, QStringLiteral("张三丰"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 2 and istrue = true and name = '张三丰' and "
                                    "expand4 = '13900001111' and expand3 = '武当贸易' and expand9 = '1949-12-31' and "
                                    "expand8 = 1 and code = cast(id as text)")),
@@ -99,7 +99,7 @@ TEST_F(TenantTest, ClosingTheCardWindowWithoutSavingReturnsNobody)
     window->show();
     window->readCard();
     window->close();
-    EXPECT_EQ(ProgramValues::current().selectedTenant.id, 0);
+    EXPECT_FALSE(window->savedTenant().has_value());
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 2")), 0);
 
     auto empty = cardWindow(dir.filePath(QStringLiteral("no-reader")));
@@ -114,7 +114,7 @@ TEST_F(TenantTest, TheRegisterNeedsANameDecodesTheIdNumberAndRetiresTenants)
     RegionTable::shared().LoadRegionCodes(QStringLiteral(LUMINGLU_SOURCE_DIR "/data/regioncode.dat"));
     ProgramValues::current().CurrentModuleCode = 13;
     QStringList actions;
-    TfrmClient window(*dm, [&actions](const QString& a) { actions << a; }, [](QWidget*) {}, [](QWidget*) {});
+    TfrmClient window(*dm, [&actions](const QString& a) { actions << a; }, [](QWidget*) { return std::optional<SelectedTenant>(); }, [](QWidget*) {});
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -158,15 +158,16 @@ TEST_F(TenantTest, DialogsHandBackTheChoiceOrNothing)
         TfrmSel_client tenants(*dm);
         tenants.show();
         QTest::mouseClick(tenants.findChild<QPushButton*>(QStringLiteral("back")), Qt::LeftButton);
-        EXPECT_EQ(ProgramValues::current().selectedTenant.id, 0);
+        EXPECT_FALSE(tenants.chosen().has_value());
         tenants.choose();
-        EXPECT_EQ(ProgramValues::current().selectedTenant.name, QStringLiteral("甲公司"));
+        ASSERT_TRUE(tenants.chosen().has_value());
+        EXPECT_EQ(tenants.chosen()->name, QStringLiteral("甲公司"));
     }
     TfrmSel_fw units(*dm);
     units.show();
     EXPECT_EQ(units.units().rowCount(), 2);
     QTest::mouseClick(units.findChild<QPushButton*>(QStringLiteral("back")), Qt::LeftButton);
-    EXPECT_EQ(ProgramValues::current().selectedUnit.id, 0);
+    EXPECT_FALSE(units.chosen().has_value());
     units.searchEdit(2)->setText(QStringLiteral("无此客户"));
     for (QPushButton* button : units.findChildren<QPushButton*>()) {
         if (button->text() == QStringLiteral("查询显示"))
@@ -257,7 +258,7 @@ TEST_F(TenantTest, ScreenshotsOfTheRegisterAndTheCardWindow)
     EstateBuilder build(dm->db());
     build.letUnit({});
     ProgramValues::current().CurrentModuleCode = 13;
-    TfrmClient window(*dm, [](const QString&) {}, [](QWidget*) {}, [](QWidget*) {});
+    TfrmClient window(*dm, [](const QString&) {}, [](QWidget*) { return std::optional<SelectedTenant>(); }, [](QWidget*) {});
     window.show();
     QApplication::processEvents();
     EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmClient.png")));

@@ -1,9 +1,9 @@
-#include "DataGrid.h"
-#include "Dataset.h"
-#include "EnterNavigation.h"
-#include "LoginFlow.h"
-#include "TfrmBaseinfo.h"
 #include "WindowTest.h"
+#include "data/Dataset.h"
+#include "premises/ui/TfrmBaseinfo.h"
+#include "shell/LoginFlow.h"
+#include "widgets/DataGrid.h"
+#include "widgets/EnterNavigation.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "Dataset.h"
 #include "EstateBuilder.h"
-#include "GridStyles.h"
-#include "ProgramValues.h"
 #include "TestDatabase.h"
-#include "UnitEditor.h"
-#include "UnitRegister.h"
+#include "data/Dataset.h"
+#include "data/GridStyles.h"
+#include "premises/UnitEditor.h"
+#include "premises/UnitRegister.h"
+#include "runtime/ProgramValues.h"
 
 class UnitRegisterTest : public DatabaseTest {
 protected:

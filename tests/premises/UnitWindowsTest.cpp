@@ -1,12 +1,12 @@
-#include "DataGrid.h"
-#include "Dataset.h"
-#include "DatasetModel.h"
 #include "EstateBuilder.h"
-#include "TfrmFw.h"
-#include "TfrmFwsx.h"
-#include "TfrmYskbg.h"
 #include "WindowTest.h"
-#include "Clock.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
+#include "framework/Clock.h"
+#include "premises/ui/TfrmFw.h"
+#include "premises/ui/TfrmFwsx.h"
+#include "tenancy/ui/TfrmYskbg.h"
+#include "widgets/DataGrid.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
-#include "Clock.h"
-#include "Dataset.h"
 #include "EstateBuilder.h"
-#include "HomePageAlerts.h"
-#include "Settings.h"
 #include "TestDatabase.h"
+#include "data/Dataset.h"
+#include "framework/Clock.h"
+#include "reports/HomePageAlerts.h"
+#include "runtime/Settings.h"
 
 class HomePageAlertsTest : public DatabaseTest {
 protected:

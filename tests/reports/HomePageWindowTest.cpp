@@ -1,16 +1,16 @@
-#include "Clock.h"
-#include "DataGrid.h"
-#include "Dataset.h"
-#include "DatasetModel.h"
-#include "GridStyles.h"
 #include "EstateBuilder.h"
-#include "LoginFlow.h"
-#include "ReportWindows.h"
-#include "StartUp.h"
-#include "TLoadForm.h"
-#include "TfrmMain.h"
-#include "TfrmMain_tp.h"
 #include "WindowTest.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
+#include "data/GridStyles.h"
+#include "framework/Clock.h"
+#include "reports/ui/ReportWindows.h"
+#include "reports/ui/TfrmMain_tp.h"
+#include "shell/LoginFlow.h"
+#include "shell/ui/StartUp.h"
+#include "shell/ui/TLoadForm.h"
+#include "shell/ui/TfrmMain.h"
+#include "widgets/DataGrid.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -94,7 +94,7 @@ TEST_F(HomePageWindowTest, ButtonsRunTheirActionsAndFollowThePermissions)
 TEST_F(HomePageWindowTest, EveryLoginAttemptRefreshesTheOneHomePage)
 {
     TfrmMain main;
-    registerReportWindows(*dm, main);
+    main.setHomePageFactory(homePageFactory(*dm));
     LoginFlow flow(*dm, [&main] { main.refreshHomePage(); });
     ASSERT_TRUE(flow.attempt(QStringLiteral("system"), QStringLiteral("wrong")).accepted == false);
     HomePage* first = main.homePage();
@@ -109,7 +109,7 @@ TEST_F(HomePageWindowTest, EveryLoginAttemptRefreshesTheOneHomePage)
 TEST_F(HomePageWindowTest, ScreenshotOfTheFirstPage)
 {
     TfrmMain main;
-    registerReportWindows(*dm, main);
+    main.setHomePageFactory(homePageFactory(*dm));
     main.resize(1280, 800);
     main.show();
     main.refreshHomePage();
@@ -126,7 +126,7 @@ TEST_F(HomePageWindowTest, ShowsChineseNewYear2027OnItsDay)
 {
     Clock::setFixed(QDateTime(QDate(2027, 2, 6), QTime(9, 0)));
     TfrmMain main;
-    registerReportWindows(*dm, main);
+    main.setHomePageFactory(homePageFactory(*dm));
     main.resize(1366, 768);
     main.show();
     main.refreshHomePage();

@@ -1,9 +1,9 @@
-#include "Clock.h"
-#include "Dataset.h"
 #include "EstateBuilder.h"
-#include "LedgerBuilder.h"
-#include "ProgramValues.h"
 #include "TestDatabase.h"
+#include "data/Dataset.h"
+#include "framework/Clock.h"
+#include "reports/LedgerBuilder.h"
+#include "runtime/ProgramValues.h"
 
 class LedgerTest : public DatabaseTest {
 protected:

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Messages.h"
 #include "QtPrinters.h"
+#include "framework/Messages.h"
 
 #include <QQueue>
 #include <QStringList>

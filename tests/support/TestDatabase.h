@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Database.h"
-#include "Migrations.h"
 #include "RecordingMessages.h"
+#include "data/Database.h"
+#include "data/Migrations.h"
 
 #include <QTemporaryDir>
 

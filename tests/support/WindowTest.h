@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DataFolder.h"
-#include "ProgramValues.h"
 #include "QtPrinters.h"
 #include "RecordingMessages.h"
-#include "TDM.h"
+#include "runtime/DataFolder.h"
+#include "runtime/ProgramValues.h"
+#include "runtime/TDM.h"
 
 #include <QApplication>
 #include <QDir>

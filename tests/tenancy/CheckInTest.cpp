@@ -1,14 +1,14 @@
-#include "CheckIn.h"
-#include "CheckInCorrection.h"
-#include "Clock.h"
-#include "Dataset.h"
-#include "EntryCharges.h"
 #include "EstateBuilder.h"
-#include "GridStyles.h"
-#include "Money.h"
-#include "Settings.h"
 #include "TestDatabase.h"
-#include "UnitRegister.h"
+#include "data/Dataset.h"
+#include "data/GridStyles.h"
+#include "framework/Clock.h"
+#include "framework/Money.h"
+#include "premises/UnitRegister.h"
+#include "runtime/Settings.h"
+#include "tenancy/CheckIn.h"
+#include "tenancy/CheckInCorrection.h"
+#include "tenancy/EntryCharges.h"
 
 TEST(EntryCharges, RentAndFeesUpToTheFirstPayDay)
 {

@@ -1,15 +1,15 @@
-#include "Clock.h"
-#include "DataGrid.h"
-#include "Dataset.h"
-#include "DatasetModel.h"
 #include "EstateBuilder.h"
-#include "GridStyles.h"
-#include "PremisesWindows.h"
-#include "TenancyWindows.h"
-#include "TfrmFw.h"
-#include "TfrmRz.h"
-#include "TfrmRz1.h"
 #include "WindowTest.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
+#include "data/GridStyles.h"
+#include "framework/Clock.h"
+#include "premises/ui/PremisesWindows.h"
+#include "premises/ui/TfrmFw.h"
+#include "tenancy/ui/TenancyWindows.h"
+#include "tenancy/ui/TfrmRz.h"
+#include "tenancy/ui/TfrmRz1.h"
+#include "widgets/DataGrid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -99,8 +99,9 @@ TEST_F(CheckInWindowTest, TheCorrectionOpenedFromTheRegisterListsThatUnitOnly)
 
 TEST_F(CheckInWindowTest, ScreenshotOfAQuarterlyCheckIn)
 {
-    ProgramValues::current().selectedUnit = {vacant, QStringLiteral("A#101"), QStringLiteral("A101"), QStringLiteral("一号厂区")};
-    TfrmRz window(*dm, ProgramValues::current().selectedUnit, [](QWidget*) {}, [](QWidget*) {}, [](QWidget*) {});
+    const SelectedUnit unit{vacant, QStringLiteral("A#101"), QStringLiteral("A101"), QStringLiteral("一号厂区")};
+    const auto nobody = [](QWidget*) { return std::optional<SelectedTenant>(); };
+    TfrmRz window(*dm, unit, nobody, nobody, [](QWidget*) {});
     window.checkIn().tenantChosen({900, QString(), QStringLiteral("丙公司"), QStringLiteral("丙公司总部"), QStringLiteral("137")});
     window.tenancy().setField(QStringLiteral("jzlx"), QStringLiteral("季度交租"));
     window.checkIn().cycleChanged();

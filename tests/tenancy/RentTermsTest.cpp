@@ -1,5 +1,5 @@
 #include "QtPrinters.h"
-#include "RentTerms.h"
+#include "tenancy/RentTerms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "EstateBuilder.h"
 
-#include "Database.h"
-#include "PreparedStatement.h"
+#include "data/Database.h"
+#include "data/PreparedStatement.h"
 
 int EstateBuilder::vacantUnit(const QString& code)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RentTerms.h"
+#include "tenancy/RentTerms.h"
 
 #include <QDate>
 #include <QString>

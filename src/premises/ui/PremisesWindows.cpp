@@ -1,40 +1,44 @@
-#include "PremisesWindows.h"
+#include "premises/ui/PremisesWindows.h"
 
-#include "CardReader.h"
-#include "CodeTablePages.h"
-#include "ModuleWindows.h"
-#include "TDM.h"
-#include "TfrmBaseinfo.h"
-#include "TfrmClient.h"
-#include "TfrmClient1.h"
-#include "TfrmClient_dr.h"
-#include "TfrmFw.h"
-#include "TfrmFwsx.h"
-#include "TfrmYskbg.h"
-#include "Tfrm_sfz.h"
+#include "premises/CardReader.h"
+#include "premises/CodeTablePages.h"
+#include "premises/ui/TfrmBaseinfo.h"
+#include "premises/ui/TfrmClient.h"
+#include "premises/ui/TfrmClient1.h"
+#include "premises/ui/TfrmClient_dr.h"
+#include "premises/ui/TfrmFw.h"
+#include "premises/ui/TfrmFwsx.h"
+#include "premises/ui/TfrmSel_client.h"
+#include "premises/ui/Tfrm_sfz.h"
+#include "runtime/ModuleCodes.h"
+#include "runtime/TDM.h"
+#include "widgets/ModuleWindows.h"
+#include "widgets/Pickers.h"
 
 void registerPremisesWindows(TDM& dataModule, std::function<void(const QString&)> runAction)
 {
     for (const CodeTablePage& page : CodeTablePages::all())
         ModuleWindows::registerWindow(page.code, [&dataModule](QWidget* parent) { return new TfrmBaseinfo(dataModule, parent); });
-    ModuleWindows::registerWindow(14, [&dataModule, runAction](QWidget* parent) {
+    ModuleWindows::registerWindow(ModuleCode::Units, [&dataModule, runAction](QWidget* parent) {
         return new TfrmFw(dataModule, runAction, parent);
     });
-    const auto openCardWindow = [&dataModule](QWidget* parent) {
+    Pickers::registerTenantPicker(Pickers::ChooseTenant,
+                                  [&dataModule](QWidget* parent) { return TfrmSel_client::pick(dataModule, parent); });
+    const auto readCard = [&dataModule](QWidget* parent) {
         Tfrm_sfz window(dataModule, CardReader::fromSettings(dataModule.settings(), dataModule.AppDir()), parent);
         window.exec();
+        return window.savedTenant();
     };
+    Pickers::registerTenantPicker(Pickers::ReadIdentityCard, readCard);
     const auto openImport = [&dataModule](QWidget* parent) {
         TfrmClient_dr window(dataModule, parent);
         window.exec();
     };
-    ModuleWindows::registerWindow(13, [&dataModule, runAction, openCardWindow, openImport](QWidget* parent) {
-        return new TfrmClient(dataModule, runAction, openCardWindow, openImport, parent);
+    ModuleWindows::registerWindow(ModuleCode::Tenants, [&dataModule, runAction, readCard, openImport](QWidget* parent) {
+        return new TfrmClient(dataModule, runAction, readCard, openImport, parent);
     });
-    ModuleWindows::registerWindow(1, [&dataModule](QWidget* parent) { return new TfrmClient1(dataModule, parent); });
-    ModuleWindows::registerNamedWindow(QStringLiteral("房屋信息强行变更"), [&dataModule](QWidget* parent) {
-        return new TfrmYskbg(dataModule, QString(), parent);
-    });
+    ModuleWindows::registerWindow(ModuleCode::TenantOverview,
+                                  [&dataModule](QWidget* parent) { return new TfrmClient1(dataModule, parent); });
     ModuleWindows::registerNamedWindow(QStringLiteral("房屋信息顺序调整"),
                                        [&dataModule](QWidget* parent) { return new TfrmFwsx(dataModule, parent); });
 }

@@ -1,10 +1,10 @@
-#include "SelectionDialog.h"
+#include "premises/ui/SelectionDialog.h"
 
-#include "DataAccess.h"
-#include "DataGrid.h"
-#include "Dataset.h"
-#include "TDM.h"
-#include "WindowParts.h"
+#include "data/DataAccess.h"
+#include "data/Dataset.h"
+#include "runtime/TDM.h"
+#include "widgets/DataGrid.h"
+#include "widgets/WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

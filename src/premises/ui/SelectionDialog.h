@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DatasetModel.h"
-#include "SqlStatement.h"
+#include "data/DatasetModel.h"
+#include "data/SqlStatement.h"
 
 #include <QDialog>
 

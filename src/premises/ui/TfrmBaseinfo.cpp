@@ -1,15 +1,15 @@
-#include "TfrmBaseinfo.h"
+#include "premises/ui/TfrmBaseinfo.h"
 
-#include "DataGrid.h"
-#include "Dataset.h"
-#include "DatasetModel.h"
-#include "EditMode.h"
-#include "FieldBinder.h"
-#include "GridExport.h"
-#include "ProgramValues.h"
-#include "TDM.h"
-#include "TfrmSel_fw.h"
-#include "WindowParts.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
+#include "premises/ui/TfrmSel_fw.h"
+#include "runtime/ProgramValues.h"
+#include "runtime/TDM.h"
+#include "widgets/DataGrid.h"
+#include "widgets/EditMode.h"
+#include "widgets/FieldBinder.h"
+#include "widgets/GridExport.h"
+#include "widgets/WindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -206,7 +206,7 @@ QWidget* TfrmBaseinfo::withUnitPicker(QWidget* editor)
     connect(pick, &QPushButton::clicked, this, [this] {
         TfrmSel_fw dialog(m_dm, this);
         dialog.exec();
-        const SelectedUnit& unit = ProgramValues::current().selectedUnit;
+        const SelectedUnit unit = dialog.chosen().value_or(SelectedUnit{});
         m_editor->unitPicked(unit.id, unit.code, unit.office);
     });
     return box;

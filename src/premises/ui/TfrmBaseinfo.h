@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CodeTableEditor.h"
-#include "ModuleCodeScope.h"
+#include "premises/CodeTableEditor.h"
+#include "runtime/ModuleCodeScope.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,15 +1,15 @@
-#include "TfrmClient.h"
+#include "premises/ui/TfrmClient.h"
 
-#include "DataAccess.h"
-#include "DataGrid.h"
-#include "Dataset.h"
-#include "DatasetModel.h"
-#include "EditMode.h"
-#include "FieldBinder.h"
-#include "GridExport.h"
-#include "ProgramValues.h"
-#include "TDM.h"
-#include "WindowParts.h"
+#include "data/DataAccess.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
+#include "runtime/ProgramValues.h"
+#include "runtime/TDM.h"
+#include "widgets/DataGrid.h"
+#include "widgets/EditMode.h"
+#include "widgets/FieldBinder.h"
+#include "widgets/GridExport.h"
+#include "widgets/WindowParts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -31,7 +31,7 @@ using F = GridColumn::Format;
 
 } // namespace
 
-TfrmClient::TfrmClient(TDM& dataModule, ActionRunner runAction, WindowOpener openCardWindow, WindowOpener openImport,
+TfrmClient::TfrmClient(TDM& dataModule, ActionRunner runAction, Pickers::TenantPicker readCard, WindowOpener openImport,
                        QWidget* parent)
     : QDialog(parent), m_dm(dataModule), m_runAction(std::move(runAction))
 {
@@ -89,10 +89,11 @@ TfrmClient::TfrmClient(TDM& dataModule, ActionRunner runAction, WindowOpener ope
         m_runAction(QStringLiteral("act_zhlx"));
         reloadEnterpriseTypes();
     });
-    add(buttons, QStringLiteral("读身份证扫描卡"), [this, openCardWindow] {
-        openCardWindow(this);
+    add(buttons, QStringLiteral("读身份证扫描卡"), [this, readCard] {
+        const auto saved = readCard(this);
         search();
-        m_tenants->locate(QStringLiteral("id"), ProgramValues::current().selectedTenant.id);
+        if (saved)
+            m_tenants->locate(QStringLiteral("id"), saved->id);
     });
     buttons->addStretch();
     add(buttons, QStringLiteral("新增"), [this] {

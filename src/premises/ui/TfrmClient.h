@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ModuleCodeScope.h"
-#include "TenantRegister.h"
+#include "premises/TenantRegister.h"
+#include "runtime/ModuleCodeScope.h"
+#include "widgets/Pickers.h"
 
 #include <QDialog>
 #include <QHash>
@@ -29,7 +30,7 @@ public:
     using ActionRunner = std::function<void(const QString& actionName)>;
     using WindowOpener = std::function<void(QWidget* parent)>;
 
-    TfrmClient(TDM& dataModule, ActionRunner runAction, WindowOpener openCardWindow, WindowOpener openImport,
+    TfrmClient(TDM& dataModule, ActionRunner runAction, Pickers::TenantPicker readCard, WindowOpener openImport,
                QWidget* parent = nullptr);
     ~TfrmClient() override;
 

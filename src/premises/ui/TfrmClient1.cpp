@@ -1,12 +1,12 @@
-#include "TfrmClient1.h"
+#include "premises/ui/TfrmClient1.h"
 
-#include "DataAccess.h"
-#include "DataGrid.h"
-#include "Dataset.h"
-#include "DatasetModel.h"
-#include "GridExport.h"
-#include "TDM.h"
-#include "TenantFile.h"
+#include "data/DataAccess.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
+#include "premises/TenantFile.h"
+#include "runtime/TDM.h"
+#include "widgets/DataGrid.h"
+#include "widgets/GridExport.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

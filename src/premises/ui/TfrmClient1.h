@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuleCodeScope.h"
+#include "runtime/ModuleCodeScope.h"
 
 #include <QDialog>
 #include <QHash>

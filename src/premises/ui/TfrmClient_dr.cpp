@@ -1,10 +1,10 @@
-#include "TfrmClient_dr.h"
+#include "premises/ui/TfrmClient_dr.h"
 
-#include "DataGrid.h"
-#include "Dataset.h"
-#include "DatasetModel.h"
-#include "Messages.h"
-#include "TDM.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
+#include "framework/Messages.h"
+#include "runtime/TDM.h"
+#include "widgets/DataGrid.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TenantImport.h"
+#include "premises/TenantImport.h"
 
 #include <QDialog>
 

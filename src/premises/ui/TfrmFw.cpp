@@ -1,20 +1,20 @@
-#include "TfrmFw.h"
+#include "premises/ui/TfrmFw.h"
 
-#include "Clock.h"
-#include "DataAccess.h"
-#include "DataGrid.h"
-#include "Dataset.h"
-#include "EditMode.h"
-#include "FieldBinder.h"
-#include "GridExport.h"
-#include "GridStyles.h"
-#include "Messages.h"
-#include "ModuleWindows.h"
-#include "ProgramValues.h"
-#include "RecordLocks.h"
-#include "TDM.h"
-#include "TfrmYskbg.h"
-#include "UnitRegister.h"
+#include "data/DataAccess.h"
+#include "data/Dataset.h"
+#include "data/GridStyles.h"
+#include "data/RecordLocks.h"
+#include "framework/Clock.h"
+#include "framework/Messages.h"
+#include "premises/UnitRegister.h"
+#include "runtime/ModuleCodes.h"
+#include "runtime/ProgramValues.h"
+#include "runtime/TDM.h"
+#include "widgets/DataGrid.h"
+#include "widgets/EditMode.h"
+#include "widgets/FieldBinder.h"
+#include "widgets/GridExport.h"
+#include "widgets/ModuleWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +33,6 @@
 
 namespace {
 using F = GridColumn::Format;
-constexpr int UnitModule = 14;
 
 // The meter captions of fields.ini in slot order.
 QStringList meterKeys()
@@ -62,7 +61,7 @@ TfrmFw::TfrmFw(TDM& dataModule, ActionRunner runAction, QWidget* parent)
     m_model->setRowStyle([](const Dataset& units, int row) { return UnitRegister::rowStyle(units, row, Clock::today()); });
     m_grid = new DataGrid(m_model, this);
     m_grid->setObjectName(QStringLiteral("grid"));
-    EditMode::setTag(m_grid, UnitModule);
+    EditMode::setTag(m_grid, ModuleCode::Units);
     m_binder = new FieldBinder(*m_units, this);
 
     auto* left = new QWidget(this);
@@ -166,7 +165,7 @@ QWidget* TfrmFw::buildSearchBox()
         auto* button = new QPushButton(caption, box);
         button->setObjectName(caption);
         button->setAutoDefault(false);
-        EditMode::setTag(button, UnitModule);
+        EditMode::setTag(button, ModuleCode::Units);
         connect(button, &QPushButton::clicked, this, run);
         m_buttons.insert(caption, button);
         row->addWidget(button);
@@ -178,7 +177,7 @@ QWidget* TfrmFw::buildEditor()
 {
     m_editorBox = new QGroupBox(QStringLiteral("房屋信息输入框"));
     m_editorBox->setObjectName(QStringLiteral("editorBox"));
-    EditMode::setTag(m_editorBox, UnitModule);
+    EditMode::setTag(m_editorBox, ModuleCode::Units);
     auto* grid = new QGridLayout(m_editorBox);
     int row = 0;
     auto place = [&grid, &row](const QString& label, QWidget* editor, int slot) {
@@ -311,7 +310,7 @@ void TfrmFw::buildButtons(QHBoxLayout* row)
         auto* button = new QPushButton(caption, this);
         button->setObjectName(caption);
         button->setAutoDefault(false);
-        EditMode::setTag(button, UnitModule);
+        EditMode::setTag(button, ModuleCode::Units);
         connect(button, &QPushButton::clicked, this, std::move(run));
         m_buttons.insert(caption, button);
         row->addWidget(button);
@@ -341,7 +340,7 @@ void TfrmFw::buildButtons(QHBoxLayout* row)
     add(QStringLiteral("取消"), [this] { m_editor->cancel(); })->setEnabled(false);
 }
 
-void TfrmFw::selectCurrentUnit() { ProgramValues::current().selectedUnit = UnitRegister::selectedUnitOf(*m_units); }
+SelectedUnit TfrmFw::currentUnit() const { return UnitRegister::selectedUnitOf(*m_units); }
 
 void TfrmFw::checkIn()
 {
@@ -350,19 +349,18 @@ void TfrmFw::checkIn()
         Messages::current().warn(refusal);
         return;
     }
-    selectCurrentUnit();
-    const int unit = m_units->integer(QStringLiteral("id"));
-    ModuleWindows::openNamed(QStringLiteral("客户入住登记"), this);
+    const SelectedUnit unit = currentUnit();
+    ModuleWindows::openForUnit(QStringLiteral("客户入住登记"), unit, this);
     reload(UnitRegister::units());
-    m_units->locate(QStringLiteral("id"), unit);
+    m_units->locate(QStringLiteral("id"), unit.id);
 }
 
 void TfrmFw::openCorrection()
 {
-    selectCurrentUnit();
-    ProgramValues::current().CurrentModuleCode = 26;
-    ModuleWindows::openNamed(QStringLiteral("查看入住合同并纠正"), this);
-    ProgramValues::current().CurrentModuleCode = UnitModule;
+    const SelectedUnit unit = currentUnit();
+    ProgramValues::current().CurrentModuleCode = ModuleCode::CheckIn;
+    ModuleWindows::openForUnit(QStringLiteral("查看入住合同并纠正"), unit, this);
+    ProgramValues::current().CurrentModuleCode = ModuleCode::Units;
     reload(UnitRegister::search(m_search[0]->text(), m_search[1]->text(), m_search[2]->text()));
 }
 
@@ -374,10 +372,10 @@ void TfrmFw::buildMenu()
     connect(m_menu->addAction(QStringLiteral("房屋信息强行变更")), &QAction::triggered, this, &TfrmFw::openForcedChange);
     m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("数据加锁,只许本人操作")), &QAction::triggered, this,
-            [this] { RecordLocks::Lock(*m_units); });
+            [this] { RecordLocks::Lock(*m_units, ProgramValues::current().CurrentOperatorName); });
     m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("数据解锁,大家可修改数据")), &QAction::triggered, this,
-            [this] { RecordLocks::Unlock(*m_units); });
+            [this] { RecordLocks::Unlock(*m_units, ProgramValues::current().CurrentOperatorName); });
     m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("用Excel导出数据")), &QAction::triggered, this, [this] { ExportGrid(*m_model, this); });
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -399,8 +397,6 @@ void TfrmFw::reload(const SqlStatement& statement) { OpenQuery(statement, *m_uni
 
 void TfrmFw::openForcedChange()
 {
-    selectCurrentUnit();
-    auto* window = new TfrmYskbg(m_dm, ProgramValues::current().selectedUnit.code, this);
-    ModuleWindows::ShowModule(window, QString(), this);
+    ModuleWindows::openForUnit(QStringLiteral("房屋信息强行变更"), currentUnit(), this);
     reload(UnitRegister::search(m_search[0]->text(), m_search[1]->text(), m_search[2]->text()));
 }

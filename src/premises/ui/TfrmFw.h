@@ -1,9 +1,10 @@
 #pragma once
 
-#include "DatasetModel.h"
-#include "ModuleCodeScope.h"
-#include "SqlStatement.h"
-#include "UnitEditor.h"
+#include "data/DatasetModel.h"
+#include "data/SqlStatement.h"
+#include "premises/UnitEditor.h"
+#include "runtime/ModuleCodeScope.h"
+#include "runtime/Selections.h"
 
 #include <QDialog>
 #include <QHash>
@@ -52,7 +53,7 @@ private:
     void openForcedChange();
     void openCorrection();
     void checkIn();
-    void selectCurrentUnit();
+    SelectedUnit currentUnit() const;
 
     ModuleCodeScope m_scope;
     TDM& m_dm;

@@ -1,13 +1,13 @@
-#include "TfrmFwsx.h"
+#include "premises/ui/TfrmFwsx.h"
 
-#include "DataAccess.h"
-#include "DataGrid.h"
-#include "Dataset.h"
-#include "DatasetModel.h"
-#include "GridStyles.h"
-#include "Messages.h"
-#include "TDM.h"
-#include "UnitRegister.h"
+#include "data/DataAccess.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
+#include "data/GridStyles.h"
+#include "framework/Messages.h"
+#include "premises/UnitRegister.h"
+#include "runtime/TDM.h"
+#include "widgets/DataGrid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,7 @@
-#include "TfrmSel_client.h"
+#include "premises/ui/TfrmSel_client.h"
 
-#include "Dataset.h"
-#include "ProgramValues.h"
-#include "TenantRegister.h"
+#include "data/Dataset.h"
+#include "premises/TenantRegister.h"
 
 TfrmSel_client::TfrmSel_client(TDM& dataModule, QWidget* parent)
     : SelectionDialog(dataModule, QStringLiteral("客户选择窗体"),
@@ -15,7 +14,6 @@ TfrmSel_client::TfrmSel_client(TDM& dataModule, QWidget* parent)
                       TenantRegister::activeTenants(), parent)
 {
     setObjectName(QStringLiteral("TfrmSel_client"));
-    ProgramValues::current().selectedTenant = {};
     resize(640, 520);
 }
 
@@ -24,8 +22,15 @@ void TfrmSel_client::choose()
     if (tenants().isEmpty())
         return;
     const Dataset& t = tenants();
-    ProgramValues::current().selectedTenant = {t.integer(QStringLiteral("id")), t.text(QStringLiteral("expand2")),
-                                               t.text(QStringLiteral("name")), t.text(QStringLiteral("expand3")),
-                                               t.text(QStringLiteral("expand4"))};
+    m_chosen = SelectedTenant{t.integer(QStringLiteral("id")), t.text(QStringLiteral("expand2")),
+                              t.text(QStringLiteral("name")), t.text(QStringLiteral("expand3")),
+                              t.text(QStringLiteral("expand4"))};
     accept();
+}
+
+std::optional<SelectedTenant> TfrmSel_client::pick(TDM& dataModule, QWidget* parent)
+{
+    TfrmSel_client dialog(dataModule, parent);
+    dialog.exec();
+    return dialog.chosen();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "SelectionDialog.h"
+#include "premises/ui/SelectionDialog.h"
+#include "runtime/Selections.h"
 
-// Picks one active tenant for the window that opened it; "返回" leaves the selection empty.
+#include <optional>
+
+// Picks one active tenant for the window that opened it; "返回" chooses none.
 class TfrmSel_client : public SelectionDialog {
     Q_OBJECT
 public:
@@ -10,4 +13,11 @@ public:
 
     Dataset& tenants() const { return rows(); }
     void choose() override;
+    const std::optional<SelectedTenant>& chosen() const { return m_chosen; }
+
+    // Opens the dialog modally and returns its choice.
+    static std::optional<SelectedTenant> pick(TDM& dataModule, QWidget* parent);
+
+private:
+    std::optional<SelectedTenant> m_chosen;
 };

@@ -1,9 +1,8 @@
-#include "TfrmSel_fw.h"
+#include "premises/ui/TfrmSel_fw.h"
 
-#include "Dataset.h"
-#include "GridStyles.h"
-#include "ProgramValues.h"
-#include "UnitRegister.h"
+#include "data/Dataset.h"
+#include "data/GridStyles.h"
+#include "premises/UnitRegister.h"
 
 namespace {
 using F = GridColumn::Format;
@@ -34,7 +33,6 @@ TfrmSel_fw::TfrmSel_fw(TDM& dataModule, QWidget* parent)
           UnitRegister::withTypeName(UnitRegister::units()), parent)
 {
     setObjectName(QStringLiteral("TfrmSel_fw"));
-    ProgramValues::current().selectedUnit = {};
     resize(900, 560);
 }
 
@@ -42,6 +40,6 @@ void TfrmSel_fw::choose()
 {
     if (units().isEmpty())
         return;
-    ProgramValues::current().selectedUnit = UnitRegister::selectedUnitOf(units());
+    m_chosen = UnitRegister::selectedUnitOf(units());
     accept();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "SelectionDialog.h"
+#include "premises/ui/SelectionDialog.h"
+#include "runtime/Selections.h"
 
-// Picks one unit for the window that opened it; "返回" leaves the selected unit empty.
+#include <optional>
+
+// Picks one unit for the window that opened it; "返回" chooses none.
 class TfrmSel_fw : public SelectionDialog {
     Q_OBJECT
 public:
@@ -10,4 +13,8 @@ public:
 
     Dataset& units() const { return rows(); }
     void choose() override;
+    const std::optional<SelectedUnit>& chosen() const { return m_chosen; }
+
+private:
+    std::optional<SelectedUnit> m_chosen;
 };

@@ -1,9 +1,8 @@
-#include "Tfrm_sfz.h"
+#include "premises/ui/Tfrm_sfz.h"
 
-#include "Messages.h"
-#include "ProgramValues.h"
-#include "TDM.h"
-#include "TenantRegister.h"
+#include "framework/Messages.h"
+#include "premises/TenantRegister.h"
+#include "runtime/TDM.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -78,7 +77,6 @@ Tfrm_sfz::Tfrm_sfz(TDM& dataModule, std::unique_ptr<CardReader> reader, QWidget*
     layout->addLayout(extra);
     layout->addLayout(buttons);
 
-    ProgramValues::current().selectedTenant = {};
     clearDisplay();
     m_reader->InitComm(ReaderPort);
 }
@@ -146,8 +144,7 @@ bool Tfrm_sfz::saveTenant()
                                                   m_dm.AppDir(), m_reader->photoFile());
     if (id == 0)
         return false;
-    ProgramValues::current().selectedTenant = {id, m_holder.idNumber, m_holder.name.trimmed(), extra.company,
-                                               extra.phone.trimmed()};
+    m_saved = SelectedTenant{id, m_holder.idNumber, m_holder.name.trimmed(), extra.company, extra.phone.trimmed()};
     accept();
     return true;
 }

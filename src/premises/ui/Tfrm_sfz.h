@@ -1,19 +1,21 @@
 #pragma once
 
-#include "CardReader.h"
+#include "premises/CardReader.h"
+#include "runtime/Selections.h"
 
 #include <QDialog>
 #include <QHash>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class TDM;
 
-// Reads a resident identity card and registers its holder as a new tenant. The new tenant is
-// handed back through the selected tenant (id 0 when the window closes without saving).
+// Reads a resident identity card and registers its holder as a new tenant, whom it hands back
+// (none when the window closes without saving).
 class Tfrm_sfz : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +28,7 @@ public:
     QString shown(const QString& field) const;
     QLineEdit* phoneEdit() const { return m_phone; }
     QLineEdit* companyEdit() const { return m_company; }
+    const std::optional<SelectedTenant>& savedTenant() const { return m_saved; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -37,6 +40,7 @@ private:
     TDM& m_dm;
     std::unique_ptr<CardReader> m_reader;
     CardHolder m_holder;
+    std::optional<SelectedTenant> m_saved;
     QHash<QString, QLabel*> m_labels;
     QLabel* m_photo = nullptr;
     QLineEdit* m_phone = nullptr;

@@ -1,11 +1,8 @@
-#include "ReportWindows.h"
+#include "reports/ui/ReportWindows.h"
 
-#include "TfrmMain.h"
-#include "TfrmMain_tp.h"
+#include "reports/ui/TfrmMain_tp.h"
 
-void registerReportWindows(TDM& dataModule, TfrmMain& mainWindow)
+HomePage::Factory homePageFactory(TDM& dataModule)
 {
-    mainWindow.setHomePageFactory([&dataModule](TfrmMain& main) {
-        return new TfrmMain_tp(dataModule, [&main](const QString& action) { main.execute(action); });
-    });
+    return [&dataModule](HomePage::ActionRunner runAction) { return new TfrmMain_tp(dataModule, std::move(runAction)); };
 }

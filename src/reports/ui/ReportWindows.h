@@ -1,7 +1,8 @@
 #pragma once
 
-class TDM;
-class TfrmMain;
+#include "widgets/HomePage.h"
 
-// Gives the main window its home page.
-void registerReportWindows(TDM& dataModule, TfrmMain& mainWindow);
+class TDM;
+
+// The home page of the main window.
+HomePage::Factory homePageFactory(TDM& dataModule);

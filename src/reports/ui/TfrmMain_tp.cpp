@@ -1,16 +1,16 @@
-#include "TfrmMain_tp.h"
+#include "reports/ui/TfrmMain_tp.h"
 
-#include "Clock.h"
-#include "DataAccess.h"
-#include "DataGrid.h"
-#include "Dataset.h"
-#include "GridExport.h"
-#include "GridStyles.h"
-#include "LunarCalendar.h"
-#include "Messages.h"
-#include "ModuleWindows.h"
-#include "TDM.h"
-#include "UnitRegister.h"
+#include "data/DataAccess.h"
+#include "data/Dataset.h"
+#include "data/GridStyles.h"
+#include "framework/Clock.h"
+#include "framework/LunarCalendar.h"
+#include "framework/Messages.h"
+#include "premises/UnitRegister.h"
+#include "runtime/TDM.h"
+#include "widgets/DataGrid.h"
+#include "widgets/GridExport.h"
+#include "widgets/ModuleWindows.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HomePage.h"
-#include "DatasetModel.h"
-#include "HomePageAlerts.h"
+#include "data/DatasetModel.h"
+#include "reports/HomePageAlerts.h"
+#include "widgets/HomePage.h"
 
 #include <QHash>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "Tfrm_pljs.h"
+#include "reports/ui/Tfrm_pljs.h"
 
-#include "LedgerBuilder.h"
-#include "Messages.h"
-#include "TDM.h"
+#include "framework/Messages.h"
+#include "reports/LedgerBuilder.h"
+#include "runtime/TDM.h"
 
 #include <QApplication>
 #include <QDateEdit>

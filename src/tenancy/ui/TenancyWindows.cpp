@@ -1,33 +1,34 @@
-#include "TenancyWindows.h"
+#include "tenancy/ui/TenancyWindows.h"
 
-#include "CardReader.h"
-#include "ModuleWindows.h"
-#include "ProgramValues.h"
-#include "TDM.h"
-#include "TfrmRz.h"
-#include "TfrmRz1.h"
-#include "TfrmSel_client.h"
-#include "Tfrm_sfz.h"
+#include "runtime/ModuleCodes.h"
+#include "runtime/TDM.h"
+#include "tenancy/ui/TfrmRz.h"
+#include "tenancy/ui/TfrmRz1.h"
+#include "tenancy/ui/TfrmYskbg.h"
+#include "widgets/ModuleWindows.h"
+#include "widgets/Pickers.h"
 
 void registerTenancyWindows(TDM& dataModule, std::function<void(const QString&)> runAction)
 {
-    const auto chooseTenant = [&dataModule](QWidget* parent) {
-        TfrmSel_client dialog(dataModule, parent);
-        dialog.exec();
-    };
-    const auto readCard = [&dataModule](QWidget* parent) {
-        Tfrm_sfz window(dataModule, CardReader::fromSettings(dataModule.settings(), dataModule.AppDir()), parent);
-        window.exec();
-    };
-    ModuleWindows::registerWindow(26, [&dataModule, chooseTenant](QWidget* parent) {
+    const Pickers::TenantPicker chooseTenant = Pickers::tenantPicker(Pickers::ChooseTenant);
+    const Pickers::TenantPicker readCard = Pickers::tenantPicker(Pickers::ReadIdentityCard);
+    ModuleWindows::registerWindow(ModuleCode::CheckIn, [&dataModule, chooseTenant](QWidget* parent) {
         return new TfrmRz1(dataModule, QString(), chooseTenant, parent);
     });
-    ModuleWindows::registerNamedWindow(QStringLiteral("查看入住合同并纠正"), [&dataModule, chooseTenant](QWidget* parent) {
-        return new TfrmRz1(dataModule, ProgramValues::current().selectedUnit.code, chooseTenant, parent);
+    ModuleWindows::registerUnitWindow(QStringLiteral("查看入住合同并纠正"),
+                                      [&dataModule, chooseTenant](const SelectedUnit& unit, QWidget* parent) {
+                                          return new TfrmRz1(dataModule, unit.code, chooseTenant, parent);
+                                      });
+    ModuleWindows::registerUnitWindow(
+        QStringLiteral("客户入住登记"),
+        [&dataModule, chooseTenant, readCard, runAction](const SelectedUnit& unit, QWidget* parent) {
+            return new TfrmRz(dataModule, unit, chooseTenant, readCard,
+                              [runAction](QWidget*) { runAction(QStringLiteral("act_client_lr")); }, parent);
+        });
+    ModuleWindows::registerUnitWindow(QStringLiteral("房屋信息强行变更"), [&dataModule](const SelectedUnit& unit, QWidget* parent) {
+        return new TfrmYskbg(dataModule, unit.code, parent);
     });
-    ModuleWindows::registerNamedWindow(QStringLiteral("客户入住登记"), [&dataModule, chooseTenant, readCard,
-                                                                   runAction](QWidget* parent) {
-        return new TfrmRz(dataModule, ProgramValues::current().selectedUnit, chooseTenant, readCard,
-                          [runAction](QWidget*) { runAction(QStringLiteral("act_client_lr")); }, parent);
+    ModuleWindows::registerNamedWindow(QStringLiteral("房屋信息强行变更"), [&dataModule](QWidget* parent) {
+        return new TfrmYskbg(dataModule, QString(), parent);
     });
 }

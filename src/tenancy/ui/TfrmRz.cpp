@@ -1,10 +1,10 @@
-#include "TfrmRz.h"
+#include "tenancy/ui/TfrmRz.h"
 
-#include "Dataset.h"
-#include "FieldBinder.h"
-#include "RentTerms.h"
-#include "TDM.h"
-#include "WindowParts.h"
+#include "data/Dataset.h"
+#include "runtime/TDM.h"
+#include "tenancy/RentTerms.h"
+#include "widgets/FieldBinder.h"
+#include "widgets/WindowParts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -29,7 +29,7 @@ QLineEdit* lineEdit(const QString& column, QWidget* parent, bool readOnly = fals
 }
 } // namespace
 
-TfrmRz::TfrmRz(TDM& dataModule, const SelectedUnit& unit, Opener chooseTenant, Opener readCard, Opener tenantRegister,
+TfrmRz::TfrmRz(TDM& dataModule, const SelectedUnit& unit, Pickers::TenantPicker chooseTenant, Pickers::TenantPicker readCard, Opener tenantRegister,
                QWidget* parent)
     : QDialog(parent), m_dm(dataModule), m_tenancy(std::make_unique<Dataset>(dataModule.db(), QStringLiteral("cdsClient_into"))),
       m_checkIn(*m_tenancy, dataModule.settings())
@@ -71,7 +71,7 @@ TfrmRz::~TfrmRz()
 
 QWidget* TfrmRz::editorOf(const QString& column) const { return m_binder->editorOf(column); }
 
-QWidget* TfrmRz::buildTerms(const Opener& chooseTenant, const Opener& readCard)
+QWidget* TfrmRz::buildTerms(const Pickers::TenantPicker& chooseTenant, const Pickers::TenantPicker& readCard)
 {
     auto* box = new QGroupBox(QStringLiteral("入住信息"), this);
     auto* form = new QFormLayout(box);
@@ -86,12 +86,12 @@ QWidget* TfrmRz::buildTerms(const Opener& chooseTenant, const Opener& readCard)
     for (QPushButton* button : {pick, card})
         button->setAutoDefault(false);
     connect(pick, &QPushButton::clicked, this, [this, chooseTenant] {
-        chooseTenant(this);
-        m_checkIn.tenantChosen(ProgramValues::current().selectedTenant);
+        if (const auto tenant = chooseTenant(this))
+            m_checkIn.tenantChosen(*tenant);
     });
     connect(card, &QPushButton::clicked, this, [this, readCard] {
-        readCard(this);
-        m_checkIn.tenantChosen(ProgramValues::current().selectedTenant);
+        if (const auto tenant = readCard(this))
+            m_checkIn.tenantChosen(*tenant);
     });
     auto* tenantRow = new QHBoxLayout;
     tenantRow->addWidget(tenant);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "CheckIn.h"
+#include "tenancy/CheckIn.h"
+#include "widgets/Pickers.h"
 
 #include <QDialog>
 
@@ -18,10 +19,10 @@ class TfrmRz : public QDialog {
     Q_OBJECT
 public:
     using Opener = std::function<void(QWidget* parent)>;
-    // chooseTenant and readCard open the tenant dialog and the card window; both leave their
-    // choice in the selected tenant.
-    TfrmRz(TDM& dataModule, const SelectedUnit& unit, Opener chooseTenant, Opener readCard, Opener tenantRegister,
-           QWidget* parent = nullptr);
+    // chooseTenant and readCard open the tenant dialog and the card window and return the tenant
+    // chosen or registered.
+    TfrmRz(TDM& dataModule, const SelectedUnit& unit, Pickers::TenantPicker chooseTenant,
+           Pickers::TenantPicker readCard, Opener tenantRegister, QWidget* parent = nullptr);
     ~TfrmRz() override;
 
     Dataset& tenancy() const { return *m_tenancy; }
@@ -30,7 +31,7 @@ public:
     bool confirm();
 
 private:
-    QWidget* buildTerms(const Opener& chooseTenant, const Opener& readCard);
+    QWidget* buildTerms(const Pickers::TenantPicker& chooseTenant, const Pickers::TenantPicker& readCard);
     QWidget* buildPayments();
 
     TDM& m_dm;

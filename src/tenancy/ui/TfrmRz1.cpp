@@ -1,18 +1,18 @@
-#include "TfrmRz1.h"
+#include "tenancy/ui/TfrmRz1.h"
 
-#include "CheckInCorrection.h"
-#include "DataAccess.h"
-#include "DataGrid.h"
-#include "Dataset.h"
-#include "DatasetModel.h"
-#include "EditMode.h"
-#include "FieldBinder.h"
-#include "GridExport.h"
-#include "ProgramValues.h"
-#include "RecordLocks.h"
-#include "RentTerms.h"
-#include "TDM.h"
-#include "WindowParts.h"
+#include "data/DataAccess.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
+#include "data/RecordLocks.h"
+#include "runtime/ProgramValues.h"
+#include "runtime/TDM.h"
+#include "tenancy/CheckInCorrection.h"
+#include "tenancy/RentTerms.h"
+#include "widgets/DataGrid.h"
+#include "widgets/EditMode.h"
+#include "widgets/FieldBinder.h"
+#include "widgets/GridExport.h"
+#include "widgets/WindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +35,7 @@ using F = GridColumn::Format;
 using Sum = GridColumn::Footer;
 } // namespace
 
-TfrmRz1::TfrmRz1(TDM& dataModule, const QString& unitCode, Opener chooseTenant, QWidget* parent)
+TfrmRz1::TfrmRz1(TDM& dataModule, const QString& unitCode, Pickers::TenantPicker chooseTenant, QWidget* parent)
     : QDialog(parent), m_dm(dataModule)
 {
     setObjectName(QStringLiteral("TfrmRz1"));
@@ -126,9 +126,9 @@ TfrmRz1::TfrmRz1(TDM& dataModule, const QString& unitCode, Opener chooseTenant, 
     m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("入住数据导出")), &QAction::triggered, this, [this] { ExportGrid(*m_model, this); });
     m_menu->addSeparator();
-    connect(m_menu->addAction(QStringLiteral("数据加锁,只许本人操作")), &QAction::triggered, this, [this] { RecordLocks::Lock(*m_tenancies); });
+    connect(m_menu->addAction(QStringLiteral("数据加锁,只许本人操作")), &QAction::triggered, this, [this] { RecordLocks::Lock(*m_tenancies, ProgramValues::current().CurrentOperatorName); });
     m_menu->addSeparator();
-    connect(m_menu->addAction(QStringLiteral("数据解锁,大家可修改数据")), &QAction::triggered, this, [this] { RecordLocks::Unlock(*m_tenancies); });
+    connect(m_menu->addAction(QStringLiteral("数据解锁,大家可修改数据")), &QAction::triggered, this, [this] { RecordLocks::Unlock(*m_tenancies, ProgramValues::current().CurrentOperatorName); });
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
@@ -159,7 +159,7 @@ void TfrmRz1::search()
               *m_tenancies);
 }
 
-void TfrmRz1::buildEditor(const Opener& chooseTenant)
+void TfrmRz1::buildEditor(const Pickers::TenantPicker& chooseTenant)
 {
     m_box = new QGroupBox(QStringLiteral("客户入住输入框"));
     m_box->setObjectName(QStringLiteral("editorBox"));
@@ -199,15 +199,14 @@ void TfrmRz1::buildEditor(const Opener& chooseTenant)
     pick->setAutoDefault(false);
     tenantRow->addWidget(pick);
     connect(pick, &QPushButton::clicked, this, [this, chooseTenant] {
-        chooseTenant(this);
-        const SelectedTenant& chosen = ProgramValues::current().selectedTenant;
-        if (chosen.id == 0)
+        const auto chosen = chooseTenant(this);
+        if (!chosen)
             return;
-        m_tenancies->setField(QStringLiteral("kh_id"), chosen.id);
-        m_tenancies->setField(QStringLiteral("zkhname"), chosen.name);
-        m_tenancies->setField(QStringLiteral("qymc"), chosen.contact);
-        m_tenancies->setField(QStringLiteral("lxdh"), chosen.phone);
-        m_tenancies->setField(QStringLiteral("sfzh"), chosen.idNumber);
+        m_tenancies->setField(QStringLiteral("kh_id"), chosen->id);
+        m_tenancies->setField(QStringLiteral("zkhname"), chosen->name);
+        m_tenancies->setField(QStringLiteral("qymc"), chosen->contact);
+        m_tenancies->setField(QStringLiteral("lxdh"), chosen->phone);
+        m_tenancies->setField(QStringLiteral("sfzh"), chosen->idNumber);
     });
     place(QStringLiteral("客户名称"), tenant);
     place(QStringLiteral("结算时间（号）"), number(QStringLiteral("jfdate")));

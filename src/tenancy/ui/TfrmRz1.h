@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ModuleCodeScope.h"
+#include "runtime/ModuleCodeScope.h"
+#include "widgets/Pickers.h"
 
 #include <QDialog>
 #include <QHash>
@@ -24,7 +25,7 @@ class TfrmRz1 : public QDialog {
     Q_OBJECT
 public:
     using Opener = std::function<void(QWidget* parent)>;
-    TfrmRz1(TDM& dataModule, const QString& unitCode, Opener chooseTenant, QWidget* parent = nullptr);
+    TfrmRz1(TDM& dataModule, const QString& unitCode, Pickers::TenantPicker chooseTenant, QWidget* parent = nullptr);
     ~TfrmRz1() override;
 
     Dataset& tenancies() const { return *m_tenancies; }
@@ -34,7 +35,7 @@ public:
     void search();
 
 private:
-    void buildEditor(const Opener& chooseTenant);
+    void buildEditor(const Pickers::TenantPicker& chooseTenant);
     void toggleEditMode();
 
     ModuleCodeScope m_scope;

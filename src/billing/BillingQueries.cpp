@@ -1,0 +1,54 @@
+#include "billing/BillingQueries.h"
+
+#include "framework/Clock.h"
+
+namespace {
+const char* const UnitBillingColumns =
+    "b.expand13, b.expand14, b.expand5, b.z1, b.z2, b.z3, b.z4, b.z5, b.z6, b.z7, b.z8, b.z9, b.z10, "
+    "b.shl1, b.shl2, b.shl3, b.shl4, b.shl5, b.shl6, b.shl7, b.shl8, b.shl9, b.shl10, "
+    "b.sbsl1, b.sbsl2, b.sbsl3, b.sbsl4, b.sbsl5, b.sbsl6, b.sbsl7, b.sbsl8, b.sbsl9, b.sbsl10, "
+    "b.bl1, b.bl2, b.bl3, b.bl4, b.bl5, b.bl6, b.bl7, b.bl8, b.bl9, b.bl10, b.zjyxq as yxq, b.yskye as jy";
+
+SqlStatement withId(const QString& text, int id)
+{
+    SqlStatement statement(text);
+    return statement.bind(QStringLiteral("id"), id);
+}
+} // namespace
+
+SqlStatement BillingQueries::tenancyWithUnitRates(int unitId)
+{
+    return withId(QStringLiteral("select a.*, %1 from client_into a, baseinfo b where a.fw_id = b.id and "
+                                 "a.istrue = true and a.fw_id = :id")
+                      .arg(QString::fromLatin1(UnitBillingColumns)),
+                  unitId);
+}
+
+SqlStatement BillingQueries::tenancyWithUnit(int unitId)
+{
+    return withId(QStringLiteral("select a.jzlx, a.isdsf, a.isswf, a.isls, a.kh_id, a.fwzj, a.jfdate, a.jznum, "
+                                 "a.rzds, a.rzqt, b.* from client_into a, baseinfo b where a.fw_id = b.id and "
+                                 "b.flag = 4 and a.istrue = true and a.fw_id = :id"),
+                  unitId);
+}
+
+SqlStatement BillingQueries::openBills()
+{
+    return QStringLiteral("select *, case when fwzj < 0 then '' else cb_update || '至' || cb_thisdate end as myrq, "
+                          "case when fwzj < 0 then '' else up_cbdatetime || '至' || cbdatetime end as cbrq from cb "
+                          "where isover = false and iscb = true");
+}
+
+SqlStatement BillingQueries::billForPrinting(int billId, const QString& operatorName)
+{
+    SqlStatement statement = withId(
+        QStringLiteral("select a.ysje as hj1, c.expand20 as cmemo, c.expand1 as mj, b.startdate, b.enddate, a.*, "
+                       "case when a.fwzj < 0 then '' else a.cb_update || '至' || a.cb_thisdate end as myrq, case when "
+                       "a.fwzj < 0 then '' else a.up_cbdatetime || '至' || a.cbdatetime end as cbrq, :oper as kdr, "
+                       ":now as kdrq from cb a, client_into b, baseinfo c where b.istrue = true "
+                       "and a.fw_id = b.fw_id and a.isover = false and a.iscb = true and c.flag = 4 and "
+                       "a.fw_id = c.id and a.id = :id"),
+        billId);
+    return statement.bind(QStringLiteral("oper"), operatorName)
+        .bind(QStringLiteral("now"), Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "data/SqlStatement.h"
+
+// The billing statements that windows of several subsystems open.
+namespace BillingQueries {
+
+// The unit's current tenancy with the unit's rates, meter multipliers, loss rates and minimum
+// usages, its rent-valid-until date (yxq) and balance (jy).
+SqlStatement tenancyWithUnitRates(int unitId);
+// The unit's current tenancy's terms with the whole unit row.
+SqlStatement tenancyWithUnit(int unitId);
+// Open bills that have their readings, with the rent period (myrq) and reading period (cbrq) as
+// text; empty for bills that carry no rent.
+SqlStatement openBills();
+// One open bill as its notice prints it, stamped with who prints it (kdr) and when (kdrq).
+SqlStatement billForPrinting(int billId, const QString& operatorName);
+
+} // namespace BillingQueries

@@ -1,7 +1,0 @@
-#include "ProgramValues.h"
-
-ProgramValues& ProgramValues::current()
-{
-    static ProgramValues values;
-    return values;
-}

@@ -1,0 +1,7 @@
+#include "runtime/ProgramValues.h"
+
+ProgramValues& ProgramValues::current()
+{
+    static ProgramValues values;
+    return values;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The values the whole program shares for the run: where the data folder is, who is logged in
+// and which module is being opened. The data module fills them; everything else reads them.
+struct ProgramValues {
+    QString AppDir; // the data folder, ending with '/'
+    QString ComputerName;
+    QString CurrentOperatorName;
+    int CurrentModuleCode = 0;
+    int PreviousModuleCode = 0; // the code before the dispatch opened the current module
+    QString CurrentModuleCaption;
+
+    static ProgramValues& current();
+};

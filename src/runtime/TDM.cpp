@@ -1,0 +1,124 @@
+#include "runtime/TDM.h"
+
+#include "data/Migrations.h"
+#include "framework/AppLog.h"
+#include "framework/IniFile.h"
+#include "framework/Messages.h"
+#include "runtime/ProgramValues.h"
+
+#include <QSysInfo>
+
+namespace {
+TDM* theInstance = nullptr;
+}
+
+TDM::TDM(const QString& appDir)
+{
+    theInstance = this;
+    ProgramValues& values = ProgramValues::current();
+    values.AppDir = appDir.endsWith(QLatin1Char('/')) ? appDir : appDir + QLatin1Char('/');
+    values.ComputerName = QSysInfo::machineHostName().left(15);
+    AppLog::setFolder(values.AppDir + QStringLiteral("log"));
+    m_settings.readLoginIni(values.AppDir + QStringLiteral("login.ini"));
+    m_settings.readFieldsIni(values.AppDir + QStringLiteral("fields.ini"));
+
+    addDataset(QStringLiteral("cdsOpr"), 0, QStringLiteral("select * from baseinfo where flag = 9"));
+    addDataset(QStringLiteral("cdsPublic"), 1, {});
+    addDataset(QStringLiteral("cdsPublic1"), 1, {});
+    addDataset(QStringLiteral("cdsTemp"), 1, QStringLiteral("select * from baseinfo where id = 0"));
+    addDataset(QStringLiteral("cdsClient"), 0, QStringLiteral("select * from baseinfo where flag = 2"));
+    addDataset(QStringLiteral("cdsFw"), 1, QStringLiteral("select * from baseinfo where flag = 4"));
+    addDataset(QStringLiteral("cdsSbpc"), 1, QStringLiteral("select * from baseinfo where flag = 8"));
+    addDataset(QStringLiteral("cdsKhsj"), 1, QStringLiteral("select * from baseinfo where flag = 10"));
+    addDataset(QStringLiteral("cdsClient_into"), 1, QStringLiteral("select * from client_into where istrue = true"));
+    addDataset(QStringLiteral("cdsCb"), 1, QStringLiteral("select * from cb where isover = false"));
+    addDataset(QStringLiteral("cdsTf"), 1, QStringLiteral("select * from tf"));
+    addDataset(QStringLiteral("cdsHx"), 0, QStringLiteral("select * from baseinfo where flag = 13"));
+    addDataset(QStringLiteral("cdspublic2"), 1, {});
+    addDataset(QStringLiteral("cdsOprlog"), 1, QStringLiteral("select * from log"));
+    addDataset(QStringLiteral("cdsAdd"), 0, QStringLiteral("select * from baseinfo where flag = 16"));
+    addDataset(QStringLiteral("cdsWhtype"), 0, QStringLiteral("select * from baseinfo where flag = 22"));
+    addDataset(QStringLiteral("cdsWh"), 1, QStringLiteral("select * from baseinfo where flag = 23"));
+    addDataset(QStringLiteral("cdsCs"), 0, QStringLiteral("select * from cs"));
+    addDataset(QStringLiteral("cdsDf"), 1, QStringLiteral("select * from baseinfo where flag = 29"));
+    addDataset(QStringLiteral("cdsSq_gg"), 0, QStringLiteral("select * from baseinfo where flag = 69"));
+    addDataset(QStringLiteral("cdsQtsr_type"), 0, QStringLiteral("select * from baseinfo where flag = 114"));
+    addDataset(QStringLiteral("cdsSbxx"), 1, QStringLiteral("select * from baseinfo where flag = 112"));
+    addDataset(QStringLiteral("cdszh_type"), 0, QStringLiteral("select * from baseinfo where flag = 115"));
+    addDataset(QStringLiteral("cdsRzysk"), 1, QStringLiteral("select * from baseinfo where flag = 116"));
+    addDataset(QStringLiteral("cdsSzysk"), 1, QStringLiteral("select * from baseinfo where flag = 117"));
+    addDataset(QStringLiteral("cdsTemp1"), 1, QStringLiteral("select * from baseinfo where id = 0"));
+    addDataset(QStringLiteral("cdsHmd"), 1, QStringLiteral("select * from baseinfo where flag = 111"));
+    addDataset(QStringLiteral("cdsCb_zj"), 1, QStringLiteral("select * from cb_zj where isover = false"));
+}
+
+TDM::~TDM()
+{
+    m_datasets.clear();
+    if (theInstance == this)
+        theInstance = nullptr;
+}
+
+TDM& TDM::instance()
+{
+    Q_ASSERT(theInstance);
+    return *theInstance;
+}
+
+QString TDM::AppDir() const { return ProgramValues::current().AppDir; }
+
+QString TDM::databaseFile() const { return AppDir() + QStringLiteral("fw.db"); }
+
+void TDM::addDataset(const QString& name, int tag, const QString& statement)
+{
+    auto dataset = std::make_unique<Dataset>(m_db, name);
+    dataset->setStatement(statement);
+    m_datasets.push_back({std::move(dataset), tag});
+}
+
+Dataset& TDM::dataset(const QString& name)
+{
+    for (auto& shared : m_datasets) {
+        if (shared.dataset->name() == name)
+            return *shared.dataset;
+    }
+    Q_ASSERT_X(false, "TDM::dataset", "unknown dataset name");
+    return *m_datasets.front().dataset;
+}
+
+bool TDM::ConnectDatabase(const QString& ip)
+{
+    for (auto& shared : m_datasets)
+        shared.dataset->close();
+    m_db.close();
+    if (!m_db.openSqlite(databaseFile())) {
+        m_lastError = m_db.lastError();
+        return false;
+    }
+    QString error;
+    if (!Migrations::upgrade(m_db, &error)) {
+        m_lastError = error;
+        m_db.close();
+        return false;
+    }
+    m_lastError.clear();
+    IniFile::WriteIni(AppDir() + QStringLiteral("login.ini"), QStringLiteral("login1"), QStringLiteral("ip"), ip);
+    OpenDefaultDatasets();
+    return true;
+}
+
+bool TDM::OpenDefaultDatasets()
+{
+    for (auto& shared : m_datasets) {
+        if (shared.tag != 0)
+            continue;
+        if (!shared.dataset->open()) {
+            Messages::current().warn(shared.dataset->name() + QStringLiteral("Data Error!"));
+            return false;
+        }
+    }
+    LoadSettings();
+    return true;
+}
+
+void TDM::LoadSettings() { m_settings.readDatabaseSettings(cdsCs()); }

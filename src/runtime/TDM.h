@@ -1,0 +1,52 @@
+#pragma once
+
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "runtime/Settings.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// The data module: the one connection, the shared datasets, the settings and the program-wide
+// values for the whole run. Creating it reads the two ini files; the database is opened by
+// ConnectDatabase at login.
+class TDM {
+public:
+    explicit TDM(const QString& appDir);
+    ~TDM();
+
+    static TDM& instance();
+
+    Database& db() { return m_db; }
+    Settings& settings() { return m_settings; }
+    QString setting(const QString& key) const { return m_settings.value(key); }
+    QString AppDir() const;
+    QString databaseFile() const;
+    QString lastError() const { return m_lastError; }
+
+    // Opens the database (creating or upgrading its schema), writes the ip back to login.ini and
+    // opens the default datasets. False when the database cannot be opened.
+    bool ConnectDatabase(const QString& ip);
+    // Opens the Tag-0 datasets in order; the first that fails is reported as name + "Data Error!"
+    // and stops the walk. When all open, the settings of table cs are loaded.
+    bool OpenDefaultDatasets();
+    void LoadSettings();
+
+    Dataset& dataset(const QString& name);
+    Dataset& cdsOpr() { return dataset(QStringLiteral("cdsOpr")); }
+    Dataset& cdsCs() { return dataset(QStringLiteral("cdsCs")); }
+
+private:
+    struct SharedDataset {
+        std::unique_ptr<Dataset> dataset;
+        int tag;
+    };
+    void addDataset(const QString& name, int tag, const QString& statement);
+
+    Database m_db;
+    Settings m_settings;
+    QString m_lastError;
+    std::vector<SharedDataset> m_datasets;
+};

@@ -1,0 +1,44 @@
+#include "shell/LoginFlow.h"
+
+#include "framework/Clock.h"
+#include "framework/Messages.h"
+#include "runtime/ProgramValues.h"
+#include "runtime/TDM.h"
+#include "shell/OperatorAccounts.h"
+#include "shell/OperatorPermissions.h"
+
+LoginFlow::Outcome LoginFlow::attempt(const QString& code, const QString& password)
+{
+    Outcome outcome;
+    if (code.trimmed().isEmpty()) {
+        Messages::current().warn(QStringLiteral("请选择登录用户!"));
+        outcome.focusCode = true;
+        return outcome;
+    }
+    if (!m_dm.ConnectDatabase(m_dm.setting(QStringLiteral("ip")))) {
+        Messages::current().warn(QStringLiteral("连接不上数据库!") +
+                                 (m_dm.lastError().isEmpty() ? QString() : QStringLiteral("\n") + m_dm.lastError()));
+        return outcome;
+    }
+    if (m_refreshHomePage)
+        m_refreshHomePage();
+
+    OperatorAccounts accounts(m_dm.db());
+    if (!accounts.hasOperators()) {
+        outcome.accepted = true;
+        outcome.operatorsExist = false;
+        return outcome;
+    }
+    const OperatorAccounts::Login login = accounts.CheckLogin(code.trimmed(), password.trimmed());
+    if (!login.ok()) {
+        Messages::current().warn(QStringLiteral("密码错误!"));
+        return outcome;
+    }
+    ProgramValues::current().CurrentOperatorName = login.name.isEmpty() ? code.trimmed() : login.name;
+    outcome.accepted = true;
+    outcome.permissions = OperatorPermissions::forOperator(m_dm.db(), login.id);
+    outcome.operatorText = QStringLiteral("操作员：") + ProgramValues::current().CurrentOperatorName;
+    outcome.loginText = QStringLiteral("登录日期：") + Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    outcome.serverText = QStringLiteral("服务器：") + m_dm.setting(QStringLiteral("ip"));
+    return outcome;
+}

@@ -1,0 +1,49 @@
+#include "shell/OperatorPermissions.h"
+
+#include "data/Database.h"
+
+#include <QSqlQuery>
+
+namespace OperatorPermissions {
+
+const QList<PermissionSwitch>& switches()
+{
+    static const QList<PermissionSwitch> list{
+        {QStringLiteral("expand10"), QStringLiteral("act_kzt"), true},
+        {QStringLiteral("expand11"), QStringLiteral("act_qry1"), true},
+        {QStringLiteral("expand17"), QStringLiteral("act_stat_mx"), true},
+        {QStringLiteral("expand22"), QStringLiteral("act_cwjz"), true},
+        {QStringLiteral("is_field3"), QStringLiteral("act_opr_edit"), true},
+        {QStringLiteral("is_field4"), QStringLiteral("act_yb"), true},
+        {QStringLiteral("isby9"), QStringLiteral("act_qry_day"), true},
+        {QStringLiteral("expand25"), QStringLiteral("房屋信息"), false},
+        {QStringLiteral("is_field1"), QStringLiteral("每月水电核算"), false},
+        {QStringLiteral("is_field2"), QStringLiteral("租户交钱"), false},
+        {QStringLiteral("expand21"), QStringLiteral("客户资料"), false},
+        {QStringLiteral("isby1"), QStringLiteral("盈利分析图解"), false},
+        {QStringLiteral("isby2"), QStringLiteral("其他收入"), false},
+        {QStringLiteral("isby4"), QStringLiteral("其他支出"), false},
+        {QStringLiteral("isby5"), QStringLiteral("客户事件"), false},
+        {QStringLiteral("isby7"), QStringLiteral("订房登记"), false},
+        {QStringLiteral("isby21"), QStringLiteral("公告管理"), false},
+        {QStringLiteral("isby22"), QStringLiteral("领导任务下达"), false},
+        {QStringLiteral("isby23"), QStringLiteral("工作审批"), false},
+        {QStringLiteral("isby24"), QStringLiteral("工作周报查看"), false},
+        {QStringLiteral("isby25"), QStringLiteral("房屋信息强行变更"), false},
+    };
+    return list;
+}
+
+QHash<QString, bool> forOperator(Database& db, int operatorId)
+{
+    QHash<QString, bool> enabled;
+    QSqlQuery query;
+    SqlStatement statement(QStringLiteral("select * from baseinfo where flag = 9 and id = :id"));
+    if (!db.run(query, statement.bind(QStringLiteral("id"), operatorId)) || !query.next())
+        return enabled;
+    for (const PermissionSwitch& permission : switches())
+        enabled.insert(permission.target, query.value(permission.column).toBool());
+    return enabled;
+}
+
+} // namespace OperatorPermissions

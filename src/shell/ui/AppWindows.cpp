@@ -1,0 +1,14 @@
+#include "shell/ui/AppWindows.h"
+
+#include "runtime/TDM.h"
+#include "shell/ui/TfrmSmallForm.h"
+#include "shell/ui/TfrmWelcome.h"
+#include "widgets/ModuleWindows.h"
+
+void registerAppWindows(TDM& dataModule)
+{
+    ModuleWindows::registerWindow(40, [&dataModule](QWidget* parent) { return new TfrmSmallForm(dataModule, parent); });
+    ModuleWindows::registerWindow(22, [&dataModule](QWidget* parent) {
+        return new TfrmWelcome(dataModule.settings(), parent);
+    });
+}

@@ -1,0 +1,39 @@
+#include "tenancy/UnitForcedChange.h"
+
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "framework/Messages.h"
+
+namespace UnitForcedChange {
+
+SqlStatement letUnits(const QString& code, const QString& internalCode)
+{
+    SqlStatement statement(QStringLiteral(
+        "select u.*, c.zkhname, c.startdate, c.jzlx, c.enddate from baseinfo u left join client_into c on c.fw_id = "
+        "u.id and c.istrue = true where u.flag = 4 and u.expand10 = true and coalesce(u.code, '') like :code and "
+        "coalesce(u.dxze, '') like :inner order by u.bm_id, u.id"));
+    statement.bind(QStringLiteral("code"), QLatin1Char('%') + code + QLatin1Char('%'))
+        .bind(QStringLiteral("inner"), QLatin1Char('%') + internalCode + QLatin1Char('%'));
+    return statement;
+}
+
+QString cycleOf(Database& db, int unitId)
+{
+    SqlStatement statement(QStringLiteral("select jzlx from client_into where istrue = true and fw_id = :unit"));
+    return db.scalar(statement.bind(QStringLiteral("unit"), unitId)).toString();
+}
+
+bool save(Dataset& units, const QString& cycle)
+{
+    Database& db = units.database();
+    Transaction transaction(db);
+    SqlStatement update(QStringLiteral("update client_into set jzlx = :cycle where istrue = true and fw_id = :unit"));
+    update.bind(QStringLiteral("cycle"), cycle).bind(QStringLiteral("unit"), units.value(QStringLiteral("id")));
+    if (!db.execute(update) || !units.post() || !transaction.commit()) {
+        Messages::current().warn(QStringLiteral("保存失败：") + db.lastError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace UnitForcedChange

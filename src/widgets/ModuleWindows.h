@@ -1,0 +1,33 @@
+#pragma once
+
+#include "runtime/Selections.h"
+
+#include <QDialog>
+
+#include <functional>
+
+// The windows the dispatch can open, registered by code by the subsystem that owns them.
+namespace ModuleWindows {
+
+using Factory = std::function<QDialog*(QWidget* parent)>;
+
+void registerWindow(int code, Factory factory);
+bool has(int code);
+QDialog* create(int code, QWidget* parent);
+
+// Windows opened by name rather than through an action (from the home page's buttons).
+void registerNamedWindow(const QString& name, Factory factory);
+// Opens the named window modally; shows the "no such module" message when it is not built.
+void openNamed(const QString& name, QWidget* parent);
+
+// Windows that work on one unit, opened by name with the unit (from the unit register).
+using UnitWindowFactory = std::function<QDialog*(const SelectedUnit& unit, QWidget* parent)>;
+void registerUnitWindow(const QString& name, UnitWindowFactory factory);
+// Opens the named window for the unit modally; shows the "no such module" message when it is not built.
+void openForUnit(const QString& name, const SelectedUnit& unit, QWidget* parent);
+
+// Gives the window its caption (unless empty), centres it on the main window, shows it modally
+// and destroys it when it closes.
+void ShowModule(QDialog* window, const QString& caption, QWidget* mainWindow);
+
+} // namespace ModuleWindows

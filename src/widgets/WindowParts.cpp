@@ -1,0 +1,46 @@
+#include "widgets/WindowParts.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace WindowParts {
+
+QLabel* titleLabel(const QString& text, int larger, QWidget* parent)
+{
+    auto* title = new QLabel(text, parent);
+    QFont big = title->font();
+    big.setPointSize(big.pointSize() + larger);
+    big.setBold(true);
+    title->setFont(big);
+    title->setAlignment(Qt::AlignCenter);
+    return title;
+}
+
+QDateEdit* dateEdit(const QString& name, QWidget* parent)
+{
+    auto* edit = new QDateEdit(parent);
+    edit->setObjectName(name);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edit->setMinimumDate(QDate(1900, 1, 1));
+    edit->setSpecialValueText(QStringLiteral(" "));
+    return edit;
+}
+
+QHBoxLayout* buttonRow(QWidget* parent, const QStringList& captions, QList<QPushButton*>* buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (const QString& caption : captions) {
+        auto* button = new QPushButton(caption, parent);
+        button->setObjectName(caption);
+        button->setAutoDefault(false);
+        row->addWidget(button);
+        buttons->append(button);
+    }
+    return row;
+}
+
+} // namespace WindowParts

@@ -1,0 +1,59 @@
+#include "TestDatabase.h"
+#include "data/Dataset.h"
+#include "data/RecordLocks.h"
+
+class RecordLocksTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        ASSERT_TRUE(db.execute(QStringLiteral("insert into cb (id, fw_id, js_man) values (1, 1, null), (2, 1, '   ')")));
+        ASSERT_TRUE(bills.open(QStringLiteral("select * from cb order by id")));
+        as(QStringLiteral("张三"));
+    }
+    void as(const QString& name) { me = name; }
+    QString holder(int id) { return db.scalar(QStringLiteral("select js_man from cb where id = %1").arg(id)).toString(); }
+
+    Dataset bills{db};
+    QString me;
+};
+
+TEST_F(RecordLocksTest, OnlyTheOperatorWhoLockedMayChangeOrUnlock)
+{
+    ASSERT_TRUE(RecordLocks::Lock(bills, me));
+    EXPECT_EQ(messages.last(), QStringLiteral("加锁成功！"));
+    EXPECT_EQ(holder(1), QStringLiteral("张三"));
+    EXPECT_FALSE(db.scalar(QStringLiteral("select js_date from cb where id = 1")).isNull());
+
+    as(QStringLiteral("李四"));
+    EXPECT_FALSE(RecordLocks::LockCheck(bills, me));
+    EXPECT_EQ(messages.last(), QStringLiteral("该数据已经加锁，你没有权力操作数据!"));
+    EXPECT_FALSE(RecordLocks::Unlock(bills, me));
+    EXPECT_EQ(messages.last(), QStringLiteral("解铃还需系铃人，你没权力解锁!"));
+    EXPECT_FALSE(RecordLocks::Lock(bills, me));
+    EXPECT_EQ(messages.last(), QStringLiteral("该数据已经锁定，不可重复加锁!"));
+
+    as(QStringLiteral("张三"));
+    EXPECT_TRUE(RecordLocks::LockCheck(bills, me));
+    EXPECT_TRUE(RecordLocks::Unlock(bills, me));
+    EXPECT_EQ(messages.last(), QStringLiteral("解锁成功！"));
+    EXPECT_EQ(holder(1), QString());
+    EXPECT_FALSE(RecordLocks::Unlock(bills, me));
+    EXPECT_EQ(messages.last(), QStringLiteral("该数据没有锁定，不需要解锁!"));
+}
+
+TEST_F(RecordLocksTest, BlanksCountAsUnlockedAndAnEmptyListHasNothingToLock)
+{
+    ASSERT_TRUE(bills.setCurrentRow(1));
+    as(QStringLiteral("李四"));
+    EXPECT_TRUE(RecordLocks::LockCheck(bills, me));
+    EXPECT_TRUE(RecordLocks::Lock(bills, me));
+    EXPECT_EQ(holder(2), QStringLiteral("李四"));
+
+    Dataset none(db);
+    ASSERT_TRUE(none.open(QStringLiteral("select * from cb where id = 0")));
+    EXPECT_FALSE(RecordLocks::Lock(none, me));
+    EXPECT_EQ(messages.last(), QStringLiteral("没有需要加锁的信息!"));
+    EXPECT_FALSE(RecordLocks::Unlock(none, me));
+    EXPECT_EQ(messages.last(), QStringLiteral("没有需要解锁的信息!"));
+}

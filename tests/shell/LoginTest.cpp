@@ -1,0 +1,132 @@
+#include "WindowTest.h"
+#include "shell/LoginFlow.h"
+#include "shell/OperatorAccounts.h"
+#include "shell/ui/StartUp.h"
+#include "shell/ui/TLoadForm.h"
+#include "shell/ui/TfrmMain.h"
+#include "widgets/EnterNavigation.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+class LoginTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ProgramValues::current().CurrentOperatorName.clear();
+        flowHolder = std::make_unique<LoginFlow>(*dm, [this] { ++refreshes; });
+    }
+
+    // Types into the login window and presses 确定; true when the window accepted.
+    bool login(TLoadForm& form, const QString& code, const QString& password)
+    {
+        form.codeEdit()->setText(code);
+        form.passwordEdit()->setText(password);
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+        return form.result() == QDialog::Accepted;
+    }
+
+    int refreshes = 0;
+    std::unique_ptr<LoginFlow> flowHolder;
+    LoginFlow& flow() { return *flowHolder; }
+};
+
+TEST_F(LoginTest, ANullPasswordOpensWithAnEmptyBoxAndBlanksAreIgnored)
+{
+    TLoadForm form(flow());
+    form.show();
+    EXPECT_EQ(form.codeEdit()->text(), QStringLiteral("system"));
+    EXPECT_TRUE(login(form, QStringLiteral("  system "), QStringLiteral("   ")));
+    EXPECT_EQ(ProgramValues::current().CurrentOperatorName, QStringLiteral("system"));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(TLoadForm::rememberedCode(), QStringLiteral("system"));
+}
+
+TEST_F(LoginTest, AWrongPasswordKeepsTheWindowOpenAndMayBeRetried)
+{
+    OperatorAccounts(dm->db()).ChangePassword(QStringLiteral("system"), QStringLiteral("pw"), QString());
+    TLoadForm form(flow());
+    form.show();
+    EXPECT_FALSE(login(form, QStringLiteral("system"), QStringLiteral("bad")));
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("密码错误!")});
+    EXPECT_FALSE(form.findChild<QLabel*>(QStringLiteral("waiting"))->isVisible());
+    EXPECT_EQ(form.passwordEdit()->text(), QStringLiteral("bad"));
+    EXPECT_TRUE(login(form, QStringLiteral("system"), QStringLiteral(" pw ")));
+    EXPECT_EQ(refreshes, 2); // every attempt that connects refreshes the home page
+}
+
+TEST_F(LoginTest, AnEmptyCodeAsksForAnOperator)
+{
+    TLoadForm form(flow());
+    form.show();
+    EXPECT_FALSE(login(form, QStringLiteral("  "), QString()));
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("请选择登录用户!")});
+    EXPECT_EQ(refreshes, 0);
+}
+
+TEST_F(LoginTest, WithNoOperatorsAnyCodeIsAcceptedAndTheStatusBarKeepsItsTexts)
+{
+    ASSERT_TRUE(dm->db().execute(QStringLiteral("delete from baseinfo where flag = 9")));
+    TfrmMain main;
+    whenModalOpens([](QWidget* window) {
+        auto* form = static_cast<TLoadForm*>(window);
+        form->codeEdit()->setText(QStringLiteral("anyone"));
+        form->passwordEdit()->setText(QStringLiteral("anything"));
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+    });
+    EXPECT_TRUE(RunLogin(main, flow()));
+    EXPECT_EQ(ProgramValues::current().CurrentOperatorName, QString());
+    EXPECT_EQ(main.statusText(2), QStringLiteral("操作员："));
+    EXPECT_EQ(main.statusText(3), QStringLiteral("登录时间："));
+}
+
+TEST_F(LoginTest, TheOperatorsPermissionsSwitchTheToolbar)
+{
+    ASSERT_TRUE(dm->db().execute(QStringLiteral(
+        "insert into baseinfo (id, flag, code, name, is_field3, expand10) values (30, 9, 'clerk', '王五', true, false)")));
+    TfrmMain main;
+    whenModalOpens([](QWidget* window) {
+        auto* form = static_cast<TLoadForm*>(window);
+        form->codeEdit()->setText(QStringLiteral("clerk"));
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+    });
+    EXPECT_TRUE(RunLogin(main, flow()));
+    EXPECT_EQ(main.statusText(2), QStringLiteral("操作员：王五"));
+    EXPECT_TRUE(main.statusText(3).startsWith(QStringLiteral("登录日期：")));
+    EXPECT_EQ(main.statusText(4), QStringLiteral("服务器：本机"));
+    EXPECT_TRUE(main.action(QStringLiteral("act_opr_edit"))->isEnabled());
+    for (const char* guarded : {"act_kzt", "act_qry1", "act_stat_mx", "act_cwjz", "act_yb", "act_qry_day"})
+        EXPECT_FALSE(main.action(QString::fromLatin1(guarded))->isEnabled()) << guarded;
+    EXPECT_TRUE(main.action(QStringLiteral("act_change_pwd"))->isEnabled());
+}
+
+TEST_F(LoginTest, CancellingEndsTheLogin)
+{
+    TfrmMain main;
+    whenModalOpens([](QWidget* window) {
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
+    });
+    EXPECT_FALSE(RunLogin(main, flow()));
+    EXPECT_EQ(refreshes, 0);
+}
+
+TEST_F(LoginTest, EnterInTheCodeBoxMovesOnAndInThePasswordBoxLogsIn)
+{
+    EnterNavigation enterMovesFocus;
+    qApp->installEventFilter(&enterMovesFocus);
+    TLoadForm form(flow());
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.codeEdit()->setText(QStringLiteral("system"));
+    form.codeEdit()->setFocus();
+    QTest::keyClick(form.codeEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.focusWidget(), form.passwordEdit());
+    QTest::keyClick(form.passwordEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(refreshes, 1); // one attempt for one key press
+    qApp->removeEventFilter(&enterMovesFocus);
+}
