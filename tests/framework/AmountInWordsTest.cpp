@@ -4,10 +4,31 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 struct WordsCase {
     const char* amount;
     const char* words;
 };
+
+void PrintTo(const WordsCase& c, std::ostream* out) { *out << '"' << c.amount << "\" -> " << c.words; }
+
+// "12.05" → Amount12_05, "-3.2" → AmountMinus3_2, " 350 " → Amount350Padded.
+std::string caseName(const ::testing::TestParamInfo<WordsCase>& info)
+{
+    const std::string amount = info.param.amount;
+    std::string name = "Amount";
+    for (char c : amount) {
+        if (c >= '0' && c <= '9')
+            name += c;
+        else if (c == '.')
+            name += '_';
+        else if (c == '-')
+            name += "Minus";
+    }
+    return amount.find(' ') == std::string::npos ? name : name + "Padded";
+}
 
 class AmountInWordsCases : public ::testing::TestWithParam<WordsCase> {};
 
@@ -27,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(ReceiptAmounts, AmountInWordsCases,
                                            WordsCase{"1000000000", "壹拾亿元整"}, WordsCase{"-3.2", "负叁元贰角"},
                                            WordsCase{"0", "元整"}, WordsCase{"0.50", "元伍角"},
                                            WordsCase{" 350 ", "叁佰伍拾元整"},
-                                           WordsCase{"12345.67", "壹万贰仟叁佰肆拾伍元陆角柒分"}));
+                                           WordsCase{"12345.67", "壹万贰仟叁佰肆拾伍元陆角柒分"}),
+                         caseName);
 
 TEST(AmountInWords, RejectsTextThatIsNotAnAmount)
 {

@@ -122,7 +122,7 @@ TEST_F(HomePageWindowTest, ScreenshotOfTheFirstPage)
     EXPECT_TRUE(main.grab().save(screenshotFolder() + QStringLiteral("/TfrmMain_tp-readings.png")));
 }
 
-TEST_F(HomePageWindowTest, ShowsChineseNewYear2027OnItsDay)
+TEST_F(HomePageWindowTest, ScreenshotOnChineseNewYear2027)
 {
     Clock::setFixed(QDateTime(QDate(2027, 2, 6), QTime(9, 0)));
     TfrmMain main;

@@ -1,9 +1,26 @@
+#include "framework/Clock.h"
+#include "framework/Messages.h"
+#include "runtime/ProgramValues.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFont>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace {
+// Whatever a test left in the program-wide state (a fixed clock, the logged-in operator, the
+// module code, a message double) is gone before the next test starts.
+class ResetSharedState : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        Clock::reset();
+        ProgramValues::current() = ProgramValues{};
+        Messages::install(nullptr);
+    }
+};
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,5 +38,6 @@ int main(int argc, char** argv)
     QApplication::setFont(font);
 
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetSharedState);
     return RUN_ALL_TESTS();
 }

@@ -3,12 +3,19 @@
 #include "data/Database.h"
 #include "data/PreparedStatement.h"
 
+void EstateBuilder::run(const SqlStatement& statement)
+{
+    // A builder whose row did not go in would leave every test after it checking the wrong estate.
+    if (!m_db.execute(statement))
+        qFatal("EstateBuilder: %s\n%s", qPrintable(m_db.lastError()), qPrintable(statement.expanded()));
+}
+
 int EstateBuilder::vacantUnit(const QString& code)
 {
     const int id = nextId();
     SqlStatement insert(QStringLiteral("insert into baseinfo (id, flag, code, expand10, expand5, expand30, bm_id) "
                                        "values (:id, 4, :code, false, 800, '一号厂区', :id)"));
-    m_db.execute(insert.bind(QStringLiteral("id"), id).bind(QStringLiteral("code"), code));
+    run(insert.bind(QStringLiteral("id"), id).bind(QStringLiteral("code"), code));
     return id;
 }
 
@@ -48,9 +55,9 @@ int EstateBuilder::letUnit(const LetUnit& lease)
         .bind(QStringLiteral("rent"), lease.rent)
         .bind(QStringLiteral("paid"), lease.paidUntil)
         .bind(QStringLiteral("increase"), lease.rentIncrease.isValid() ? QVariant(lease.rentIncrease) : QVariant());
-    m_db.execute(unitRow);
-    m_db.execute(tenantRow);
-    m_db.execute(tenancyRow);
+    run(unitRow);
+    run(tenantRow);
+    run(tenancyRow);
     return unit;
 }
 
@@ -74,7 +81,7 @@ int EstateBuilder::reading(int unitId, int month, const Reading& values, bool pa
         .bind(QStringLiteral("ydl"), values.powerUse)
         .bind(QStringLiteral("mqyl"), values.gasUse)
         .bind(QStringLiteral("unit"), unitId);
-    m_db.execute(insert);
+    run(insert);
     return id;
 }
 
@@ -90,7 +97,7 @@ int EstateBuilder::rentBill(int unitId, int month, double amount, const QDate& p
         .bind(QStringLiteral("paidon"), paidOn)
         .bind(QStringLiteral("amount"), amount)
         .bind(QStringLiteral("unit"), unitId);
-    m_db.execute(insert);
+    run(insert);
     return id;
 }
 
@@ -136,7 +143,7 @@ void EstateBuilder::paidBillsForYear(int year)
             "expand5 from baseinfo where flag = 4 and expand10 = true"));
         for (SqlStatement* statement : {&utility, &rent}) {
             statement->bind(QStringLiteral("month"), month).bind(QStringLiteral("key"), key).bind(QStringLiteral("paid"), paidOn);
-            m_db.execute(*statement);
+            run(*statement);
         }
     }
     transaction.commit();

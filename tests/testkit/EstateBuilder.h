@@ -6,6 +6,7 @@
 #include <QString>
 
 class Database;
+class SqlStatement;
 
 // Makes units, tenants, tenancies and readings for tests and benchmarks, with plain inserts.
 class EstateBuilder {
@@ -47,6 +48,8 @@ public:
 
 private:
     int nextId() { return m_next++; }
+    // Runs a statement; a failing one stops the run with the database's error.
+    void run(const SqlStatement& statement);
 
     Database& m_db;
     int m_next = 1000;
