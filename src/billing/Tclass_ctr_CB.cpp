@@ -3,6 +3,8 @@
 #include "billing/BillingQueries.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
+#include "data/columns/TenantColumns.h"
+#include "data/columns/UnitColumns.h"
 #include "premises/TenantRegister.h"
 #include "runtime/Settings.h"
 #include "tenancy/RentTerms.h"
@@ -55,7 +57,7 @@ double Tclass_ctr_CB::RentForMonth(int unitId, const QString& billMonth, const Q
     const bool runsOut = paidUntil.isValid() && paidUntil.toString(QStringLiteral("yyyyMM")) == billMonth;
     if (!runsOut && m_settings.value(QStringLiteral("sf_zj")) != QLatin1String("0"))
         return 0;
-    return tenancy.value(QStringLiteral("expand5")).toDouble() * *months;
+    return tenancy.value(UnitColumn::Rent).toDouble() * *months;
 }
 
 bool Tclass_ctr_CB::PrepareRentBill(int unitId, const QString& billMonth, Dataset& bill) const
@@ -69,7 +71,7 @@ bool Tclass_ctr_CB::PrepareRentBill(int unitId, const QString& billMonth, Datase
     QSqlQuery unit;
     if (!readFirst(m_db, BillingQueries::tenancyWithUnit(unitId), unit))
         return false;
-    bill.setField(QStringLiteral("fwzj_new"), unit.value(QStringLiteral("expand5")).toDouble());
+    bill.setField(QStringLiteral("fwzj_new"), unit.value(UnitColumn::Rent).toDouble());
     bill.setField(QStringLiteral("kh_id"), unit.value(QStringLiteral("kh_id")));
     bill.setField(QStringLiteral("jfdate"), unit.value(QStringLiteral("jfdate")));
     const QDate month = QDate::fromString(billMonth + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
@@ -77,9 +79,9 @@ bool Tclass_ctr_CB::PrepareRentBill(int unitId, const QString& billMonth, Datase
     bill.setField(QStringLiteral("mans"), unit.value(QStringLiteral("jznum")));
 
     const double fee0 = ScaleFeeByCycle(unit.value(QStringLiteral("isdsf")).toBool(), cycle,
-                                        unit.value(QStringLiteral("expand13")).toDouble());
+                                        unit.value(UnitColumn::ManagementFee).toDouble());
     const double fee01 = ScaleFeeByCycle(unit.value(QStringLiteral("isswf")).toBool(), cycle,
-                                         unit.value(QStringLiteral("expand14")).toDouble());
+                                         unit.value(UnitColumn::OtherFee).toDouble());
     bill.setField(QStringLiteral("dsf"), fee0);
     bill.setField(QStringLiteral("swf"), fee01);
     for (int i = 1; i <= 6; ++i) {
@@ -93,9 +95,9 @@ bool Tclass_ctr_CB::PrepareRentBill(int unitId, const QString& billMonth, Datase
     QSqlQuery tenant;
     if (readFirst(m_db, TenantRegister::activeTenant(unit.value(QStringLiteral("kh_id")).toInt()), tenant)) {
         bill.setField(QStringLiteral("lxr"), tenant.value(QStringLiteral("name")));
-        bill.setField(QStringLiteral("qymc"), tenant.value(QStringLiteral("expand3")));
-        bill.setField(QStringLiteral("lxdh"), tenant.value(QStringLiteral("expand4")));
-        bill.setField(QStringLiteral("sfzh"), tenant.value(QStringLiteral("expand2")));
+        bill.setField(QStringLiteral("qymc"), tenant.value(TenantColumn::Contact));
+        bill.setField(QStringLiteral("lxdh"), tenant.value(TenantColumn::Phone));
+        bill.setField(QStringLiteral("sfzh"), tenant.value(TenantColumn::IdNumber));
     }
     return true;
 }

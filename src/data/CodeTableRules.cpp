@@ -1,6 +1,7 @@
 #include "data/CodeTableRules.h"
 
 #include "data/Database.h"
+#include "data/columns/BuildingColumns.h"
 #include "framework/Messages.h"
 
 #include <QSqlQuery>
@@ -16,7 +17,7 @@ bool exists(Database& db, const SqlStatement& statement)
 }
 } // namespace
 
-QString CodeColumnOf(int kind) { return kind == BuildingKind ? QStringLiteral("expand4") : QStringLiteral("code"); }
+QString CodeColumnOf(int kind) { return kind == BuildingKind ? QString(BuildingColumn::Number) : QStringLiteral("code"); }
 
 bool IsUnitVacant(Database& db, int unitId)
 {

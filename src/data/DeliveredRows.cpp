@@ -1,6 +1,7 @@
 #include "data/DeliveredRows.h"
 
 #include "data/Database.h"
+#include "data/columns/OperatorColumns.h"
 #include "framework/Clock.h"
 
 namespace {
@@ -19,7 +20,9 @@ const CodeRow TypeRows[] = {
 
 bool insertOperator(Database& db)
 {
-    QString permissions = QStringLiteral("expand10, expand11, expand17, expand21, expand22, expand25");
+    QStringList columns{OperatorColumn::MayUseConsole, OperatorColumn::MayBrowse,      OperatorColumn::MaySeeToday,
+                        OperatorColumn::MayEditTenants, OperatorColumn::MayCorrectCharges, OperatorColumn::MayEditUnits};
+    QString permissions = columns.join(QStringLiteral(", "));
     QString values = QStringLiteral("true, true, true, true, true, true");
     for (int i = 1; i <= 6; ++i) {
         permissions += QStringLiteral(", is_field%1").arg(i);

@@ -7,6 +7,10 @@
 #include "data/IdGenerator.h"
 #include "data/RecordLocks.h"
 #include "data/RecordServices.h"
+#include "data/columns/BookingDepositColumns.h"
+#include "data/columns/CodeTableColumns.h"
+#include "data/columns/OperatorColumns.h"
+#include "data/columns/OtherIncomeColumns.h"
 #include "framework/AmountInWords.h"
 #include "framework/Clock.h"
 #include "framework/Messages.h"
@@ -62,7 +66,7 @@ bool CodeTableEditor::save(const QString& newPassword)
             Messages::current().warn(QStringLiteral("密码无法加密保存，请重试!"));
             return false;
         }
-        m_dataset.setField(QStringLiteral("expand1"), hash);
+        m_dataset.setField(OperatorColumn::Password, hash);
     }
     if (!m_page.typeTextColumn.isEmpty()) {
         const auto lookup = std::find_if(m_page.fields.begin(), m_page.fields.end(),
@@ -70,7 +74,7 @@ bool CodeTableEditor::save(const QString& newPassword)
         m_dataset.setField(m_page.typeTextColumn, typeText(lookup->lookupKind, m_dataset.value(lookup->column)));
     }
     if (m_page.amountInWords)
-        m_dataset.setField(QStringLiteral("dxze"), AmountInWords(m_dataset.number(QStringLiteral("expand12"))).value());
+        m_dataset.setField(QStringLiteral("dxze"), AmountInWords(m_dataset.number(CodeTableColumn::Amount)).value());
 
     if (!m_page.uniqueLabel.isEmpty()) {
         const QString code = m_dataset.text(CodeColumnOf(m_page.kind)).trimmed();
@@ -107,7 +111,7 @@ bool CodeTableEditor::offsetDeposit()
     if (!m_page.offsets || m_dataset.isEmpty() || !Messages::current().ask(QStringLiteral("是否要对冲该定金金额")))
         return false;
     Database& db = m_dataset.database();
-    const double amount = m_dataset.number(QStringLiteral("expand12"));
+    const double amount = m_dataset.number(CodeTableColumn::Amount);
     Transaction transaction(db);
     const int id = NextId(db, QStringLiteral("baseinfo"));
     SqlStatement insert(QStringLiteral(
@@ -118,11 +122,11 @@ bool CodeTableEditor::offsetDeposit()
         .bind(QStringLiteral("today"), Clock::today())
         .bind(QStringLiteral("unit"), m_dataset.value(QStringLiteral("bm_id")))
         .bind(QStringLiteral("code"), m_dataset.value(QStringLiteral("code")))
-        .bind(QStringLiteral("office"), m_dataset.value(QStringLiteral("expand30")))
+        .bind(QStringLiteral("office"), m_dataset.value(BookingDepositColumn::Office))
         .bind(QStringLiteral("words"), AmountInWords(amount).value())
         .bind(QStringLiteral("memo"), QStringLiteral("定金对冲"))
         .bind(QStringLiteral("name"), m_dataset.value(QStringLiteral("name")))
-        .bind(QStringLiteral("phone"), m_dataset.value(QStringLiteral("expand1")));
+        .bind(QStringLiteral("phone"), m_dataset.value(BookingDepositColumn::Phone));
     const bool done = id != 0 && ExecSql(insert, db) && transaction.commit();
     if (!done)
         Messages::current().warn(QStringLiteral("定金对冲失败：") + db.lastError());
@@ -136,13 +140,13 @@ void CodeTableEditor::unitPicked(int unitId, const QString& code, const QString&
         return;
     m_dataset.setField(QStringLiteral("bm_id"), unitId);
     m_dataset.setField(QStringLiteral("code"), code);
-    m_dataset.setField(QStringLiteral("expand30"), office);
+    m_dataset.setField(OtherIncomeColumn::Office, office);
     if (m_page.kind != OtherIncomeKind)
         return;
     QSqlQuery tenancy;
     SqlStatement current(QStringLiteral("select zkhname, qymc from client_into where istrue = true and fw_id = :unit"));
     const bool let = m_dataset.database().run(tenancy, current.bind(QStringLiteral("unit"), unitId)) && tenancy.next();
-    m_dataset.setField(QStringLiteral("expand3"), let ? tenancy.value(0).toString() : QString());
+    m_dataset.setField(OtherIncomeColumn::TenantName, let ? tenancy.value(0).toString() : QString());
     m_dataset.setField(QStringLiteral("tp"), let ? tenancy.value(1).toString() : QString());
 }
 

@@ -1,54 +1,66 @@
 #include "premises/CodeTablePages.h"
 
 #include "data/Dataset.h"
+#include "data/columns/BookingDepositColumns.h"
+#include "data/columns/BuildingColumns.h"
+#include "data/columns/CodeTableColumns.h"
+#include "data/columns/EquipmentColumns.h"
+#include "data/columns/ExpenseColumns.h"
+#include "data/columns/OperatorColumns.h"
+#include "data/columns/OtherIncomeColumns.h"
+#include "data/columns/TenantEventColumns.h"
 #include "framework/Clock.h"
 #include "runtime/ProgramValues.h"
+
+#include <QAnyStringView>
+
+#include <initializer_list>
 
 namespace {
 using F = GridColumn::Format;
 using K = CodeTableField::Kind;
 
-GridColumn text(const char* field, const char* caption) { return {QString::fromUtf8(field), QString::fromUtf8(caption)}; }
-GridColumn money(const char* field, const char* caption)
+GridColumn text(QAnyStringView field, const char* caption) { return {field.toString(), QString::fromUtf8(caption)}; }
+GridColumn money(QAnyStringView field, const char* caption)
 {
-    return {QString::fromUtf8(field), QString::fromUtf8(caption), F::Money, GridColumn::Footer::Sum};
+    return {field.toString(), QString::fromUtf8(caption), F::Money, GridColumn::Footer::Sum};
 }
-GridColumn date(const char* field, const char* caption)
+GridColumn date(QAnyStringView field, const char* caption)
 {
-    return {QString::fromUtf8(field), QString::fromUtf8(caption), F::Date};
+    return {field.toString(), QString::fromUtf8(caption), F::Date};
 }
-GridColumn check(const char* field, const char* caption)
+GridColumn check(QAnyStringView field, const char* caption)
 {
-    return {QString::fromUtf8(field), QString::fromUtf8(caption), F::Check};
+    return {field.toString(), QString::fromUtf8(caption), F::Check};
 }
-GridColumn counted(const char* field, const char* caption)
+GridColumn counted(QAnyStringView field, const char* caption)
 {
-    return {QString::fromUtf8(field), QString::fromUtf8(caption), F::Text, GridColumn::Footer::Count,
+    return {field.toString(), QString::fromUtf8(caption), F::Text, GridColumn::Footer::Count,
             QStringLiteral("记录数：")};
 }
-CodeTableField field(const char* label, const char* column, K kind = K::Text)
+CodeTableField field(const char* label, QAnyStringView column, K kind = K::Text)
 {
-    return {QString::fromUtf8(label), QString::fromUtf8(column), kind};
+    return {QString::fromUtf8(label), column.toString(), kind};
 }
-RequiredField required(const char* label, const char* column)
+RequiredField required(const char* label, QAnyStringView column)
 {
-    return {QString::fromUtf8(label), QString::fromUtf8(column)};
+    return {QString::fromUtf8(label), column.toString()};
 }
 
 QList<GridColumn> lockColumns() { return {text("js_man", "加锁人"), {QStringLiteral("js_date"), QStringLiteral("加锁/解锁时间"), F::DateTime}}; }
 
 // Operator permissions in the order the list shows them, with the entry box's captions.
 struct Permission {
-    const char* column;
+    QAnyStringView column;
     const char* listCaption;
     const char* boxCaption; // nullptr: shown in the list only
 };
 const Permission Permissions[] = {
-    {"is_field3", "操作员管理", "操作员管理"}, {"expand10", "控制台", "控制台"},
-    {"expand21", "客户资料", "客户资料"},     {"is_field4", "月收费报表", "月收费报表"},
-    {"isby8", "信息综合查询", nullptr},        {"expand11", "数据浏览", "数据浏览"},
-    {"expand17", "今天情况", "今天情况"},     {"expand22", "费用纠正", "费用纠正"},
-    {"expand25", "房屋信息", "房屋信息"},     {"is_field1", "每月水电结算", "每月水电结算"},
+    {"is_field3", "操作员管理", "操作员管理"}, {OperatorColumn::MayUseConsole, "控制台", "控制台"},
+    {OperatorColumn::MayEditTenants, "客户资料", "客户资料"},     {"is_field4", "月收费报表", "月收费报表"},
+    {"isby8", "信息综合查询", nullptr},        {OperatorColumn::MayBrowse, "数据浏览", "数据浏览"},
+    {OperatorColumn::MaySeeToday, "今天情况", "今天情况"},     {OperatorColumn::MayCorrectCharges, "费用纠正", "费用纠正"},
+    {OperatorColumn::MayEditUnits, "房屋信息", "房屋信息"},     {"is_field1", "每月水电结算", "每月水电结算"},
     {"is_field2", "租户交钱", "租户交钱"},    {"isby2", "其他收入", "其他收入"},
     {"isby4", "其他支出", "其他支出"},        {"isby5", "客户事件", "客户事件"},
     {"isby7", "订房登记", "订房登记"},        {"isby9", "日收费报表", "日收费报表"},
@@ -81,7 +93,7 @@ CodeTablePage operators()
                        QStringLiteral("select *, case when coalesce(expand1, '') = '' then '' else '******' end as "
                                       "pwmask from baseinfo where flag = 9 order by id"),
                        {counted("code", "操作员"), text("pwmask", "密码")},
-                       {field("操作员", "code"), field("密码", "expand1", K::Password)},
+                       {field("操作员", "code"), field("密码", OperatorColumn::Password, K::Password)},
                        QStringLiteral("code"),
                        {required("操作员", "code")},
                        QStringLiteral("操作员"),
@@ -92,9 +104,9 @@ CodeTablePage operators()
             page.fields << field(permission.boxCaption, permission.column, K::Check);
     }
     page.defaults = [](Dataset& row) {
-        for (const char* column : {"expand10", "expand11", "expand17", "expand21", "expand22", "expand25", "is_field1",
+        for (QAnyStringView column : std::initializer_list<QAnyStringView>{OperatorColumn::MayUseConsole, OperatorColumn::MayBrowse, OperatorColumn::MaySeeToday, OperatorColumn::MayEditTenants, OperatorColumn::MayCorrectCharges, OperatorColumn::MayEditUnits, "is_field1",
                                    "is_field2", "is_field3", "is_field4", "is_field5", "is_field6"})
-            row.setField(QString::fromLatin1(column), false);
+            row.setField(column.toString(), false);
     };
     return page;
 }
@@ -108,11 +120,11 @@ QList<CodeTablePage> buildPages()
                            29,
                            QStringLiteral("订金输入框"),
                            QStringLiteral("select * from baseinfo where flag = 29 order by expand9, id"),
-                           {counted("expand30", "管理处"), text("name", "定房人"), text("expand1", "联系电话"),
-                            text("code", "预定房号"), money("expand12", "金额"), date("expand9", "登记日期")},
-                           {field("定房人", "name"), field("联系电话", "expand1"), field("金额", "expand12", K::Number),
-                            field("登记日期", "expand9", K::Date), field("预定房号", "code", K::Shown),
-                            field("详细说明", "expand20", K::Memo)},
+                           {counted(BookingDepositColumn::Office, "管理处"), text("name", "定房人"), text(BookingDepositColumn::Phone, "联系电话"),
+                            text("code", "预定房号"), money(BookingDepositColumn::Amount, "金额"), date(BookingDepositColumn::Date, "登记日期")},
+                           {field("定房人", "name"), field("联系电话", BookingDepositColumn::Phone), field("金额", BookingDepositColumn::Amount, K::Number),
+                            field("登记日期", BookingDepositColumn::Date, K::Date), field("预定房号", "code", K::Shown),
+                            field("详细说明", CodeTableColumn::Details, K::Memo)},
                            QStringLiteral("name"),
                            {required("定房人", "name"), required("房号", "code")},
                            QStringLiteral("订房")};
@@ -120,32 +132,32 @@ QList<CodeTablePage> buildPages()
     deposits.picksUnit = true;
     deposits.offsets = true;
     deposits.defaults = [today](Dataset& row) {
-        row.setField(QStringLiteral("expand12"), 0.0);
-        row.setField(QStringLiteral("expand9"), today());
+        row.setField(BookingDepositColumn::Amount, 0.0);
+        row.setField(BookingDepositColumn::Date, today());
     };
 
     CodeTablePage income{17,
                          8,
                          QStringLiteral("其它收入输入框"),
                          QStringLiteral("select * from baseinfo where flag = 8 order by expand9, id"),
-                         {counted("code", "房号"), text("expand3", "客户名称"), text("expand2", "收入类型"),
-                          money("expand12", "金额"), date("expand9", "收费日期"), text("expand20", "详细说明")},
-                         {field("房号", "code", K::Shown), field("客户名称", "expand3", K::Shown),
-                          field("金额", "expand12", K::Number), {QStringLiteral("收入类型"), QStringLiteral("main_tree"), K::TypeLookup, {}, 114},
-                          field("收费日期", "expand9", K::Date), field("加锁人", "js_man", K::Shown),
-                          field("详细说明", "expand20", K::Memo)},
-                         QStringLiteral("expand12"),
+                         {counted("code", "房号"), text(OtherIncomeColumn::TenantName, "客户名称"), text(OtherIncomeColumn::TypeName, "收入类型"),
+                          money(OtherIncomeColumn::Amount, "金额"), date(OtherIncomeColumn::Received, "收费日期"), text(CodeTableColumn::Details, "详细说明")},
+                         {field("房号", "code", K::Shown), field("客户名称", OtherIncomeColumn::TenantName, K::Shown),
+                          field("金额", OtherIncomeColumn::Amount, K::Number), {QStringLiteral("收入类型"), QStringLiteral("main_tree"), K::TypeLookup, {}, 114},
+                          field("收费日期", OtherIncomeColumn::Received, K::Date), field("加锁人", "js_man", K::Shown),
+                          field("详细说明", CodeTableColumn::Details, K::Memo)},
+                         OtherIncomeColumn::Amount,
                          {required("收入类型", "main_tree")},
                          QStringLiteral("其它收入")};
     income.columns << lockColumns();
     income.amountInWords = true;
     income.picksUnit = true;
     income.lockable = true;
-    income.typeTextColumn = QStringLiteral("expand2");
+    income.typeTextColumn = OtherIncomeColumn::TypeName;
     income.defaults = [today, me](Dataset& row) {
-        row.setField(QStringLiteral("expand9"), today());
-        row.setField(QStringLiteral("expand12"), 0.0);
-        row.setField(QStringLiteral("expand30"), me());
+        row.setField(OtherIncomeColumn::Received, today());
+        row.setField(OtherIncomeColumn::Amount, 0.0);
+        row.setField(OtherIncomeColumn::Office, me());
     };
 
     CodeTablePage events{18,
@@ -153,55 +165,55 @@ QList<CodeTablePage> buildPages()
                          QStringLiteral("客户事件输入框"),
                          QStringLiteral("select a.*, b.name as khname from baseinfo a left join baseinfo b on "
                                         "b.id = a.expand8 and b.flag = 2 where a.flag = 10 order by a.expand9, a.id"),
-                         {counted("khname", "客户名称"), text("code", "事件标题"), date("expand9", "登记日期"),
-                          text("expand20", "详细说明")},
-                         {field("事件标题", "code"), field("登记日期", "expand9", K::Date),
-                          field("详细说明", "expand20", K::Memo)},
+                         {counted("khname", "客户名称"), text("code", "事件标题"), date(TenantEventColumn::Date, "登记日期"),
+                          text(CodeTableColumn::Details, "详细说明")},
+                         {field("事件标题", "code"), field("登记日期", TenantEventColumn::Date, K::Date),
+                          field("详细说明", CodeTableColumn::Details, K::Memo)},
                          QStringLiteral("code"),
                          {required("事件标题", "code")},
                          QStringLiteral("客户事件")};
-    events.defaults = [today](Dataset& row) { row.setField(QStringLiteral("expand9"), today()); };
+    events.defaults = [today](Dataset& row) { row.setField(TenantEventColumn::Date, today()); };
 
     CodeTablePage buildings{81,
                             16,
                             QStringLiteral("房屋楼栋输入框"),
                             QStringLiteral("select * from baseinfo where flag = 16 order by expand4"),
-                            {counted("expand4", "楼栋号"), text("expand18", "出租类型"), text("tp1", "房屋类型"),
+                            {counted(BuildingColumn::Number, "楼栋号"), text(BuildingColumn::LettingType, "出租类型"), text("tp1", "房屋类型"),
                              text("code", "房屋地址")},
-                            {field("房屋地址", "code"), field("楼栋号", "expand4"),
-                             {QStringLiteral("出租类型"), QStringLiteral("expand18"), K::Choice,
+                            {field("房屋地址", "code"), field("楼栋号", BuildingColumn::Number),
+                             {QStringLiteral("出租类型"), BuildingColumn::LettingType, K::Choice,
                               {QStringLiteral("房屋出租"), QStringLiteral("商铺出租")}},
                              {QStringLiteral("房屋类型"), QStringLiteral("tp1"), K::Choice,
                               {QStringLiteral("住宅"), QStringLiteral("商住楼"), QStringLiteral("商铺"), QStringLiteral("民房"),
                                QStringLiteral("写字楼"), QStringLiteral("厂房"), QStringLiteral("宿舍")}}},
-                            QStringLiteral("expand4"),
-                            {required("楼栋号", "expand4"), required("房屋类型", "tp1"), required("出租类型", "expand18"),
+                            BuildingColumn::Number,
+                            {required("楼栋号", BuildingColumn::Number), required("房屋类型", "tp1"), required("出租类型", BuildingColumn::LettingType),
                              required("房屋地址", "code")},
                             QStringLiteral("房屋地址"),
                             QStringLiteral("楼栋号")};
-    buildings.defaults = [](Dataset& row) { row.setField(QStringLiteral("expand18"), QStringLiteral("房屋出租")); };
+    buildings.defaults = [](Dataset& row) { row.setField(BuildingColumn::LettingType, QStringLiteral("房屋出租")); };
 
     CodeTablePage expenses{84,
                            23,
                            QStringLiteral("其他支出输入框"),
                            QStringLiteral("select * from baseinfo where flag = 23 order by expand9, id"),
-                           {counted("name", "支出标题"), text("expand2", "支出类型"), money("expand12", "金额"),
-                            date("expand9", "支出日期"), text("expand20", "详细说明")},
+                           {counted("name", "支出标题"), text(ExpenseColumn::TypeName, "支出类型"), money(ExpenseColumn::Amount, "金额"),
+                            date(ExpenseColumn::Spent, "支出日期"), text(CodeTableColumn::Details, "详细说明")},
                            {field("支出标题", "name"),
                             {QStringLiteral("支出类型"), QStringLiteral("main_tree"), K::TypeLookup, {}, 22},
-                            field("金额", "expand12", K::Number), field("支出日期", "expand9", K::Date),
-                            field("加锁人", "js_man", K::Shown), field("详细说明", "expand20", K::Memo)},
+                            field("金额", ExpenseColumn::Amount, K::Number), field("支出日期", ExpenseColumn::Spent, K::Date),
+                            field("加锁人", "js_man", K::Shown), field("详细说明", CodeTableColumn::Details, K::Memo)},
                            QStringLiteral("name"),
                            {required("支出", "name"), required("支出类型", "main_tree")},
                            QStringLiteral("支出信息")};
     expenses.columns << lockColumns();
     expenses.amountInWords = true;
     expenses.lockable = true;
-    expenses.typeTextColumn = QStringLiteral("expand2");
+    expenses.typeTextColumn = ExpenseColumn::TypeName;
     expenses.defaults = [today, me](Dataset& row) {
-        row.setField(QStringLiteral("expand12"), 0.0);
-        row.setField(QStringLiteral("expand9"), today());
-        row.setField(QStringLiteral("expand30"), me());
+        row.setField(ExpenseColumn::Amount, 0.0);
+        row.setField(ExpenseColumn::Spent, today());
+        row.setField(ExpenseColumn::EnteredBy, me());
     };
 
     CodeTablePage equipment{200,
@@ -209,11 +221,11 @@ QList<CodeTablePage> buildPages()
                             QStringLiteral("设备信息输入框"),
                             QStringLiteral("select * from baseinfo where flag = 112 order by id"),
                             {counted("code", "设备名称"), text("name", "单价")},
-                            {field("设备名称", "code"), field("单价", "name", K::NumberText), field("详细说明", "expand20", K::Memo)},
+                            {field("设备名称", "code"), field("单价", "name", K::NumberText), field("详细说明", CodeTableColumn::Details, K::Memo)},
                             QStringLiteral("code"),
                             {required("设备名称", "code")},
                             QStringLiteral("设备信息")};
-    equipment.defaults = [](Dataset& row) { row.setField(QStringLiteral("expand12"), 0.0); };
+    equipment.defaults = [](Dataset& row) { row.setField(EquipmentColumn::Amount, 0.0); };
 
     return {
         deposits,

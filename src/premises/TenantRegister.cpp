@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "data/IdGenerator.h"
 #include "data/RecordServices.h"
+#include "data/columns/TenantColumns.h"
 #include "framework/Clock.h"
 #include "framework/Messages.h"
 #include "premises/CardReader.h"
@@ -91,9 +92,9 @@ bool TenantEditor::add()
     if (id.isEmpty())
         return false;
     m_tenants.setField(QStringLiteral("code"), id);
-    m_tenants.setField(QStringLiteral("expand7"), m_company);
-    m_tenants.setField(QStringLiteral("expand8"), 1);
-    m_tenants.setField(QStringLiteral("expand15"), Clock::today());
+    m_tenants.setField(TenantColumn::CompanyName, m_company);
+    m_tenants.setField(TenantColumn::UnitId, 1);
+    m_tenants.setField(TenantColumn::Registered, Clock::today());
     m_tenants.setField(QStringLiteral("istrue"), true);
     return true;
 }
@@ -109,7 +110,7 @@ bool TenantEditor::save()
 {
     if (!CheckRequiredAll({m_tenants.text(QStringLiteral("name"))}, {QStringLiteral("客户名称")}))
         return false;
-    m_tenants.setField(QStringLiteral("expand4"), m_tenants.text(QStringLiteral("expand4")).trimmed());
+    m_tenants.setField(TenantColumn::Phone, m_tenants.text(TenantColumn::Phone).trimmed());
     return Tclass_ctr_Baseinfo::instance().SaveRecord(TenantKind, m_tenants, m_toggle, QStringLiteral("客户资料"),
                                                       m_tenants.text(QStringLiteral("code")));
 }
@@ -121,21 +122,21 @@ bool TenantEditor::retire()
     if (!Messages::current().ask(QStringLiteral("是否要注销该客户资料!")) || m_tenants.isEmpty() || !m_tenants.edit())
         return false;
     m_tenants.setField(QStringLiteral("istrue"), false);
-    m_tenants.setField(QStringLiteral("expand16"), Clock::today());
+    m_tenants.setField(TenantColumn::Retired, Clock::today());
     return PostAndReopen(m_tenants);
 }
 
 void TenantEditor::idNumberLeft()
 {
-    const QString number = m_tenants.text(QStringLiteral("expand2"));
+    const QString number = m_tenants.text(TenantColumn::IdNumber);
     TIDNumInfo info;
     if (number.isEmpty() || !DecodeIdNumber(number, &info))
         return;
     const QString region = RegionTable::shared().RegionName(info.regionCode);
     if (!region.isEmpty())
-        m_tenants.setField(QStringLiteral("expand5"), region);
-    m_tenants.setField(QStringLiteral("expand9"), info.birthDate);
-    m_tenants.setField(QStringLiteral("expand1"), info.sex == 1 ? QStringLiteral("男") : QStringLiteral("女"));
+        m_tenants.setField(TenantColumn::NativePlace, region);
+    m_tenants.setField(TenantColumn::BirthDate, info.birthDate);
+    m_tenants.setField(TenantColumn::Sex, info.sex == 1 ? QStringLiteral("男") : QStringLiteral("女"));
 }
 
 SqlStatement TenantRegister::activeTenant(int tenantId)

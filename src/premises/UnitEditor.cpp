@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "data/RecordLocks.h"
 #include "data/RecordServices.h"
+#include "data/columns/UnitColumns.h"
 #include "framework/Messages.h"
 #include "premises/UnitRegister.h"
 #include "runtime/ProgramValues.h"
@@ -30,12 +31,14 @@ bool UnitEditor::add()
     m_previousInternalCode.clear();
     if (Tclass_ctr_Baseinfo::instance().AddRecord(m_units, UnitKind, m_toggle).isEmpty())
         return false;
-    for (const char* column : {"expand1", "expand4", "expand5", "expand19", "expand2"})
-        m_units.setField(QString::fromLatin1(column), QStringLiteral("0"));
-    for (const char* column : {"expand13", "expand14", "ckzj", "expand12"})
-        m_units.setField(QString::fromLatin1(column), 0.0);
-    m_units.setField(QStringLiteral("expand30"), QStringLiteral("管理处"));
-    m_units.setField(QStringLiteral("expand6"), QStringLiteral("总水表"));
+    for (QLatin1String column : {UnitColumn::Area, UnitColumn::DepositTotal, UnitColumn::Rent, UnitColumn::FixedPublicAmount,
+                                 UnitColumn::RentPerArea})
+        m_units.setField(column, QStringLiteral("0"));
+    for (QLatin1String column :
+         {UnitColumn::ManagementFee, UnitColumn::OtherFee, UnitColumn::ManagementFeePrice, UnitColumn::ColdWaterPerHead})
+        m_units.setField(column, 0.0);
+    m_units.setField(UnitColumn::Office, QStringLiteral("管理处"));
+    m_units.setField(UnitColumn::WaterMasterMeter, QStringLiteral("总水表"));
     m_units.setField(QStringLiteral("zdb"), QStringLiteral("总电表"));
     for (int i = 1; i <= 10; ++i) {
         if (i <= 6)
@@ -48,7 +51,7 @@ bool UnitEditor::add()
         m_units.setField(QStringLiteral("bl%1").arg(i), 1.0);
     }
     m_units.setField(QStringLiteral("name"), m_company);
-    m_units.setField(QStringLiteral("expand10"), false);
+    m_units.setField(UnitColumn::Let, false);
     return true;
 }
 
@@ -66,12 +69,12 @@ bool UnitEditor::edit()
 
 bool UnitEditor::save(const QString& unitTypeText)
 {
-    if (!CheckRequiredAll({m_units.text(QStringLiteral("code")), m_units.text(QStringLiteral("expand8")),
-                           m_units.text(QStringLiteral("expand7")), m_units.text(QStringLiteral("expand30"))},
+    if (!CheckRequiredAll({m_units.text(QStringLiteral("code")), m_units.text(UnitColumn::UnitTypeId),
+                           m_units.text(UnitColumn::BuildingNumber), m_units.text(UnitColumn::Office)},
                           {QStringLiteral("房号"), QStringLiteral("出租类型"), QStringLiteral("房屋地址"),
                            QStringLiteral("管理处")}))
         return false;
-    const QString area = m_units.text(QStringLiteral("expand1")).trimmed();
+    const QString area = m_units.text(UnitColumn::Area).trimmed();
     if (area.isEmpty() || area.toDouble() == 0) {
         Messages::current().warn(QStringLiteral("请填写房屋面积！"));
         return false;
@@ -89,11 +92,11 @@ bool UnitEditor::save(const QString& unitTypeText)
         }
     }
     const QString code = m_units.text(QStringLiteral("code"));
-    m_units.setField(QStringLiteral("expand23"), UnitRegister::roomOf(code));
-    const QString stored = UnitRegister::storedCode(m_units.text(QStringLiteral("expand7")), code);
+    m_units.setField(UnitColumn::RoomNumber, UnitRegister::roomOf(code));
+    const QString stored = UnitRegister::storedCode(m_units.text(UnitColumn::BuildingNumber), code);
     m_units.setField(QStringLiteral("code"), stored);
-    if (m_units.text(QStringLiteral("expand19")).isEmpty())
-        m_units.setField(QStringLiteral("expand19"), QStringLiteral("0"));
+    if (m_units.text(UnitColumn::FixedPublicAmount).isEmpty())
+        m_units.setField(UnitColumn::FixedPublicAmount, QStringLiteral("0"));
     m_units.setField(QStringLiteral("fwlx"), unitTypeText);
     if (inserting)
         m_units.setField(QStringLiteral("bm_id"), m_units.value(QStringLiteral("id")));
@@ -106,7 +109,7 @@ bool UnitEditor::remove()
 {
     if (m_units.isEmpty())
         return false;
-    if (m_units.flag(QStringLiteral("expand10"))) {
+    if (m_units.flag(UnitColumn::Let)) {
         Messages::current().warn(QStringLiteral("该房屋已经租出,不能删除,请先进行退房处理,再进行删除!"));
         return false;
     }
@@ -117,14 +120,14 @@ bool UnitEditor::remove()
 
 void UnitEditor::areaOrRateLeft()
 {
-    const double area = m_units.text(QStringLiteral("expand1")).toDouble();
-    setNumberText(QStringLiteral("expand5"), UnitRegister::rentOf(area, m_units.text(QStringLiteral("expand2")).toDouble()));
-    m_units.setField(QStringLiteral("expand13"), UnitRegister::rentOf(area, m_units.number(QStringLiteral("ckzj"))));
+    const double area = m_units.text(UnitColumn::Area).toDouble();
+    setNumberText(UnitColumn::Rent, UnitRegister::rentOf(area, m_units.text(UnitColumn::RentPerArea).toDouble()));
+    m_units.setField(UnitColumn::ManagementFee, UnitRegister::rentOf(area, m_units.number(QStringLiteral("ckzj"))));
 }
 
 void UnitEditor::depositLeft()
 {
-    setNumberText(QStringLiteral("expand4"),
+    setNumberText(UnitColumn::DepositTotal,
                   UnitRegister::depositTotal(m_units.number(QStringLiteral("yj1")), m_units.number(QStringLiteral("yj2")),
                                              m_units.number(QStringLiteral("yj3")), m_units.number(QStringLiteral("yj4"))));
 }
@@ -132,8 +135,8 @@ void UnitEditor::depositLeft()
 void UnitEditor::buildingLeft()
 {
     const auto [lettingType, unitType] =
-        UnitRegister::buildingTypes(m_units.database(), m_units.text(QStringLiteral("expand7")));
-    m_units.setField(QStringLiteral("expand18"), lettingType);
+        UnitRegister::buildingTypes(m_units.database(), m_units.text(UnitColumn::BuildingNumber));
+    m_units.setField(UnitColumn::LettingType, lettingType);
     m_units.setField(QStringLiteral("tp1"), unitType);
 }
 
@@ -142,6 +145,6 @@ void UnitEditor::codeLeft()
     // Leaving an empty code box must not fix the internal code to the bare building number.
     if (!m_units.text(QStringLiteral("dxze")).isEmpty() || m_units.text(QStringLiteral("code")).trimmed().isEmpty())
         return;
-    m_units.setField(QStringLiteral("dxze"), UnitRegister::defaultInternalCode(m_units.text(QStringLiteral("expand7")),
+    m_units.setField(QStringLiteral("dxze"), UnitRegister::defaultInternalCode(m_units.text(UnitColumn::BuildingNumber),
                                                                                 m_units.text(QStringLiteral("code"))));
 }

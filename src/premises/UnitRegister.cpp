@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "data/GridStyles.h"
+#include "data/columns/UnitColumns.h"
 
 #include <QSqlQuery>
 
@@ -65,7 +66,7 @@ SqlStatement search(const QString& code, const QString& internalCode, const QStr
 
 int rowStyle(const Dataset& units, int row, const QDate& today)
 {
-    const bool let = units.value(row, QStringLiteral("expand10")).toBool();
+    const bool let = units.value(row, UnitColumn::Let).toBool();
     const QDate paidUntil = QDate::fromString(units.value(row, QStringLiteral("zjyxq")).toString().left(10), Qt::ISODate);
     int style = GridStyles::None;
     if (let)
@@ -102,8 +103,8 @@ QString roomOf(const QString& code)
 SelectedUnit selectedUnitOf(const Dataset& units)
 {
     return {units.integer(QStringLiteral("id")),   units.text(QStringLiteral("code")),
-            units.text(QStringLiteral("dxze")),    units.text(QStringLiteral("expand30")),
-            units.number(QStringLiteral("yskye")), units.text(QStringLiteral("expand6")),
+            units.text(QStringLiteral("dxze")),    units.text(UnitColumn::Office),
+            units.number(QStringLiteral("yskye")), units.text(UnitColumn::WaterMasterMeter),
             units.text(QStringLiteral("zdb"))};
 }
 
@@ -112,7 +113,7 @@ QString checkInRefusal(const Dataset& units)
     const QString code = units.text(QStringLiteral("code"));
     if (units.isEmpty() || code.isEmpty())
         return QStringLiteral("请选择房号!");
-    if (units.flag(QStringLiteral("expand10")))
+    if (units.flag(UnitColumn::Let))
         return code + QStringLiteral("房号已出租,请核对!");
     return {};
 }

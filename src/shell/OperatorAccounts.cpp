@@ -1,6 +1,7 @@
 #include "shell/OperatorAccounts.h"
 
 #include "data/Database.h"
+#include "data/columns/OperatorColumns.h"
 #include "framework/Clock.h"
 #include "framework/PasswordHash.h"
 
@@ -20,7 +21,7 @@ int OperatorAccounts::matchingOperator(const QString& code, const QString& passw
     if (!m_db.run(query, byCode))
         return 0;
     while (query.next()) {
-        const QString stored = query.value(QStringLiteral("expand1")).toString();
+        const QString stored = query.value(OperatorColumn::Password).toString();
         if (!PasswordHash::matches(stored, password))
             continue;
         const int id = query.value(QStringLiteral("id")).toInt();

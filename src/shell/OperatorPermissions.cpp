@@ -1,6 +1,7 @@
 #include "shell/OperatorPermissions.h"
 
 #include "data/Database.h"
+#include "data/columns/OperatorColumns.h"
 
 #include <QSqlQuery>
 
@@ -9,17 +10,17 @@ namespace OperatorPermissions {
 const QList<PermissionSwitch>& switches()
 {
     static const QList<PermissionSwitch> list{
-        {QStringLiteral("expand10"), QStringLiteral("act_kzt"), true},
-        {QStringLiteral("expand11"), QStringLiteral("act_qry1"), true},
-        {QStringLiteral("expand17"), QStringLiteral("act_stat_mx"), true},
-        {QStringLiteral("expand22"), QStringLiteral("act_cwjz"), true},
+        {OperatorColumn::MayUseConsole, QStringLiteral("act_kzt"), true},
+        {OperatorColumn::MayBrowse, QStringLiteral("act_qry1"), true},
+        {OperatorColumn::MaySeeToday, QStringLiteral("act_stat_mx"), true},
+        {OperatorColumn::MayCorrectCharges, QStringLiteral("act_cwjz"), true},
         {QStringLiteral("is_field3"), QStringLiteral("act_opr_edit"), true},
         {QStringLiteral("is_field4"), QStringLiteral("act_yb"), true},
         {QStringLiteral("isby9"), QStringLiteral("act_qry_day"), true},
-        {QStringLiteral("expand25"), QStringLiteral("房屋信息"), false},
+        {OperatorColumn::MayEditUnits, QStringLiteral("房屋信息"), false},
         {QStringLiteral("is_field1"), QStringLiteral("每月水电核算"), false},
         {QStringLiteral("is_field2"), QStringLiteral("租户交钱"), false},
-        {QStringLiteral("expand21"), QStringLiteral("客户资料"), false},
+        {OperatorColumn::MayEditTenants, QStringLiteral("客户资料"), false},
         {QStringLiteral("isby1"), QStringLiteral("盈利分析图解"), false},
         {QStringLiteral("isby2"), QStringLiteral("其他收入"), false},
         {QStringLiteral("isby4"), QStringLiteral("其他支出"), false},

@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "data/IdGenerator.h"
 #include "data/RecordServices.h"
+#include "data/columns/UnitColumns.h"
 #include "framework/AmountInWords.h"
 #include "framework/Clock.h"
 #include "framework/Messages.h"
@@ -58,9 +59,9 @@ bool CheckIn::start(const SelectedUnit& unit)
     QSqlQuery row;
     SqlStatement unitRow(QStringLiteral("select * from baseinfo where flag = 4 and id = :id"));
     if (db.run(row, unitRow.bind(QStringLiteral("id"), unit.id)) && row.next()) {
-        m_tenancy.setField(QStringLiteral("sbyj"), row.value(QStringLiteral("expand4")).toString().toDouble());
-        m_tenancy.setField(QStringLiteral("fwzj"), row.value(QStringLiteral("expand5")).toString().toDouble());
-        m_tenancy.setField(QStringLiteral("yjfy"), row.value(QStringLiteral("expand5")).toString().toDouble());
+        m_tenancy.setField(QStringLiteral("sbyj"), row.value(UnitColumn::DepositTotal).toString().toDouble());
+        m_tenancy.setField(QStringLiteral("fwzj"), row.value(UnitColumn::Rent).toString().toDouble());
+        m_tenancy.setField(QStringLiteral("yjfy"), row.value(UnitColumn::Rent).toString().toDouble());
         for (int i = 1; i <= 4; ++i)
             m_tenancy.setField(QStringLiteral("yj%1").arg(i), row.value(QStringLiteral("yj%1").arg(i)).toDouble());
     }

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Dataset.h"
+#include "data/columns/UnitColumns.h"
 #include "framework/Money.h"
 #include "tenancy/RentTerms.h"
 
@@ -10,8 +11,13 @@
 namespace EntryCharges {
 namespace {
 const char* const FeeColumns[8] = {"rzds", "rzqt", "field1", "field2", "field3", "field4", "field5", "field6"};
-const char* const UnitAmounts[8] = {"expand13", "expand14", "field1", "field2", "field3", "field4", "field5", "field6"};
-const char* const UnitFlags[8] = {"expand21", "expand22", "is_field1", "is_field2", "is_field3", "is_field4", "is_field5", "is_field6"};
+constexpr QLatin1String UnitAmounts[8] = {UnitColumn::ManagementFee, UnitColumn::OtherFee,  QLatin1String("field1"),
+                                          QLatin1String("field2"),   QLatin1String("field3"), QLatin1String("field4"),
+                                          QLatin1String("field5"),   QLatin1String("field6")};
+constexpr QLatin1String UnitFlags[8] = {UnitColumn::ManagementFeeAtCheckIn, UnitColumn::OtherFeeAtCheckIn,
+                                        QLatin1String("is_field1"),          QLatin1String("is_field2"),
+                                        QLatin1String("is_field3"),          QLatin1String("is_field4"),
+                                        QLatin1String("is_field5"),          QLatin1String("is_field6")};
 } // namespace
 
 UnitFees unitFees(Database& db, int unitId)
@@ -22,8 +28,8 @@ UnitFees unitFees(Database& db, int unitId)
     if (!db.run(unit, statement.bind(QStringLiteral("id"), unitId)) || !unit.next())
         return fees;
     for (int i = 0; i < 8; ++i) {
-        fees.monthly[i] = unit.value(QString::fromLatin1(UnitAmounts[i])).toString().toDouble();
-        fees.charged[i] = unit.value(QString::fromLatin1(UnitFlags[i])).toBool();
+        fees.monthly[i] = unit.value(QString(UnitAmounts[i])).toString().toDouble();
+        fees.charged[i] = unit.value(QString(UnitFlags[i])).toBool();
     }
     return fees;
 }

@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "data/columns/OperatorColumns.h"
 #include "premises/ui/TfrmSel_fw.h"
 #include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
@@ -123,7 +124,7 @@ QPushButton* TfrmBaseinfo::button(const QString& name) const { return m_buttons.
 
 QWidget* TfrmBaseinfo::editorOf(const QString& column) const
 {
-    if (m_page && column == QStringLiteral("expand1") && m_page->code == 35)
+    if (m_page && column == OperatorColumn::Password && m_page->code == 35)
         return m_password;
     return m_binder ? m_binder->editorOf(column) : nullptr;
 }

@@ -3,6 +3,7 @@
 #include "data/DataAccess.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "data/columns/TenantColumns.h"
 #include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
 #include "widgets/DataGrid.h"
@@ -42,16 +43,16 @@ TfrmClient::TfrmClient(TDM& dataModule, ActionRunner runAction, Pickers::TenantP
         *m_tenants,
         {{QStringLiteral("name"), QStringLiteral("客户名称"), F::Text, GridColumn::Footer::Count, QStringLiteral("客户数：")},
          {QStringLiteral("unitcode"), QStringLiteral("房号"), F::Text, GridColumn::Footer::Count},
-         {QStringLiteral("expand3"), QStringLiteral("联系人")},
-         {QStringLiteral("expand4"), QStringLiteral("联系电话")},
-         {QStringLiteral("expand1"), QStringLiteral("性别")},
-         {QStringLiteral("expand5"), QStringLiteral("籍贯")},
-         {QStringLiteral("expand9"), QStringLiteral("出生日期"), F::Date},
+         {TenantColumn::Contact, QStringLiteral("联系人")},
+         {TenantColumn::Phone, QStringLiteral("联系电话")},
+         {TenantColumn::Sex, QStringLiteral("性别")},
+         {TenantColumn::NativePlace, QStringLiteral("籍贯")},
+         {TenantColumn::BirthDate, QStringLiteral("出生日期"), F::Date},
          {QStringLiteral("dxze"), QStringLiteral("企业类型")},
-         {QStringLiteral("expand15"), QStringLiteral("登记时间"), F::Date},
-         {QStringLiteral("expand2"), QStringLiteral("身份证号")},
-         {QStringLiteral("expand19"), QStringLiteral("银行帐号")},
-         {QStringLiteral("expand20"), QStringLiteral("详细说明")}},
+         {TenantColumn::Registered, QStringLiteral("登记时间"), F::Date},
+         {TenantColumn::IdNumber, QStringLiteral("身份证号")},
+         {TenantColumn::BankAccount, QStringLiteral("银行帐号")},
+         {TenantColumn::Remarks, QStringLiteral("详细说明")}},
         this);
     m_grid = new DataGrid(m_model, this);
     EditMode::setTag(m_grid, TenantModule);
@@ -146,8 +147,8 @@ void TfrmClient::buildEditor()
     EditMode::setTag(m_box, TenantModule);
     auto* grid = new QGridLayout(m_box);
     const QList<QPair<QString, QString>> texts{{QStringLiteral("客户名称"), QStringLiteral("name")},
-                                               {QStringLiteral("联系人"), QStringLiteral("expand3")},
-                                               {QStringLiteral("身份证号"), QStringLiteral("expand2")}};
+                                               {QStringLiteral("联系人"), TenantColumn::Contact},
+                                               {QStringLiteral("身份证号"), TenantColumn::IdNumber}};
     int row = 0;
     for (const auto& [label, column] : texts) {
         auto* edit = new QLineEdit(m_box);
@@ -157,16 +158,16 @@ void TfrmClient::buildEditor()
         grid->addWidget(edit, row++, 1);
     }
     auto* sex = new QComboBox(m_box);
-    sex->setObjectName(QStringLiteral("expand1"));
+    sex->setObjectName(TenantColumn::Sex);
     sex->addItems({QStringLiteral("男"), QStringLiteral("女")});
-    m_binder->bind(sex, QStringLiteral("expand1"));
+    m_binder->bind(sex, TenantColumn::Sex);
     grid->addWidget(new QLabel(QStringLiteral("性别："), m_box), row, 0);
     grid->addWidget(sex, row++, 1);
-    const QList<QPair<QString, QString>> more{{QStringLiteral("籍贯"), QStringLiteral("expand5")},
-                                              {QStringLiteral("银行账号"), QStringLiteral("expand19")},
-                                              {QStringLiteral("联系电话"), QStringLiteral("expand4")}};
-    QDateEdit* birth = WindowParts::dateEdit(QStringLiteral("expand9"), m_box);
-    m_binder->bind(birth, QStringLiteral("expand9"));
+    const QList<QPair<QString, QString>> more{{QStringLiteral("籍贯"), TenantColumn::NativePlace},
+                                              {QStringLiteral("银行账号"), TenantColumn::BankAccount},
+                                              {QStringLiteral("联系电话"), TenantColumn::Phone}};
+    QDateEdit* birth = WindowParts::dateEdit(TenantColumn::BirthDate, m_box);
+    m_binder->bind(birth, TenantColumn::BirthDate);
     for (int i = 0; i < more.size(); ++i) {
         auto* edit = new QLineEdit(m_box);
         edit->setObjectName(more[i].second);
@@ -185,14 +186,14 @@ void TfrmClient::buildEditor()
     m_binder->bind(m_type, QStringLiteral("dxze"));
     grid->addWidget(new QLabel(QStringLiteral("企业类型："), m_box), row, 0);
     grid->addWidget(m_type, row++, 1);
-    QDateEdit* registered = WindowParts::dateEdit(QStringLiteral("expand15"), m_box);
-    m_binder->bind(registered, QStringLiteral("expand15"));
+    QDateEdit* registered = WindowParts::dateEdit(TenantColumn::Registered, m_box);
+    m_binder->bind(registered, TenantColumn::Registered);
     grid->addWidget(new QLabel(QStringLiteral("登记时间："), m_box), row, 0);
     grid->addWidget(registered, row++, 1);
     auto* memo = new QPlainTextEdit(m_box);
-    memo->setObjectName(QStringLiteral("expand20"));
+    memo->setObjectName(TenantColumn::Remarks);
     memo->setMaximumHeight(70);
-    m_binder->bind(memo, QStringLiteral("expand20"));
+    m_binder->bind(memo, TenantColumn::Remarks);
     grid->addWidget(new QLabel(QStringLiteral("详细说明："), m_box), row, 0);
     grid->addWidget(memo, row++, 1);
 
@@ -203,7 +204,7 @@ void TfrmClient::buildEditor()
     m_photo->setAlignment(Qt::AlignCenter);
     grid->addWidget(m_photo, 0, 2, 5, 1, Qt::AlignTop);
 
-    m_binder->onLeave(QStringLiteral("expand2"), [this] { m_editor->idNumberLeft(); });
+    m_binder->onLeave(TenantColumn::IdNumber, [this] { m_editor->idNumberLeft(); });
     m_box->setEnabled(false);
 }
 

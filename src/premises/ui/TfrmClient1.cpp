@@ -3,6 +3,8 @@
 #include "data/DataAccess.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "data/columns/TenantColumns.h"
+#include "data/columns/UnitColumns.h"
 #include "premises/TenantFile.h"
 #include "runtime/TDM.h"
 #include "widgets/DataGrid.h"
@@ -78,25 +80,25 @@ TfrmClient1::TfrmClient1(TDM& dataModule, QWidget* parent) : QDialog(parent), m_
     auto* tenancyGrid = new DataGrid(tenancyModel, this);
     auto* billGrid = new DataGrid(new DatasetModel(*m_bills, billColumns, this), this);
 
-    Fields unitFields{{QStringLiteral("楼栋号"), QStringLiteral("expand7")}, {QStringLiteral("房号"), QStringLiteral("code")},
+    Fields unitFields{{QStringLiteral("楼栋号"), UnitColumn::BuildingNumber}, {QStringLiteral("房号"), QStringLiteral("code")},
                       {QStringLiteral("内部编码"), QStringLiteral("dxze")}, {QStringLiteral("房屋类型"), QStringLiteral("fwlx")},
-                      {QStringLiteral("面积"), QStringLiteral("expand1")}, {QStringLiteral("租金单价"), QStringLiteral("expand2")},
+                      {QStringLiteral("面积"), UnitColumn::Area}, {QStringLiteral("租金单价"), UnitColumn::RentPerArea},
                       {QStringLiteral("房屋押金"), QStringLiteral("yj1")}, {QStringLiteral("水电押金"), QStringLiteral("yj2")},
                       {QStringLiteral("设备押金"), QStringLiteral("yj3")}, {QStringLiteral("其他押金"), QStringLiteral("yj4")},
-                      {QStringLiteral("管理处"), QStringLiteral("expand30")}, {QStringLiteral("押金合计"), QStringLiteral("expand4")},
-                      {QStringLiteral("管理费单价"), QStringLiteral("ckzj")}, {QStringLiteral("房屋租金"), QStringLiteral("expand5")},
-                      {QStringLiteral("房屋地址"), QStringLiteral("addr")}, {name("field0"), QStringLiteral("expand13")},
-                      {name("field01"), QStringLiteral("expand14")}};
+                      {QStringLiteral("管理处"), UnitColumn::Office}, {QStringLiteral("押金合计"), UnitColumn::DepositTotal},
+                      {QStringLiteral("管理费单价"), QStringLiteral("ckzj")}, {QStringLiteral("房屋租金"), UnitColumn::Rent},
+                      {QStringLiteral("房屋地址"), QStringLiteral("addr")}, {name("field0"), UnitColumn::ManagementFee},
+                      {name("field01"), UnitColumn::OtherFee}};
     for (int i = 1; i <= 6; ++i)
         unitFields.append({m_dm.setting(QStringLiteral("field%1").arg(i)), QStringLiteral("field%1").arg(i)});
     const QStringList meters{QStringLiteral("rs"), QStringLiteral("ls"), QStringLiteral("db"), QStringLiteral("mq")};
     for (int i = 0; i < 4; ++i)
         unitFields.append({m_dm.setting(meters[i]) + QStringLiteral("单价"), QStringLiteral("z%1").arg(i + 1)});
-    unitFields.append({QStringLiteral("设备及其它详细说明"), QStringLiteral("expand20")});
-    const Fields tenantFields{{QStringLiteral("客户名称"), QStringLiteral("name")}, {QStringLiteral("身份证号"), QStringLiteral("expand2")},
-                              {QStringLiteral("性别"), QStringLiteral("expand1")}, {QStringLiteral("籍贯"), QStringLiteral("expand5")},
-                              {QStringLiteral("出生日期"), QStringLiteral("expand9")}, {QStringLiteral("银行账号"), QStringLiteral("expand19")},
-                              {QStringLiteral("联系人"), QStringLiteral("expand3")}, {QStringLiteral("联系电话"), QStringLiteral("expand4")}};
+    unitFields.append({QStringLiteral("设备及其它详细说明"), UnitColumn::Details});
+    const Fields tenantFields{{QStringLiteral("客户名称"), QStringLiteral("name")}, {QStringLiteral("身份证号"), TenantColumn::IdNumber},
+                              {QStringLiteral("性别"), TenantColumn::Sex}, {QStringLiteral("籍贯"), TenantColumn::NativePlace},
+                              {QStringLiteral("出生日期"), TenantColumn::BirthDate}, {QStringLiteral("银行账号"), TenantColumn::BankAccount},
+                              {QStringLiteral("联系人"), TenantColumn::Contact}, {QStringLiteral("联系电话"), TenantColumn::Phone}};
     Fields tenancyFields{{QStringLiteral("开始日期"), QStringLiteral("startdate")}, {QStringLiteral("结束日期"), QStringLiteral("enddate")},
                          {QStringLiteral("租金递增日期"), QStringLiteral("zjdzrq")}};
     const QStringList readings{QStringLiteral("rs"), QStringLiteral("ls"), QStringLiteral("df"), QStringLiteral("mq")};

@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "data/GridStyles.h"
 #include "data/RecordLocks.h"
+#include "data/columns/UnitColumns.h"
 #include "framework/Clock.h"
 #include "framework/Messages.h"
 #include "premises/UnitRegister.h"
@@ -105,8 +106,8 @@ QList<GridColumn> TfrmFw::gridColumns() const
     const bool minimums = m_dm.setting(QStringLiteral("is_zd")) != QLatin1String("0");
     const bool losses = m_dm.setting(QStringLiteral("is_sh")) != QLatin1String("0");
     QList<GridColumn> columns{
-        {QStringLiteral("expand30"), QStringLiteral("管理处"), F::Text, GridColumn::Footer::Count, QStringLiteral("房间数：")},
-        {QStringLiteral("expand7"), QStringLiteral("楼栋号"), F::Text, GridColumn::Footer::Count},
+        {UnitColumn::Office, QStringLiteral("管理处"), F::Text, GridColumn::Footer::Count, QStringLiteral("房间数：")},
+        {UnitColumn::BuildingNumber, QStringLiteral("楼栋号"), F::Text, GridColumn::Footer::Count},
         {QStringLiteral("code"), QStringLiteral("房号")},
         {QStringLiteral("dxze"), QStringLiteral("内部编码")},
         {QStringLiteral("tp"), QStringLiteral("对应企业")},
@@ -116,15 +117,15 @@ QList<GridColumn> TfrmFw::gridColumns() const
         {QStringLiteral("zjyxq"), QStringLiteral("租金有效期"), F::Date, GridColumn::Footer::None, QString(), GridStyles::HighlightStyle1},
         {QStringLiteral("tp"), QStringLiteral("特殊标志")},
         {QStringLiteral("jfdate"), QStringLiteral("结算时间"), F::Integer},
-        {QStringLiteral("expand9"), QStringLiteral("退房日期"), F::Date},
-        {QStringLiteral("expand1"), QStringLiteral("面积")},
-        {QStringLiteral("expand2"), QStringLiteral("租金单价")},
+        {UnitColumn::LastCheckOut, QStringLiteral("退房日期"), F::Date},
+        {UnitColumn::Area, QStringLiteral("面积")},
+        {UnitColumn::RentPerArea, QStringLiteral("租金单价")},
         {QStringLiteral("ckzj"), QStringLiteral("管理费单价"), F::Money},
-        {QStringLiteral("expand5"), QStringLiteral("房屋租金"), F::Money},
-        {QStringLiteral("expand13"), name(QStringLiteral("field0")), F::Money},
-        {QStringLiteral("expand10"), QStringLiteral("已入住"), F::Check},
-        {QStringLiteral("expand4"), QStringLiteral("押金合计")},
-        {QStringLiteral("expand14"), name(QStringLiteral("field01")), F::Money}};
+        {UnitColumn::Rent, QStringLiteral("房屋租金"), F::Money},
+        {UnitColumn::ManagementFee, name(QStringLiteral("field0")), F::Money},
+        {UnitColumn::Let, QStringLiteral("已入住"), F::Check},
+        {UnitColumn::DepositTotal, QStringLiteral("押金合计")},
+        {UnitColumn::OtherFee, name(QStringLiteral("field01")), F::Money}};
     for (int i = 1; i <= 6; ++i)
         columns.append({QStringLiteral("field%1").arg(i), name(QStringLiteral("field%1").arg(i)), F::Money});
     const QStringList meters = meterKeys();
@@ -138,7 +139,7 @@ QList<GridColumn> TfrmFw::gridColumns() const
         columns.append({QStringLiteral("sbsl%1").arg(i), QStringLiteral("最低用量"), F::Number});
     for (int i = 1; i <= 4; ++i)
         columns.append({QStringLiteral("bl%1").arg(i), name(meters[i - 1]) + QStringLiteral("倍率"), F::Number});
-    columns.append({QStringLiteral("expand20"), QStringLiteral("详细说明")});
+    columns.append({UnitColumn::Details, QStringLiteral("详细说明")});
     columns.append({QStringLiteral("js_man"), QStringLiteral("加锁人")});
     columns.append({QStringLiteral("js_date"), QStringLiteral("加锁/解锁时间"), F::DateTime});
     return columns;
@@ -187,8 +188,8 @@ QWidget* TfrmFw::buildEditor()
             ++row;
     };
     auto* building = new QComboBox(m_editorBox);
-    building->setObjectName(QStringLiteral("expand7"));
-    m_binder->bindLookup(building, QStringLiteral("expand7"), UnitRegister::buildings(m_dm.db()));
+    building->setObjectName(UnitColumn::BuildingNumber);
+    m_binder->bindLookup(building, UnitColumn::BuildingNumber, UnitRegister::buildings(m_dm.db()));
     place(QStringLiteral("楼栋号"), building, 0);
     QLineEdit* lockedBy = lineEdit(QStringLiteral("js_man"), m_editorBox, true);
     m_binder->bind(lockedBy, QStringLiteral("js_man"));
@@ -196,21 +197,21 @@ QWidget* TfrmFw::buildEditor()
 
     const QList<QPair<QString, QString>> texts{{QStringLiteral("房号"), QStringLiteral("code")},
                                                {QStringLiteral("内部编码"), QStringLiteral("dxze")},
-                                               {QStringLiteral("管理处"), QStringLiteral("expand30")}};
+                                               {QStringLiteral("管理处"), UnitColumn::Office}};
     for (int i = 0; i < texts.size(); ++i) {
         QLineEdit* edit = lineEdit(texts[i].second, m_editorBox);
         m_binder->bind(edit, texts[i].second);
         place(texts[i].first, edit, i % 2);
     }
-    QLineEdit* area = lineEdit(QStringLiteral("expand1"), m_editorBox);
-    m_binder->bindNumberText(area, QStringLiteral("expand1"));
+    QLineEdit* area = lineEdit(UnitColumn::Area, m_editorBox);
+    m_binder->bindNumberText(area, UnitColumn::Area);
     place(QStringLiteral("面积"), area, 1);
     auto* unitType = new QComboBox(m_editorBox);
-    unitType->setObjectName(QStringLiteral("expand8"));
-    m_binder->bindLookup(unitType, QStringLiteral("expand8"), UnitRegister::unitTypes(m_dm.db()));
+    unitType->setObjectName(UnitColumn::UnitTypeId);
+    m_binder->bindLookup(unitType, UnitColumn::UnitTypeId, UnitRegister::unitTypes(m_dm.db()));
     place(QStringLiteral("房屋类型"), unitType, 0);
-    QLineEdit* rentRate = lineEdit(QStringLiteral("expand2"), m_editorBox);
-    m_binder->bindNumberText(rentRate, QStringLiteral("expand2"));
+    QLineEdit* rentRate = lineEdit(UnitColumn::RentPerArea, m_editorBox);
+    m_binder->bindNumberText(rentRate, UnitColumn::RentPerArea);
     place(QStringLiteral("租金单价"), rentRate, 1);
     const QList<QPair<QString, QString>> numbers{{QStringLiteral("管理费单价"), QStringLiteral("ckzj")},
                                                  {QStringLiteral("房屋押金"), QStringLiteral("yj1")},
@@ -220,19 +221,19 @@ QWidget* TfrmFw::buildEditor()
         m_binder->bindNumber(edit, numbers[i].second);
         place(numbers[i].first, edit, i % 2);
     }
-    QLineEdit* total = lineEdit(QStringLiteral("expand4"), m_editorBox, true);
-    m_binder->bind(total, QStringLiteral("expand4"));
+    QLineEdit* total = lineEdit(UnitColumn::DepositTotal, m_editorBox, true);
+    m_binder->bind(total, UnitColumn::DepositTotal);
     place(QStringLiteral("押金合计"), total, 1);
-    QLineEdit* rent = lineEdit(QStringLiteral("expand5"), m_editorBox);
-    m_binder->bindNumberText(rent, QStringLiteral("expand5"));
+    QLineEdit* rent = lineEdit(UnitColumn::Rent, m_editorBox);
+    m_binder->bindNumberText(rent, UnitColumn::Rent);
     place(QStringLiteral("房屋租金"), rent, 0);
     ++row;
 
     auto* fees = new QGroupBox(QStringLiteral("房屋费用"), m_editorBox);
     auto* feeGrid = new QGridLayout(fees);
-    QStringList feeColumns{QStringLiteral("expand13"), QStringLiteral("expand14")};
+    QStringList feeColumns{UnitColumn::ManagementFee, UnitColumn::OtherFee};
     QStringList feeKeys{QStringLiteral("field0"), QStringLiteral("field01")};
-    QStringList flagColumns{QStringLiteral("expand21"), QStringLiteral("expand22")};
+    QStringList flagColumns{UnitColumn::ManagementFeeAtCheckIn, UnitColumn::OtherFeeAtCheckIn};
     for (int i = 1; i <= 6; ++i) {
         feeColumns << QStringLiteral("field%1").arg(i);
         feeKeys << QStringLiteral("field%1").arg(i);
@@ -250,10 +251,10 @@ QWidget* TfrmFw::buildEditor()
         feeGrid->addWidget(charged, i / 2, (i % 2) * 3 + 2);
     }
     auto* perHead = new QCheckBox(QStringLiteral("平摊冷水费"), fees);
-    perHead->setObjectName(QStringLiteral("expand11"));
-    m_binder->bind(perHead, QStringLiteral("expand11"));
-    QLineEdit* perHeadAmount = lineEdit(QStringLiteral("expand12"), fees);
-    m_binder->bindNumber(perHeadAmount, QStringLiteral("expand12"));
+    perHead->setObjectName(UnitColumn::SharedColdWater);
+    m_binder->bind(perHead, UnitColumn::SharedColdWater);
+    QLineEdit* perHeadAmount = lineEdit(UnitColumn::ColdWaterPerHead, fees);
+    m_binder->bindNumber(perHeadAmount, UnitColumn::ColdWaterPerHead);
     feeGrid->addWidget(perHead, 4, 0);
     feeGrid->addWidget(new QLabel(QStringLiteral("每人每月："), fees), 4, 3);
     feeGrid->addWidget(perHeadAmount, 4, 4);
@@ -288,17 +289,17 @@ QWidget* TfrmFw::buildEditor()
     grid->addWidget(meters, row++, 0, 1, 4);
 
     auto* memo = new QPlainTextEdit(m_editorBox);
-    memo->setObjectName(QStringLiteral("expand20"));
+    memo->setObjectName(UnitColumn::Details);
     memo->setMaximumHeight(70);
-    m_binder->bind(memo, QStringLiteral("expand20"));
+    m_binder->bind(memo, UnitColumn::Details);
     grid->addWidget(new QLabel(QStringLiteral("详细说明："), m_editorBox), row, 0);
     grid->addWidget(memo, row, 1, 1, 3);
 
-    for (const char* column : {"expand1", "expand2", "ckzj"})
-        m_binder->onLeave(QString::fromLatin1(column), [this] { m_editor->areaOrRateLeft(); });
+    for (QLatin1String column : {UnitColumn::Area, UnitColumn::RentPerArea, UnitColumn::ManagementFeePrice})
+        m_binder->onLeave(column, [this] { m_editor->areaOrRateLeft(); });
     for (const char* column : {"yj1", "yj2"})
         m_binder->onLeave(QString::fromLatin1(column), [this] { m_editor->depositLeft(); });
-    m_binder->onLeave(QStringLiteral("expand7"), [this] { m_editor->buildingLeft(); });
+    m_binder->onLeave(UnitColumn::BuildingNumber, [this] { m_editor->buildingLeft(); });
     m_binder->onLeave(QStringLiteral("code"), [this] { m_editor->codeLeft(); });
     m_editorBox->setEnabled(false);
     return m_editorBox;
@@ -319,7 +320,7 @@ void TfrmFw::buildButtons(QHBoxLayout* row)
     add(QStringLiteral("基本设置"), [this] { m_runAction(QStringLiteral("act_start_system")); });
     add(QStringLiteral("房屋楼栋"), [this] {
         m_runAction(QStringLiteral("act_base_add"));
-        m_binder->bindLookup(findChild<QComboBox*>(QStringLiteral("expand7")), QStringLiteral("expand7"),
+        m_binder->bindLookup(findChild<QComboBox*>(UnitColumn::BuildingNumber), UnitColumn::BuildingNumber,
                              UnitRegister::buildings(m_dm.db()));
     });
     add(QStringLiteral("入住登记"), [this] { checkIn(); });
@@ -335,7 +336,7 @@ void TfrmFw::buildButtons(QHBoxLayout* row)
     });
     add(QStringLiteral("删除"), [this] { m_editor->remove(); });
     add(QStringLiteral("保存"), [this] {
-        m_editor->save(findChild<QComboBox*>(QStringLiteral("expand8"))->currentText());
+        m_editor->save(findChild<QComboBox*>(UnitColumn::UnitTypeId)->currentText());
     })->setEnabled(false);
     add(QStringLiteral("取消"), [this] { m_editor->cancel(); })->setEnabled(false);
 }

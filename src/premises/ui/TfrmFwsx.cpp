@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "data/GridStyles.h"
+#include "data/columns/UnitColumns.h"
 #include "framework/Messages.h"
 #include "premises/UnitRegister.h"
 #include "runtime/TDM.h"
@@ -54,7 +55,7 @@ TfrmFwsx::TfrmFwsx(TDM& dataModule, QWidget* parent) : QDialog(parent), m_dm(dat
     m_units = std::make_unique<Dataset>(m_dm.db(), QStringLiteral("units"));
     auto* model = new OrderModel(
         *m_units,
-        {{QStringLiteral("expand30"), QStringLiteral("管理处"), GridColumn::Format::Text, GridColumn::Footer::Count,
+        {{UnitColumn::Office, QStringLiteral("管理处"), GridColumn::Format::Text, GridColumn::Footer::Count,
           QStringLiteral("房间数：")},
          {QStringLiteral("code"), QStringLiteral("房号")},
          {QStringLiteral("dxze"), QStringLiteral("内部编码")},

@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/GridStyles.h"
+#include "data/columns/UnitColumns.h"
 #include "premises/UnitRegister.h"
 
 namespace {
@@ -9,8 +10,8 @@ using F = GridColumn::Format;
 
 QList<GridColumn> unitColumns()
 {
-    return {{QStringLiteral("expand30"), QStringLiteral("管理处"), F::Text, GridColumn::Footer::Count, QStringLiteral("房间数：")},
-            {QStringLiteral("expand7"), QStringLiteral("楼栋号")},
+    return {{UnitColumn::Office, QStringLiteral("管理处"), F::Text, GridColumn::Footer::Count, QStringLiteral("房间数：")},
+            {UnitColumn::BuildingNumber, QStringLiteral("楼栋号")},
             {QStringLiteral("code"), QStringLiteral("房号")},
             {QStringLiteral("dxze"), QStringLiteral("内部编码")},
             {QStringLiteral("zkhname"), QStringLiteral("客户名称")},

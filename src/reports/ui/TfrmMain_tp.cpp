@@ -3,6 +3,7 @@
 #include "data/DataAccess.h"
 #include "data/Dataset.h"
 #include "data/GridStyles.h"
+#include "data/columns/UnitColumns.h"
 #include "framework/Clock.h"
 #include "framework/LunarCalendar.h"
 #include "framework/Messages.h"
@@ -108,19 +109,19 @@ TfrmMain_tp::TfrmMain_tp(TDM& dataModule, ActionRunner runAction, QWidget* paren
 
     const QString field0 = m_dm.setting(QStringLiteral("field0"));
     const QString field01 = m_dm.setting(QStringLiteral("field01"));
-    QList<GridColumn> vacant{col(QStringLiteral("expand30"), QStringLiteral("管理处")),
-                             col(QStringLiteral("expand7"), QStringLiteral("楼栋号")),
+    QList<GridColumn> vacant{col(UnitColumn::Office, QStringLiteral("管理处")),
+                             col(UnitColumn::BuildingNumber, QStringLiteral("楼栋号")),
                              counted(QStringLiteral("code"), QStringLiteral("房号"), QStringLiteral("空房数：")),
                              col(QStringLiteral("typename"), QStringLiteral("房屋类型")),
-                             col(QStringLiteral("expand1"), QStringLiteral("面积")),
-                             col(QStringLiteral("expand2"), QStringLiteral("朝向")),
-                             col(QStringLiteral("expand4"), QStringLiteral("押金")),
-                             col(QStringLiteral("expand5"), QStringLiteral("房屋租金"), F::Money),
-                             col(QStringLiteral("expand13"), field0, F::Money),
-                             col(QStringLiteral("expand14"), field01, F::Money)};
+                             col(UnitColumn::Area, QStringLiteral("面积")),
+                             col(UnitColumn::RentPerArea, QStringLiteral("朝向")),
+                             col(UnitColumn::DepositTotal, QStringLiteral("押金")),
+                             col(UnitColumn::Rent, QStringLiteral("房屋租金"), F::Money),
+                             col(UnitColumn::ManagementFee, field0, F::Money),
+                             col(UnitColumn::OtherFee, field01, F::Money)};
     for (int i = 1; i <= 6; ++i)
         vacant << col(QStringLiteral("field%1").arg(i), m_dm.setting(QStringLiteral("field%1").arg(i)), F::Money);
-    vacant << col(QStringLiteral("expand20"), QStringLiteral("设备及其他详细说明"));
+    vacant << col(UnitColumn::Details, QStringLiteral("设备及其他详细说明"));
     addGrid(QStringLiteral("vacant"), vacant, false);
     m_pages->addTab(gridPage({{QStringLiteral("vacant"), QString()}}), QStringLiteral("空房查看"));
 

@@ -3,6 +3,7 @@
 #include "data/DataAccess.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "data/columns/UnitColumns.h"
 #include "framework/Messages.h"
 #include "runtime/TDM.h"
 #include "tenancy/RentTerms.h"
@@ -34,18 +35,18 @@ TfrmYskbg::TfrmYskbg(TDM& dataModule, const QString& unitCode, QWidget* parent) 
     auto* model = new DatasetModel(
         *m_units,
         {{QStringLiteral("code"), QStringLiteral("房号"), F::Text, GridColumn::Footer::Count, QStringLiteral("记录数：")},
-         {QStringLiteral("expand30"), QStringLiteral("管理处")},
+         {UnitColumn::Office, QStringLiteral("管理处")},
          {QStringLiteral("dxze"), QStringLiteral("内部编码")},
          {QStringLiteral("zkhname"), QStringLiteral("客户名称")},
          {QStringLiteral("startdate"), QStringLiteral("合同开始日期"), F::Date},
          {QStringLiteral("zjyxq"), QStringLiteral("租金有效期"), F::Date},
          {QStringLiteral("yskye"), QStringLiteral("结余"), F::Money, GridColumn::Footer::Sum},
-         {QStringLiteral("expand9"), QStringLiteral("退房日期"), F::Date},
+         {UnitColumn::LastCheckOut, QStringLiteral("退房日期"), F::Date},
          {QStringLiteral("jzlx"), QStringLiteral("收费类型")},
          {QStringLiteral("enddate"), QStringLiteral("合同结束日期"), F::Date},
-         {QStringLiteral("expand5"), QStringLiteral("房屋租金"), F::Money},
+         {UnitColumn::Rent, QStringLiteral("房屋租金"), F::Money},
          {QStringLiteral("ckzj"), QStringLiteral("参考租金"), F::Money},
-         {QStringLiteral("expand10"), QStringLiteral("已入住"), F::Check}},
+         {UnitColumn::Let, QStringLiteral("已入住"), F::Check}},
         this);
     m_grid = new DataGrid(model, this);
 
@@ -77,8 +78,8 @@ TfrmYskbg::TfrmYskbg(TDM& dataModule, const QString& unitCode, QWidget* parent) 
     m_cycle = new QComboBox(m_box);
     m_cycle->setObjectName(QStringLiteral("cycle"));
     m_cycle->addItems(RentTerms::cycles());
-    QDateEdit* checkOut = WindowParts::dateEdit(QStringLiteral("expand9"), m_box);
-    m_binder->bind(checkOut, QStringLiteral("expand9"));
+    QDateEdit* checkOut = WindowParts::dateEdit(UnitColumn::LastCheckOut, m_box);
+    m_binder->bind(checkOut, UnitColumn::LastCheckOut);
     auto* form = new QFormLayout(m_box);
     form->addRow(QStringLiteral("房号："), code);
     form->addRow(QStringLiteral("结余："), balance);
