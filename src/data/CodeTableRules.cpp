@@ -2,7 +2,6 @@
 
 #include "data/Database.h"
 #include "data/columns/BuildingColumns.h"
-#include "framework/Messages.h"
 
 #include <QSqlQuery>
 
@@ -26,13 +25,13 @@ bool IsUnitVacant(Database& db, int unitId)
     return exists(db, statement);
 }
 
-QString RentCycleOf(Database& db, const SqlStatement& whereClause)
+Result<QString> RentCycleOf(Database& db, const SqlStatement& whereClause)
 {
     QSqlQuery query;
     const QString cycle = db.run(query, SqlStatement(QStringLiteral("select jzlx from client_into")).append(whereClause)) && query.next() ? query.value(0).toString() : QString();
     if (cycle.isEmpty())
-        Messages::current().warn(QStringLiteral("客户入住的地方存在没有设置[收费类型]的记录,请先在客户入住功能里进行纠"
-                                                "正,再进行处理!"));
+        return Result<QString>::failure(QStringLiteral("客户入住的地方存在没有设置[收费类型]的记录,请先在客户入住功能里进行纠"
+                                                       "正,再进行处理!"));
     return cycle;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/Result.h"
+
 #include "data/SqlStatement.h"
 
 class Database;
@@ -11,8 +13,8 @@ QString CodeColumnOf(int kind);
 // The unit exists and is not let.
 bool IsUnitVacant(Database& db, int unitId);
 // The rent cycle of the first tenancy the condition finds ("where ..." with its parameters).
-// An empty cycle is shown as a fault to correct and "" is returned.
-QString RentCycleOf(Database& db, const SqlStatement& whereClause);
+// An empty cycle is a fault to correct, reported as such.
+Result<QString> RentCycleOf(Database& db, const SqlStatement& whereClause);
 // No row of the kind has the code yet (buildings, kind 16, are told apart by expand4).
 bool CodeIsFreeForNew(Database& db, int kind, const QString& code);
 // As CodeIsFreeForNew, but a row may keep its own previous code.

@@ -2,20 +2,21 @@
 
 #include "data/Database.h"
 #include "data/Dataset.h"
-#include "framework/Messages.h"
 
-bool OpenQuery(const SqlStatement& statement, Dataset& dataset)
+Status OpenQuery(const SqlStatement& statement, Dataset& dataset)
 {
     if (dataset.open(statement))
-        return true;
-    Messages::current().warn(QStringLiteral("数据读取出错：\n") + statement.expanded() + QStringLiteral("\n") +
-                             dataset.lastError());
-    return false;
+        return Status::success();
+    return Status::failure(QStringLiteral("数据读取出错：\n") + statement.expanded() + QStringLiteral("\n") +
+                           dataset.lastError());
 }
 
-bool HasRows(const SqlStatement& statement, Dataset& dataset)
+Result<bool> HasRows(const SqlStatement& statement, Dataset& dataset)
 {
-    return OpenQuery(statement, dataset) && !dataset.isEmpty();
+    const Status opened = OpenQuery(statement, dataset);
+    if (!opened)
+        return Result<bool>::failure(opened.error());
+    return !dataset.isEmpty();
 }
 
 bool ExecSql(const SqlStatement& statement, Database& db) { return db.execute(statement); }

@@ -3,39 +3,35 @@
 #include "data/DataAccess.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
-#include "framework/Messages.h"
 
 namespace {
 const QString NotANumber = QStringLiteral("输入不正确,请输入数值型!");
 }
 
-bool CheckNumber(const QString& text)
+Status CheckNumber(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
-        return true;
+        return Status::success();
     bool ok = false;
     trimmed.toDouble(&ok);
-    if (!ok)
-        Messages::current().warn(NotANumber);
-    return ok;
+    return ok ? Status::success() : Status::failure(NotANumber);
 }
 
-bool CheckRequired(const QString& value, const QString& label)
+Status CheckRequired(const QString& value, const QString& label)
 {
     if (!value.trimmed().isEmpty())
-        return true;
-    Messages::current().warn(label + QStringLiteral("不能为空!"));
-    return false;
+        return Status::success();
+    return Status::failure(label + QStringLiteral("不能为空!"));
 }
 
-bool CheckRequiredAll(const QStringList& values, const QStringList& labels)
+Status CheckRequiredAll(const QStringList& values, const QStringList& labels)
 {
     for (qsizetype i = 0; i < values.size(); ++i) {
-        if (!CheckRequired(values[i], labels.value(i)))
-            return false;
+        if (Status required = CheckRequired(values[i], labels.value(i)); !required)
+            return required;
     }
-    return true;
+    return Status::success();
 }
 
 QString NormalizeDatePart(int partIndex, const QString& text, bool wholeDate)
@@ -54,33 +50,33 @@ QString NormalizeDatePart(int partIndex, const QString& text, bool wholeDate)
     return text;
 }
 
-bool ReopenQuery(Dataset& dataset) { return OpenQuery(dataset.statement(), dataset); }
+Status ReopenQuery(Dataset& dataset) { return OpenQuery(dataset.statement(), dataset); }
 
-bool PostRow(Dataset& dataset)
+Status PostRow(Dataset& dataset)
 {
     if (dataset.post())
-        return true;
-    Messages::current().warn(QStringLiteral("保存失败：") + dataset.lastError());
-    return false;
+        return Status::success();
+    return Status::failure(QStringLiteral("保存失败：") + dataset.lastError());
 }
 
-bool PostAndReopen(Dataset& dataset)
+Status PostAndReopen(Dataset& dataset)
 {
     const QVariant id = dataset.value(QStringLiteral("id"));
-    if (!PostRow(dataset) || !ReopenQuery(dataset))
-        return false;
+    if (Status posted = PostRow(dataset); !posted)
+        return posted;
+    if (Status reopened = ReopenQuery(dataset); !reopened)
+        return reopened;
     dataset.locate(QStringLiteral("id"), id);
-    return true;
+    return Status::success();
 }
 
-bool ConfirmDelete(Dataset& dataset, const QString& noun)
+Status ConfirmDelete(Dataset& dataset, const QString& noun, const Confirm& confirm)
 {
-    if (!Messages::current().ask(QStringLiteral("是否要删除该") + noun) || dataset.isEmpty())
-        return false;
+    if (!confirm(QStringLiteral("是否要删除该") + noun) || dataset.isEmpty())
+        return Status::failure({});
     if (dataset.deleteCurrent())
-        return true;
-    Messages::current().warn(QStringLiteral("删除失败：") + dataset.lastError());
-    return false;
+        return Status::success();
+    return Status::failure(QStringLiteral("删除失败：") + dataset.lastError());
 }
 
 bool DeleteWhere(Database& db, const QString& table, const SqlStatement& condition)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/Result.h"
+
 #include <QString>
 
 #include <functional>
@@ -15,15 +17,16 @@ public:
 
     static Tclass_ctr_Baseinfo& instance();
 
-    // Inserts a row with a new id and the kind; returns the id as text ("" when none was issued).
-    QString AddRecord(Dataset& dataset, int kind, const ModeSwitch& toggleEditMode);
-    bool EditRecord(Dataset& dataset, const ModeSwitch& toggleEditMode);
-    // Saves when the code is free within the kind; otherwise shows label + "已经存在,请输入其他" +
-    // label and leaves the row in its state.
-    bool SaveRecord(int kind, Dataset& dataset, const ModeSwitch& toggleEditMode, const QString& label,
-                    const QString& code);
-    // With checkInUse, a row still referred to is refused with noun + "已经使用,不能进行删除!".
-    bool DeleteRecord(int kind, Dataset& dataset, bool checkInUse, const QString& noun);
+    // Inserts a row with a new id and the kind; returns the id.
+    Result<int> AddRecord(Dataset& dataset, int kind, const ModeSwitch& toggleEditMode);
+    Status EditRecord(Dataset& dataset, const ModeSwitch& toggleEditMode);
+    // Saves when the code is free within the kind; otherwise label + "已经存在,请输入其他" + label,
+    // and the row stays in its state.
+    Status SaveRecord(int kind, Dataset& dataset, const ModeSwitch& toggleEditMode, const QString& label,
+                      const QString& code);
+    // With checkInUse, a row still referred to is refused with noun + "已经使用,不能进行删除!";
+    // otherwise confirm is asked before the row goes.
+    Status DeleteRecord(int kind, Dataset& dataset, bool checkInUse, const QString& noun, const Confirm& confirm);
     void CancelEdit(Dataset& dataset, const ModeSwitch& toggleEditMode);
 
     QString previousCode() const { return m_previousCode; }

@@ -99,7 +99,7 @@ Result<QString> AmountInWords(const QString& amount)
     return sign + r;
 }
 
-Result<QString> AmountInWords(double amount)
+QString AmountInWords(double amount)
 {
-    return AmountInWords(QString::number(amount, 'f', 2));
+    return AmountInWords(QString::number(amount, 'f', 2)).value();
 }

@@ -1,6 +1,5 @@
 #include "framework/DateText.h"
 
-#include "framework/Messages.h"
 
 namespace {
 const QString ShiftKindOutOfRange = QStringLiteral("输入的时间标识超出范围，表示为0，1，2！");
@@ -39,16 +38,12 @@ QDate AddMonths(int months, int year, int month, int day)
     return QDate(targetYear, targetMonth, std::min(day, lastDay));
 }
 
-QString ShiftDate(const QString& yyyymmdd, int amount, int kind)
+Result<QString> ShiftDate(const QString& yyyymmdd, int amount, int kind)
 {
-    if (kind < Years || kind > Days) {
-        Messages::current().warn(ShiftKindOutOfRange);
-        return {};
-    }
-    if (yyyymmdd.size() != 8 || !allDigits(yyyymmdd)) {
-        Messages::current().warn(ShiftBadText);
-        return {};
-    }
+    if (kind < Years || kind > Days)
+        return Result<QString>::failure(ShiftKindOutOfRange);
+    if (yyyymmdd.size() != 8 || !allDigits(yyyymmdd))
+        return Result<QString>::failure(ShiftBadText);
     const int year = yyyymmdd.mid(0, 4).toInt();
     const int month = yyyymmdd.mid(4, 2).toInt();
     const int day = yyyymmdd.mid(6, 2).toInt();
@@ -68,21 +63,17 @@ QString ShiftDate(const QString& yyyymmdd, int amount, int kind)
         result = QDate(year, month, day).addDays(amount);
         break;
     }
-    if (!result.isValid()) {
-        Messages::current().warn(ShiftBadText);
-        return {};
-    }
+    if (!result.isValid())
+        return Result<QString>::failure(ShiftBadText);
     return result.toString(QStringLiteral("yyyyMMdd"));
 }
 
-QString FormatDateText(const QString& text, QChar separator)
+Result<QString> FormatDateText(const QString& text, QChar separator)
 {
     bool ok = false;
     const qlonglong number = text.trimmed().toLongLong(&ok);
-    if (!ok) {
-        Messages::current().warn(FormatBadText);
-        return {};
-    }
+    if (!ok)
+        return Result<QString>::failure(FormatBadText);
     QString digits = PadLeft(QString::number(number < 0 ? -number : number), QStringLiteral("0"), 8);
     digits.insert(6, separator);
     digits.insert(4, separator);

@@ -2,6 +2,8 @@
 
 #include <QChar>
 #include <QDate>
+#include "framework/Result.h"
+
 #include <QString>
 
 // Date arithmetic on dates and on eight-digit "yyyymmdd" texts.
@@ -14,11 +16,11 @@ QDate AddMonths(int months, int year, int month, int day);
 
 enum ShiftKind { Years = 0, Months = 1, Days = 2 };
 
-// Shifts a "yyyymmdd" text by `amount` years, months or days; on bad input shows why and returns "".
-QString ShiftDate(const QString& yyyymmdd, int amount, int kind);
+// Shifts a "yyyymmdd" text by `amount` years, months or days; bad input is refused with the reason.
+Result<QString> ShiftDate(const QString& yyyymmdd, int amount, int kind);
 
 // Inserts the date separator after the fourth and sixth digit; the parts are not checked to form a date.
-QString FormatDateText(const QString& text, QChar separator = QLatin1Char('-'));
+Result<QString> FormatDateText(const QString& text, QChar separator = QLatin1Char('-'));
 
 } // namespace DateText
 

@@ -1,25 +1,22 @@
 #include "framework/FileServices.h"
 
-#include "framework/Messages.h"
-
 #include <QFile>
 #include <QFileInfo>
 
 namespace FileServices {
 
-bool RenameFileTo(const QString& oldName, const QString& newName)
+Status RenameFileTo(const QString& oldName, const QString& newName)
 {
     if (QFile::rename(oldName, newName))
-        return true;
-    Messages::current().warn(QStringLiteral("文件改名失败！") + oldName + QStringLiteral(" To ") + newName);
-    return false;
+        return Status::success();
+    return Status::failure(QStringLiteral("文件改名失败！") + oldName + QStringLiteral(" To ") + newName);
 }
 
-QString FileNameOf(const QString& path)
+Result<QString> FileNameOf(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     if (name.isEmpty())
-        Messages::current().warn(QStringLiteral("文件路径") + path + QStringLiteral("错误，无法得到改路径下的文件名！"));
+        return Result<QString>::failure(QStringLiteral("文件路径") + path + QStringLiteral("错误，无法得到改路径下的文件名！"));
     return name;
 }
 
@@ -29,7 +26,7 @@ QString FileExtOf(const QString& path)
     return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
 }
 
-QString CopyFiles(const QString& source, const QString& target)
+Result<QString> CopyFiles(const QString& source, const QString& target)
 {
     QString destination = target;
     const QFileInfo info(target);
@@ -37,10 +34,8 @@ QString CopyFiles(const QString& source, const QString& target)
         const QString ext = info.completeSuffix().isEmpty() ? QString() : QLatin1Char('.') + info.completeSuffix();
         destination = info.path() + QLatin1Char('/') + info.baseName() + QStringLiteral(" (%1)").arg(n) + ext;
     }
-    if (!QFile::copy(source, destination)) {
-        Messages::current().warn(QStringLiteral("文件复制失败！") + source + QStringLiteral(" To ") + destination);
-        return {};
-    }
+    if (!QFile::copy(source, destination))
+        return Result<QString>::failure(QStringLiteral("文件复制失败！") + source + QStringLiteral(" To ") + destination);
     return destination;
 }
 

@@ -1,6 +1,5 @@
 #include "framework/IniFile.h"
 
-#include "framework/Messages.h"
 #include "framework/TextCodec.h"
 
 #include <QFile>
@@ -93,13 +92,11 @@ QString ReadIni(const QString& fileName, const QString& section, const QString& 
     return {};
 }
 
-bool WriteIni(const QString& fileName, const QString& section, const QString& key, const QString& value)
+Status WriteIni(const QString& fileName, const QString& section, const QString& key, const QString& value)
 {
     if (section.trimmed().isEmpty() || key.trimmed().isEmpty() || key.contains(QLatin1Char('=')) ||
-        value.contains(QLatin1Char('\n'))) {
-        Messages::current().warn(WriteFailed);
-        return false;
-    }
+        value.contains(QLatin1Char('\n')))
+        return Status::failure(WriteFailed);
     IniText text = load(fileName);
     const QString newLine = key + QLatin1Char('=') + value;
 
@@ -138,11 +135,9 @@ bool WriteIni(const QString& fileName, const QString& section, const QString& ke
     const QString content = text.lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.gbk ? TextCodec::toGbk(content) : content.toUtf8()) < 0 || !file.commit()) {
-        Messages::current().warn(WriteFailed);
-        return false;
-    }
-    return true;
+        file.write(text.gbk ? TextCodec::toGbk(content) : content.toUtf8()) < 0 || !file.commit())
+        return Status::failure(WriteFailed);
+    return Status::success();
 }
 
 } // namespace IniFile

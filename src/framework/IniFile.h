@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/Result.h"
+
 #include <QString>
 
 // One key of an ini file, read and written the way the Windows profile functions do it:
@@ -11,7 +13,7 @@ namespace IniFile {
 // The value, or "" when the file, section or key is absent. Never fails.
 QString ReadIni(const QString& fileName, const QString& section, const QString& key);
 
-// Writes the key, keeping every other line of the file. On failure shows why and returns false.
-bool WriteIni(const QString& fileName, const QString& section, const QString& key, const QString& value);
+// Writes the key, keeping every other line of the file. A failure says why.
+Status WriteIni(const QString& fileName, const QString& section, const QString& key, const QString& value);
 
 } // namespace IniFile

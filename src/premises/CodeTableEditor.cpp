@@ -13,14 +13,13 @@
 #include "data/columns/OtherIncomeColumns.h"
 #include "framework/AmountInWords.h"
 #include "framework/Clock.h"
-#include "framework/Messages.h"
 #include "framework/PasswordHash.h"
+#include "runtime/ModuleCodes.h"
 #include "runtime/ProgramValues.h"
 
 #include <QSqlQuery>
 
 namespace {
-constexpr int OperatorCode = 35;
 constexpr int OtherIncomeKind = 8;
 const QString SystemOperator = QStringLiteral("system");
 } // namespace
@@ -30,42 +29,46 @@ CodeTableEditor::CodeTableEditor(const CodeTablePage& page, Dataset& dataset, Mo
 {
 }
 
-bool CodeTableEditor::refresh() { return OpenQuery(m_page.statement, m_dataset); }
+namespace {
+QString me() { return ProgramValues::current().CurrentOperatorName; }
+} // namespace
 
-bool CodeTableEditor::add()
+Status CodeTableEditor::refresh() { return OpenQuery(m_page.statement, m_dataset); }
+
+Status CodeTableEditor::add()
 {
-    if (Tclass_ctr_Baseinfo::instance().AddRecord(m_dataset, m_page.kind, m_toggle).isEmpty())
-        return false;
+    if (const Result<int> added = Tclass_ctr_Baseinfo::instance().AddRecord(m_dataset, m_page.kind, m_toggle); !added)
+        return Status::failureOf(added);
     if (m_page.defaults)
         m_page.defaults(m_dataset);
-    return true;
+    return Status::success();
 }
 
-bool CodeTableEditor::edit()
+Status CodeTableEditor::edit()
 {
     if (m_dataset.isEmpty())
-        return false;
-    if (m_page.lockable && !RecordLocks::LockCheck(m_dataset, ProgramValues::current().CurrentOperatorName))
-        return false;
+        return Status::failure({});
+    if (m_page.lockable) {
+        if (Status unlocked = RecordLocks::LockCheck(m_dataset, me()); !unlocked)
+            return unlocked;
+    }
     return Tclass_ctr_Baseinfo::instance().EditRecord(m_dataset, m_toggle);
 }
 
-bool CodeTableEditor::save(const QString& newPassword)
+Status CodeTableEditor::save(const QString& newPassword)
 {
     QStringList values, labels;
     for (const RequiredField& field : m_page.required) {
         values << m_dataset.text(field.column);
         labels << field.label;
     }
-    if (!CheckRequiredAll(values, labels))
-        return false;
+    if (Status filled = CheckRequiredAll(values, labels); !filled)
+        return filled;
 
-    if (m_page.code == OperatorCode && !newPassword.isEmpty()) {
+    if (m_page.code == ModuleCode::Operators && !newPassword.isEmpty()) {
         const QString hash = PasswordHash::hash(newPassword.trimmed());
-        if (hash.isEmpty() && !newPassword.trimmed().isEmpty()) {
-            Messages::current().warn(QStringLiteral("密码无法加密保存，请重试!"));
-            return false;
-        }
+        if (hash.isEmpty() && !newPassword.trimmed().isEmpty())
+            return Status::failure(QStringLiteral("密码无法加密保存，请重试!"));
         m_dataset.setField(OperatorColumn::Password, hash);
     }
     if (!m_page.typeTextColumn.isEmpty()) {
@@ -74,42 +77,42 @@ bool CodeTableEditor::save(const QString& newPassword)
         m_dataset.setField(m_page.typeTextColumn, typeText(lookup->lookupKind, m_dataset.value(lookup->column)));
     }
     if (m_page.amountInWords)
-        m_dataset.setField(QStringLiteral("dxze"), AmountInWords(m_dataset.number(CodeTableColumn::Amount)).value());
+        m_dataset.setField(CodeTableColumn::AmountInWords, AmountInWords(m_dataset.number(CodeTableColumn::Amount)));
 
     if (!m_page.uniqueLabel.isEmpty()) {
         const QString code = m_dataset.text(CodeColumnOf(m_page.kind)).trimmed();
         return Tclass_ctr_Baseinfo::instance().SaveRecord(m_page.kind, m_dataset, m_toggle, m_page.uniqueLabel, code);
     }
-    if (!PostAndReopen(m_dataset))
-        return false;
+    if (Status saved = PostAndReopen(m_dataset); !saved)
+        return saved;
     if (m_toggle)
         m_toggle();
-    return true;
+    return Status::success();
 }
 
 void CodeTableEditor::cancel() { Tclass_ctr_Baseinfo::instance().CancelEdit(m_dataset, m_toggle); }
 
-bool CodeTableEditor::remove()
+Status CodeTableEditor::remove(const Confirm& confirm)
 {
     if (m_dataset.isEmpty())
-        return false;
-    if (m_page.code == OperatorCode && m_dataset.text(QStringLiteral("code")) == SystemOperator) {
-        Messages::current().warn(QStringLiteral("system操作员不能删除,只能修改密码!"));
-        return false;
+        return Status::failure({});
+    if (m_page.code == ModuleCode::Operators && m_dataset.text(OperatorColumn::LoginName) == SystemOperator)
+        return Status::failure(QStringLiteral("system操作员不能删除,只能修改密码!"));
+    if (m_page.lockable) {
+        if (Status unlocked = RecordLocks::LockCheck(m_dataset, me()); !unlocked)
+            return unlocked;
     }
-    if (m_page.lockable && !RecordLocks::LockCheck(m_dataset, ProgramValues::current().CurrentOperatorName))
-        return false;
-    return Tclass_ctr_Baseinfo::instance().DeleteRecord(m_page.kind, m_dataset, true, m_page.noun);
+    return Tclass_ctr_Baseinfo::instance().DeleteRecord(m_page.kind, m_dataset, true, m_page.noun, confirm);
 }
 
-bool CodeTableEditor::lock() { return m_page.lockable && RecordLocks::Lock(m_dataset, ProgramValues::current().CurrentOperatorName); }
+Status CodeTableEditor::lock() { return m_page.lockable ? RecordLocks::Lock(m_dataset, me()) : Status::failure({}); }
 
-bool CodeTableEditor::unlock() { return m_page.lockable && RecordLocks::Unlock(m_dataset, ProgramValues::current().CurrentOperatorName); }
+Status CodeTableEditor::unlock() { return m_page.lockable ? RecordLocks::Unlock(m_dataset, me()) : Status::failure({}); }
 
-bool CodeTableEditor::offsetDeposit()
+Status CodeTableEditor::offsetDeposit(const Confirm& confirm)
 {
-    if (!m_page.offsets || m_dataset.isEmpty() || !Messages::current().ask(QStringLiteral("是否要对冲该定金金额")))
-        return false;
+    if (!m_page.offsets || m_dataset.isEmpty() || !confirm(QStringLiteral("是否要对冲该定金金额")))
+        return Status::failure({});
     Database& db = m_dataset.database();
     const double amount = m_dataset.number(CodeTableColumn::Amount);
     Transaction transaction(db);
@@ -123,15 +126,15 @@ bool CodeTableEditor::offsetDeposit()
         .bind(QStringLiteral("unit"), m_dataset.value(QStringLiteral("bm_id")))
         .bind(QStringLiteral("code"), m_dataset.value(QStringLiteral("code")))
         .bind(QStringLiteral("office"), m_dataset.value(BookingDepositColumn::Office))
-        .bind(QStringLiteral("words"), AmountInWords(amount).value())
+        .bind(QStringLiteral("words"), AmountInWords(amount))
         .bind(QStringLiteral("memo"), QStringLiteral("定金对冲"))
         .bind(QStringLiteral("name"), m_dataset.value(QStringLiteral("name")))
         .bind(QStringLiteral("phone"), m_dataset.value(BookingDepositColumn::Phone));
     const bool done = id != 0 && ExecSql(insert, db) && transaction.commit();
-    if (!done)
-        Messages::current().warn(QStringLiteral("定金对冲失败：") + db.lastError());
-    ReopenQuery(m_dataset);
-    return done;
+    const QString failure = done ? QString() : QStringLiteral("定金对冲失败：") + db.lastError();
+    if (Status reopened = ReopenQuery(m_dataset); !reopened && done)
+        return reopened;
+    return done ? Status::success() : Status::failure(failure);
 }
 
 void CodeTableEditor::unitPicked(int unitId, const QString& code, const QString& office)

@@ -15,21 +15,21 @@ public:
     CodeTableEditor(const CodeTablePage& page, Dataset& dataset, ModeSwitch toggleEditMode);
 
     const CodeTablePage& page() const { return m_page; }
-    bool refresh();
-    bool add();
-    bool edit();
+    Status refresh();
+    Status add();
+    Status edit();
     // newPassword: for operators, the password typed into the entry box ("" keeps the stored one).
-    bool save(const QString& newPassword = {});
+    Status save(const QString& newPassword = {});
     void cancel();
-    bool remove();
-    bool lock();
-    bool unlock();
+    Status remove(const Confirm& confirm);
+    Status lock();
+    Status unlock();
     // Takes the unit chosen in the unit dialog (booking deposits and other income): its id, code and
     // office, and for other income the current tenant and company (empty for a vacant unit).
     void unitPicked(int unitId, const QString& code, const QString& office);
 
     // Adds the offsetting row of the current booking deposit, after the user agrees.
-    bool offsetDeposit();
+    Status offsetDeposit(const Confirm& confirm);
 
     // The rows of a type list (kind 22 or 114) as text and id, for the type drop-downs.
     static QList<QPair<QString, QVariant>> typeChoices(Database& db, int kind);

@@ -10,6 +10,7 @@
 #include "data/columns/OtherIncomeColumns.h"
 #include "data/columns/TenantEventColumns.h"
 #include "framework/Clock.h"
+#include "runtime/ModuleCodes.h"
 #include "runtime/ProgramValues.h"
 
 #include <QAnyStringView>
@@ -87,7 +88,7 @@ CodeTablePage typeList(int code, int kind, const char* title, const char* label,
 
 CodeTablePage operators()
 {
-    CodeTablePage page{35,
+    CodeTablePage page{ModuleCode::Operators,
                        9,
                        QStringLiteral("操作员输入框"),
                        QStringLiteral("select *, case when coalesce(expand1, '') = '' then '' else '******' end as "
@@ -116,7 +117,7 @@ QList<CodeTablePage> buildPages()
     const auto today = [] { return Clock::today(); };
     const auto me = [] { return ProgramValues::current().CurrentOperatorName; };
 
-    CodeTablePage deposits{4,
+    CodeTablePage deposits{ModuleCode::Reservations,
                            29,
                            QStringLiteral("订金输入框"),
                            QStringLiteral("select * from baseinfo where flag = 29 order by expand9, id"),
@@ -136,7 +137,7 @@ QList<CodeTablePage> buildPages()
         row.setField(BookingDepositColumn::Date, today());
     };
 
-    CodeTablePage income{17,
+    CodeTablePage income{ModuleCode::OtherIncome,
                          8,
                          QStringLiteral("其它收入输入框"),
                          QStringLiteral("select * from baseinfo where flag = 8 order by expand9, id"),
@@ -160,7 +161,7 @@ QList<CodeTablePage> buildPages()
         row.setField(OtherIncomeColumn::Office, me());
     };
 
-    CodeTablePage events{18,
+    CodeTablePage events{ModuleCode::TenantEvents,
                          10,
                          QStringLiteral("客户事件输入框"),
                          QStringLiteral("select a.*, b.name as khname from baseinfo a left join baseinfo b on "
@@ -174,7 +175,7 @@ QList<CodeTablePage> buildPages()
                          QStringLiteral("客户事件")};
     events.defaults = [today](Dataset& row) { row.setField(TenantEventColumn::Date, today()); };
 
-    CodeTablePage buildings{81,
+    CodeTablePage buildings{ModuleCode::Buildings,
                             16,
                             QStringLiteral("房屋楼栋输入框"),
                             QStringLiteral("select * from baseinfo where flag = 16 order by expand4"),
@@ -193,7 +194,7 @@ QList<CodeTablePage> buildPages()
                             QStringLiteral("楼栋号")};
     buildings.defaults = [](Dataset& row) { row.setField(BuildingColumn::LettingType, QStringLiteral("房屋出租")); };
 
-    CodeTablePage expenses{84,
+    CodeTablePage expenses{ModuleCode::Expenses,
                            23,
                            QStringLiteral("其他支出输入框"),
                            QStringLiteral("select * from baseinfo where flag = 23 order by expand9, id"),
@@ -216,7 +217,7 @@ QList<CodeTablePage> buildPages()
         row.setField(ExpenseColumn::EnteredBy, me());
     };
 
-    CodeTablePage equipment{200,
+    CodeTablePage equipment{ModuleCode::Equipment,
                             112,
                             QStringLiteral("设备信息输入框"),
                             QStringLiteral("select * from baseinfo where flag = 112 order by id"),
@@ -229,19 +230,19 @@ QList<CodeTablePage> buildPages()
 
     return {
         deposits,
-        typeList(11, 115, "企业类型输入框", "企业类型", "企业类型", "企业类型名称",
+        typeList(ModuleCode::EnterpriseTypes, 115, "企业类型输入框", "企业类型", "企业类型", "企业类型名称",
                  "select * from baseinfo where flag = 115 order by id"),
         income,
         events,
         operators(),
-        typeList(66, 13, "房屋类型输入框", "房屋类型", "房屋类型", "房屋类型",
+        typeList(ModuleCode::UnitTypes, 13, "房屋类型输入框", "房屋类型", "房屋类型", "房屋类型",
                  "select * from baseinfo where flag = 13 order by id"),
         buildings,
-        typeList(83, 22, "支出类型输入框", "支出类型", "支出类型", "支出类型",
+        typeList(ModuleCode::ExpenseTypes, 22, "支出类型输入框", "支出类型", "支出类型", "支出类型",
                  "select * from baseinfo where flag = 22 order by id"),
         expenses,
         equipment,
-        typeList(203, 114, "其他收入类型输入框", "其他收入类型", "其他收入类型", "其他收入类型",
+        typeList(ModuleCode::IncomeTypes, 114, "其他收入类型输入框", "其他收入类型", "其他收入类型", "其他收入类型",
                  "select * from baseinfo where flag = 114 order by id"),
     };
 }

@@ -6,7 +6,6 @@
 #include "data/RecordServices.h"
 #include "data/columns/TenantColumns.h"
 #include "framework/Clock.h"
-#include "framework/Messages.h"
 #include "premises/CardReader.h"
 #include "premises/IdNumber.h"
 
@@ -45,8 +44,8 @@ QStringList enterpriseTypes(Database& db)
     return types;
 }
 
-int createFromCard(Database& db, const CardHolder& holder, const CardTenant& extra, const QString& companyName,
-                   const QString& appDir, const QString& photoFile)
+Result<int> createFromCard(Database& db, const CardHolder& holder, const CardTenant& extra, const QString& companyName,
+                           const QString& appDir, const QString& photoFile)
 {
     const QString photo = appDir + QStringLiteral("image/") + holder.idNumber + QStringLiteral(".bmp");
     Transaction transaction(db);
@@ -69,10 +68,8 @@ int createFromCard(Database& db, const CardHolder& holder, const CardTenant& ext
         .bind(QStringLiteral("bank"), extra.bankAccount)
         .bind(QStringLiteral("type"), extra.enterpriseType)
         .bind(QStringLiteral("photo"), photo);
-    if (id == 0 || !db.execute(insert) || !transaction.commit()) {
-        Messages::current().warn(QStringLiteral("客户资料保存失败：") + db.lastError());
-        return 0;
-    }
+    if (id == 0 || !db.execute(insert) || !transaction.commit())
+        return Result<int>::failure(QStringLiteral("客户资料保存失败：") + db.lastError());
     QDir().mkpath(appDir + QStringLiteral("image"));
     QFile::remove(photo);
     QFile::copy(photoFile, photo);
@@ -86,30 +83,30 @@ TenantEditor::TenantEditor(Dataset& tenants, QString companyName, ModeSwitch tog
 {
 }
 
-bool TenantEditor::add()
+Status TenantEditor::add()
 {
-    const QString id = Tclass_ctr_Baseinfo::instance().AddRecord(m_tenants, TenantKind, m_toggle);
-    if (id.isEmpty())
-        return false;
-    m_tenants.setField(QStringLiteral("code"), id);
+    const Result<int> id = Tclass_ctr_Baseinfo::instance().AddRecord(m_tenants, TenantKind, m_toggle);
+    if (!id)
+        return Status::failureOf(id);
+    m_tenants.setField(TenantColumn::Code, QString::number(*id));
     m_tenants.setField(TenantColumn::CompanyName, m_company);
     m_tenants.setField(TenantColumn::UnitId, 1);
     m_tenants.setField(TenantColumn::Registered, Clock::today());
-    m_tenants.setField(QStringLiteral("istrue"), true);
-    return true;
+    m_tenants.setField(TenantColumn::Active, true);
+    return Status::success();
 }
 
-bool TenantEditor::edit()
+Status TenantEditor::edit()
 {
     if (m_tenants.isEmpty())
-        return false;
+        return Status::failure({});
     return Tclass_ctr_Baseinfo::instance().EditRecord(m_tenants, m_toggle);
 }
 
-bool TenantEditor::save()
+Status TenantEditor::save()
 {
-    if (!CheckRequiredAll({m_tenants.text(QStringLiteral("name"))}, {QStringLiteral("客户名称")}))
-        return false;
+    if (Status named = CheckRequired(m_tenants.text(TenantColumn::Name), QStringLiteral("客户名称")); !named)
+        return named;
     m_tenants.setField(TenantColumn::Phone, m_tenants.text(TenantColumn::Phone).trimmed());
     return Tclass_ctr_Baseinfo::instance().SaveRecord(TenantKind, m_tenants, m_toggle, QStringLiteral("客户资料"),
                                                       m_tenants.text(QStringLiteral("code")));
@@ -117,11 +114,11 @@ bool TenantEditor::save()
 
 void TenantEditor::cancel() { Tclass_ctr_Baseinfo::instance().CancelEdit(m_tenants, m_toggle); }
 
-bool TenantEditor::retire()
+Status TenantEditor::retire(const Confirm& confirm)
 {
-    if (!Messages::current().ask(QStringLiteral("是否要注销该客户资料!")) || m_tenants.isEmpty() || !m_tenants.edit())
-        return false;
-    m_tenants.setField(QStringLiteral("istrue"), false);
+    if (!confirm(QStringLiteral("是否要注销该客户资料!")) || m_tenants.isEmpty() || !m_tenants.edit())
+        return Status::failure({});
+    m_tenants.setField(TenantColumn::Active, false);
     m_tenants.setField(TenantColumn::Retired, Clock::today());
     return PostAndReopen(m_tenants);
 }

@@ -25,9 +25,9 @@ struct CardTenant {
     QString enterpriseType;
 };
 // Registers a card's holder as a new tenant and copies the card photo into image/ (made when
-// missing); one transaction. Returns the new id, 0 when nothing was saved.
-int createFromCard(Database& db, const CardHolder& holder, const CardTenant& extra, const QString& companyName,
-                   const QString& appDir, const QString& photoFile);
+// missing); one transaction. Returns the new id.
+Result<int> createFromCard(Database& db, const CardHolder& holder, const CardTenant& extra, const QString& companyName,
+                           const QString& appDir, const QString& photoFile);
 
 // The active tenant with this id (no row when retired or missing).
 SqlStatement activeTenant(int tenantId);
@@ -40,12 +40,12 @@ public:
     using ModeSwitch = Tclass_ctr_Baseinfo::ModeSwitch;
     TenantEditor(Dataset& tenants, QString companyName, ModeSwitch toggleEditMode);
 
-    bool add();
-    bool edit();
-    bool save();
+    Status add();
+    Status edit();
+    Status save();
     void cancel();
     // Asks first; a retired tenant leaves every list.
-    bool retire();
+    Status retire(const Confirm& confirm);
     // Leaving the identity number: native place, birth date and sex from a valid number.
     void idNumberLeft();
 

@@ -5,7 +5,6 @@
 #include "data/RecordLocks.h"
 #include "data/RecordServices.h"
 #include "data/columns/UnitColumns.h"
-#include "framework/Messages.h"
 #include "premises/UnitRegister.h"
 #include "runtime/ProgramValues.h"
 
@@ -26,11 +25,11 @@ void UnitEditor::setNumberText(const QString& column, double value)
     m_units.setField(column, QString::number(value, 'g', 15));
 }
 
-bool UnitEditor::add()
+Status UnitEditor::add()
 {
     m_previousInternalCode.clear();
-    if (Tclass_ctr_Baseinfo::instance().AddRecord(m_units, UnitKind, m_toggle).isEmpty())
-        return false;
+    if (const Result<int> added = Tclass_ctr_Baseinfo::instance().AddRecord(m_units, UnitKind, m_toggle); !added)
+        return Status::failureOf(added);
     for (QLatin1String column : {UnitColumn::Area, UnitColumn::DepositTotal, UnitColumn::Rent, UnitColumn::FixedPublicAmount,
                                  UnitColumn::RentPerArea})
         m_units.setField(column, QStringLiteral("0"));
@@ -52,33 +51,30 @@ bool UnitEditor::add()
     }
     m_units.setField(QStringLiteral("name"), m_company);
     m_units.setField(UnitColumn::Let, false);
-    return true;
+    return Status::success();
 }
 
-bool UnitEditor::edit()
+Status UnitEditor::edit()
 {
-    if (m_units.isEmpty()) {
-        Messages::current().warn(QStringLiteral("没有需要编辑的房屋信息!"));
-        return false;
-    }
-    if (!RecordLocks::LockCheck(m_units, ProgramValues::current().CurrentOperatorName))
-        return false;
+    if (m_units.isEmpty())
+        return Status::failure(QStringLiteral("没有需要编辑的房屋信息!"));
+    if (Status unlocked = RecordLocks::LockCheck(m_units, ProgramValues::current().CurrentOperatorName); !unlocked)
+        return unlocked;
     m_previousInternalCode = m_units.text(QStringLiteral("dxze"));
     return Tclass_ctr_Baseinfo::instance().EditRecord(m_units, m_toggle);
 }
 
-bool UnitEditor::save(const QString& unitTypeText)
+Status UnitEditor::save(const QString& unitTypeText)
 {
-    if (!CheckRequiredAll({m_units.text(QStringLiteral("code")), m_units.text(UnitColumn::UnitTypeId),
-                           m_units.text(UnitColumn::BuildingNumber), m_units.text(UnitColumn::Office)},
-                          {QStringLiteral("房号"), QStringLiteral("出租类型"), QStringLiteral("房屋地址"),
-                           QStringLiteral("管理处")}))
-        return false;
+    const Status filled = CheckRequiredAll({m_units.text(UnitColumn::Code), m_units.text(UnitColumn::UnitTypeId),
+                                            m_units.text(UnitColumn::BuildingNumber), m_units.text(UnitColumn::Office)},
+                                           {QStringLiteral("房号"), QStringLiteral("出租类型"), QStringLiteral("房屋地址"),
+                                            QStringLiteral("管理处")});
+    if (!filled)
+        return filled;
     const QString area = m_units.text(UnitColumn::Area).trimmed();
-    if (area.isEmpty() || area.toDouble() == 0) {
-        Messages::current().warn(QStringLiteral("请填写房屋面积！"));
-        return false;
-    }
+    if (area.isEmpty() || area.toDouble() == 0)
+        return Status::failure(QStringLiteral("请填写房屋面积！"));
     const bool inserting = m_units.state() == Dataset::State::Insert;
     const QString internalCode = m_units.text(QStringLiteral("dxze"));
     if (!internalCode.isEmpty()) {
@@ -86,10 +82,8 @@ bool UnitEditor::save(const QString& unitTypeText)
                            (inserting ? QString() : QStringLiteral(" and dxze <> :previous")));
         taken.bind(QStringLiteral("code"), internalCode).bind(QStringLiteral("previous"), m_previousInternalCode);
         QSqlQuery query;
-        if (m_units.database().run(query, taken) && query.next()) {
-            Messages::current().warn(QStringLiteral("内部编码已经存在,请输入其他编码!"));
-            return false;
-        }
+        if (m_units.database().run(query, taken) && query.next())
+            return Status::failure(QStringLiteral("内部编码已经存在,请输入其他编码!"));
     }
     const QString code = m_units.text(QStringLiteral("code"));
     m_units.setField(UnitColumn::RoomNumber, UnitRegister::roomOf(code));
@@ -105,17 +99,15 @@ bool UnitEditor::save(const QString& unitTypeText)
 
 void UnitEditor::cancel() { Tclass_ctr_Baseinfo::instance().CancelEdit(m_units, m_toggle); }
 
-bool UnitEditor::remove()
+Status UnitEditor::remove(const Confirm& confirm)
 {
     if (m_units.isEmpty())
-        return false;
-    if (m_units.flag(UnitColumn::Let)) {
-        Messages::current().warn(QStringLiteral("该房屋已经租出,不能删除,请先进行退房处理,再进行删除!"));
-        return false;
-    }
-    if (!RecordLocks::LockCheck(m_units, ProgramValues::current().CurrentOperatorName))
-        return false;
-    return Tclass_ctr_Baseinfo::instance().DeleteRecord(UnitKind, m_units, false, UnitNoun);
+        return Status::failure({});
+    if (m_units.flag(UnitColumn::Let))
+        return Status::failure(QStringLiteral("该房屋已经租出,不能删除,请先进行退房处理,再进行删除!"));
+    if (Status unlocked = RecordLocks::LockCheck(m_units, ProgramValues::current().CurrentOperatorName); !unlocked)
+        return unlocked;
+    return Tclass_ctr_Baseinfo::instance().DeleteRecord(UnitKind, m_units, false, UnitNoun, confirm);
 }
 
 void UnitEditor::areaOrRateLeft()

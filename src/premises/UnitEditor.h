@@ -12,12 +12,12 @@ public:
 
     UnitEditor(Dataset& units, QString companyName, ModeSwitch toggleEditMode);
 
-    bool add();
-    bool edit();
+    Status add();
+    Status edit();
     // unitTypeText: the unit type as the drop-down shows it, stored in fwlx.
-    bool save(const QString& unitTypeText);
+    Status save(const QString& unitTypeText);
     void cancel();
-    bool remove();
+    Status remove(const Confirm& confirm);
 
     // Rules run when a box is left: rent and fee 0 from area and rates, the deposit total, the
     // building's letting and unit types, the default internal code.

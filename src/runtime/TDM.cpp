@@ -3,7 +3,6 @@
 #include "data/Migrations.h"
 #include "framework/AppLog.h"
 #include "framework/IniFile.h"
-#include "framework/Messages.h"
 #include "runtime/ProgramValues.h"
 
 #include <QSysInfo>
@@ -101,8 +100,11 @@ bool TDM::ConnectDatabase(const QString& ip)
         m_db.close();
         return false;
     }
-    m_lastError.clear();
-    IniFile::WriteIni(AppDir() + QStringLiteral("login.ini"), QStringLiteral("login1"), QStringLiteral("ip"), ip);
+    // Neither a login.ini that cannot be written nor a shared dataset that does not open stops the
+    // work: the connection stands and lastError tells what to warn about.
+    const Status remembered =
+        IniFile::WriteIni(AppDir() + QStringLiteral("login.ini"), QStringLiteral("login1"), QStringLiteral("ip"), ip);
+    m_lastError = remembered.error();
     OpenDefaultDatasets();
     return true;
 }
@@ -113,7 +115,7 @@ bool TDM::OpenDefaultDatasets()
         if (shared.tag != 0)
             continue;
         if (!shared.dataset->open()) {
-            Messages::current().warn(shared.dataset->name() + QStringLiteral("Data Error!"));
+            m_lastError = shared.dataset->name() + QStringLiteral("Data Error!");
             return false;
         }
     }

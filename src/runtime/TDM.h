@@ -27,10 +27,11 @@ public:
     QString lastError() const { return m_lastError; }
 
     // Opens the database (creating or upgrading its schema), writes the ip back to login.ini and
-    // opens the default datasets. False when the database cannot be opened.
+    // opens the default datasets. False when the database cannot be opened; a login.ini that
+    // cannot be written or a dataset that does not open leaves the reason in lastError.
     bool ConnectDatabase(const QString& ip);
-    // Opens the Tag-0 datasets in order; the first that fails is reported as name + "Data Error!"
-    // and stops the walk. When all open, the settings of table cs are loaded.
+    // Opens the Tag-0 datasets in order; the first that fails is named in lastError as
+    // name + "Data Error!" and stops the walk. When all open, the settings of table cs are loaded.
     bool OpenDefaultDatasets();
     void LoadSettings();
 

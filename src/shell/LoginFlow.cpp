@@ -1,7 +1,6 @@
 #include "shell/LoginFlow.h"
 
 #include "framework/Clock.h"
-#include "framework/Messages.h"
 #include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
 #include "shell/OperatorAccounts.h"
@@ -11,15 +10,16 @@ LoginFlow::Outcome LoginFlow::attempt(const QString& code, const QString& passwo
 {
     Outcome outcome;
     if (code.trimmed().isEmpty()) {
-        Messages::current().warn(QStringLiteral("请选择登录用户!"));
+        outcome.message = QStringLiteral("请选择登录用户!");
         outcome.focusCode = true;
         return outcome;
     }
     if (!m_dm.ConnectDatabase(m_dm.setting(QStringLiteral("ip")))) {
-        Messages::current().warn(QStringLiteral("连接不上数据库!") +
-                                 (m_dm.lastError().isEmpty() ? QString() : QStringLiteral("\n") + m_dm.lastError()));
+        outcome.message = QStringLiteral("连接不上数据库!") +
+                          (m_dm.lastError().isEmpty() ? QString() : QStringLiteral("\n") + m_dm.lastError());
         return outcome;
     }
+    outcome.message = m_dm.lastError();
     if (m_refreshHomePage)
         m_refreshHomePage();
 
@@ -31,7 +31,7 @@ LoginFlow::Outcome LoginFlow::attempt(const QString& code, const QString& passwo
     }
     const OperatorAccounts::Login login = accounts.CheckLogin(code.trimmed(), password.trimmed());
     if (!login.ok()) {
-        Messages::current().warn(QStringLiteral("密码错误!"));
+        outcome.message = QStringLiteral("密码错误!");
         return outcome;
     }
     ProgramValues::current().CurrentOperatorName = login.name.isEmpty() ? code.trimmed() : login.name;

@@ -8,7 +8,7 @@
 class TDM;
 
 // What pressing "确定" in the login window does: connect, refresh the home page, check the
-// operator. The window only shows the outcome.
+// operator. The window shows the outcome.
 class LoginFlow {
 public:
     struct Outcome {
@@ -19,6 +19,7 @@ public:
         QString operatorText; // status panel 2
         QString loginText;    // status panel 3
         QString serverText;   // status panel 4
+        QString message;      // why the login was refused, or a warning beside an accepted one
     };
 
     LoginFlow(TDM& dataModule, std::function<void()> refreshHomePage)

@@ -1,6 +1,5 @@
 #include "shell/ModuleDispatch.h"
 
-#include "framework/Messages.h"
 #include "runtime/ModuleCodes.h"
 #include "runtime/ProgramValues.h"
 #include "shell/TclassNameChange.h"
@@ -14,10 +13,8 @@ ModuleDispatch::Step ModuleDispatch::dispatch(const QString& actionName)
     ProgramValues& values = ProgramValues::current();
     values.PreviousModuleCode = values.CurrentModuleCode;
     values.CurrentModuleCode = TclassNameChange::CodeOf(actionName);
-    if (values.CurrentModuleCode == ModuleCode::None) {
-        Messages::current().info(ModuleCode::NoSuchModuleText);
+    if (values.CurrentModuleCode == ModuleCode::None)
         return {Outcome::NoSuchModule, 0, {}};
-    }
     values.CurrentModuleCaption = TclassNameChange::CaptionOf(actionName);
     const Step opened{Outcome::OpenWindow, values.CurrentModuleCode, statusText(values.CurrentModuleCaption)};
     switch (values.CurrentModuleCode) {

@@ -15,7 +15,7 @@ public:
     };
 
     // Remembers the current code as the previous one and sets the current code and caption.
-    // An action with no module shows ModuleCode::NoSuchModuleText and leaves the code at 0.
+    // An action with no module leaves the code at 0; the caller shows ModuleCode::NoSuchModuleText.
     static Step dispatch(const QString& actionName);
     static int previousCode();
 

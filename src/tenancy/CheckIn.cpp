@@ -7,7 +7,6 @@
 #include "data/columns/UnitColumns.h"
 #include "framework/AmountInWords.h"
 #include "framework/Clock.h"
-#include "framework/Messages.h"
 #include "framework/Money.h"
 #include "runtime/ProgramValues.h"
 #include "runtime/Settings.h"
@@ -26,15 +25,16 @@ CheckIn::CheckIn(Dataset& tenancy, const Settings& settings) : m_tenancy(tenancy
 
 bool CheckIn::wholeYuan() const { return m_settings.value(QStringLiteral("ismoney")) == QLatin1String("1"); }
 
-bool CheckIn::start(const SelectedUnit& unit)
+Status CheckIn::start(const SelectedUnit& unit)
 {
     Database& db = m_tenancy.database();
+    const QString cannotStart = QStringLiteral("无法开始入住登记：");
     if (!m_tenancy.open(QStringLiteral("select * from client_into where id = 0")) || !m_tenancy.append())
-        return false;
+        return Status::failure(cannotStart + m_tenancy.lastError());
     const int id = NextId(db, QStringLiteral("client_into"));
     if (id == 0) {
         m_tenancy.cancel();
-        return false;
+        return Status::failure(cannotStart + db.lastError());
     }
     const QDate today = Clock::today();
     m_tenancy.setField(QStringLiteral("id"), id);
@@ -72,7 +72,7 @@ bool CheckIn::start(const SelectedUnit& unit)
         m_tenancy.setField(QString::fromLatin1(Readings[i]),
                            hadTenant ? checkOut.value(QString::fromLatin1(FinalReadings[i])).toDouble() : 0.0);
     termsChanged();
-    return true;
+    return Status::success();
 }
 
 void CheckIn::updateDates()
@@ -145,20 +145,17 @@ void CheckIn::tenantChosen(const SelectedTenant& tenant)
     m_tenancy.setField(QStringLiteral("sfzh"), tenant.idNumber);
 }
 
-bool CheckIn::save()
+Status CheckIn::save()
 {
-    if (!CheckRequiredAll({m_tenancy.text(QStringLiteral("zkhname")), m_tenancy.text(QStringLiteral("jzlx")),
-                           m_tenancy.text(QStringLiteral("jfdate"))},
-                          {QStringLiteral("客户名称"), QStringLiteral("收费类型"), QStringLiteral("收费时间")}))
-        return false;
-    if (!RentTerms::isValidPayDay(m_tenancy.integer(QStringLiteral("jfdate")))) {
-        Messages::current().warn(RentTerms::PayDayOutOfRange);
-        return false;
-    }
-    if (m_tenancy.date(QStringLiteral("startdate")) > m_tenancy.date(QStringLiteral("enddate"))) {
-        Messages::current().warn(QStringLiteral("开始日期不能大于结束日期"));
-        return false;
-    }
+    const Status filled = CheckRequiredAll({m_tenancy.text(QStringLiteral("zkhname")), m_tenancy.text(QStringLiteral("jzlx")),
+                                            m_tenancy.text(QStringLiteral("jfdate"))},
+                                           {QStringLiteral("客户名称"), QStringLiteral("收费类型"), QStringLiteral("收费时间")});
+    if (!filled)
+        return filled;
+    if (!RentTerms::isValidPayDay(m_tenancy.integer(QStringLiteral("jfdate"))))
+        return Status::failure(RentTerms::PayDayOutOfRange);
+    if (m_tenancy.date(QStringLiteral("startdate")) > m_tenancy.date(QStringLiteral("enddate")))
+        return Status::failure(QStringLiteral("开始日期不能大于结束日期"));
     Database& db = m_tenancy.database();
     const QVariant unit = m_tenancy.value(QStringLiteral("fw_id"));
     Transaction transaction(db);
@@ -176,13 +173,11 @@ bool CheckIn::save()
     m_tenancy.setField(QStringLiteral("oprname"), ProgramValues::current().CurrentOperatorName);
     m_tenancy.setField(QStringLiteral("cs_cb_date"), m_tenancy.date(QStringLiteral("startdate")));
     m_tenancy.setField(QStringLiteral("rzzf"), QString::number(received, 'g', 15));
-    m_tenancy.setField(QStringLiteral("dxze"), AmountInWords(received).value());
+    m_tenancy.setField(QStringLiteral("dxze"), AmountInWords(received));
     m_tenancy.setField(QStringLiteral("jzlx_old"), m_tenancy.text(QStringLiteral("jzlx")));
     m_tenancy.setField(QStringLiteral("istrue"), true);
-    if (!db.execute(letUnit) || !db.execute(linkTenant) || !m_tenancy.post() || !transaction.commit()) {
-        Messages::current().warn(QStringLiteral("入住登记保存失败，房屋、客户和入住信息都没有改动：") +
-                                 (m_tenancy.lastError().isEmpty() ? db.lastError() : m_tenancy.lastError()));
-        return false;
-    }
-    return true;
+    if (!db.execute(letUnit) || !db.execute(linkTenant) || !m_tenancy.post() || !transaction.commit())
+        return Status::failure(QStringLiteral("入住登记保存失败，房屋、客户和入住信息都没有改动：") +
+                               (m_tenancy.lastError().isEmpty() ? db.lastError() : m_tenancy.lastError()));
+    return Status::success();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/Result.h"
 #include "runtime/Selections.h"
 
 class Dataset;
@@ -11,8 +12,8 @@ class CheckIn {
 public:
     CheckIn(Dataset& tenancy, const Settings& settings);
 
-    // Starts the new tenancy row for the unit. False when no row could be started.
-    bool start(const SelectedUnit& unit);
+    // Starts the new tenancy row for the unit.
+    Status start(const SelectedUnit& unit);
     // A date or the pay day was left: entry charges and dates again.
     void termsChanged();
     // The cycle was chosen.
@@ -24,7 +25,7 @@ public:
     void receivedChanged();
     void tenantChosen(const SelectedTenant& tenant);
     // Checks, then lets the unit, links the tenant and posts the tenancy, in one transaction.
-    bool save();
+    Status save();
 
 private:
     bool wholeYuan() const;

@@ -6,7 +6,6 @@
 #include "data/RecordLocks.h"
 #include "data/RecordServices.h"
 #include "framework/AmountInWords.h"
-#include "framework/Messages.h"
 #include "runtime/ProgramValues.h"
 #include "tenancy/RentTerms.h"
 #include "tenancy/TenantLink.h"
@@ -29,13 +28,13 @@ SqlStatement tenancies(Which which, const QString& unitCode, const QString& inte
 
 SqlStatement allCurrent() { return QStringLiteral("select * from client_into where istrue = true order by kdrq desc, id desc"); }
 
-bool edit(Dataset& tenancies)
+Status edit(Dataset& tenancies)
 {
-    if (tenancies.isEmpty()) {
-        Messages::current().warn(QStringLiteral("没有可编辑的数据!"));
-        return false;
-    }
-    return RecordLocks::LockCheck(tenancies, ProgramValues::current().CurrentOperatorName) && tenancies.edit();
+    if (tenancies.isEmpty())
+        return Status::failure(QStringLiteral("没有可编辑的数据!"));
+    if (Status unlocked = RecordLocks::LockCheck(tenancies, ProgramValues::current().CurrentOperatorName); !unlocked)
+        return unlocked;
+    return tenancies.edit() ? Status::success() : Status::failure({});
 }
 
 void depositsChanged(Dataset& tenancies)
@@ -46,50 +45,42 @@ void depositsChanged(Dataset& tenancies)
     tenancies.setField(QStringLiteral("sbyj"), total);
 }
 
-bool save(Dataset& tenancies)
+Status save(Dataset& tenancies)
 {
-    if (!RentTerms::isValidPayDay(tenancies.integer(QStringLiteral("jfdate")))) {
-        Messages::current().warn(RentTerms::PayDayOutOfRange);
-        return false;
-    }
+    if (!RentTerms::isValidPayDay(tenancies.integer(QStringLiteral("jfdate"))))
+        return Status::failure(RentTerms::PayDayOutOfRange);
     Database& db = tenancies.database();
     const QVariant unit = tenancies.value(QStringLiteral("fw_id"));
     const SqlStatement linkTenant = LinkTenantToUnit(db, tenancies);
     SqlStatement company(QStringLiteral("update baseinfo set tp = :company where flag = 4 and id = :unit"));
     company.bind(QStringLiteral("company"), tenancies.text(QStringLiteral("qymc"))).bind(QStringLiteral("unit"), unit);
     tenancies.setField(QStringLiteral("cs_cb_date"), tenancies.date(QStringLiteral("startdate")));
-    tenancies.setField(QStringLiteral("dxze"), AmountInWords(tenancies.number(QStringLiteral("hj"))).value());
+    tenancies.setField(QStringLiteral("dxze"), AmountInWords(tenancies.number(QStringLiteral("hj"))));
 
     Transaction transaction(db);
-    if (!db.execute(linkTenant) || !db.execute(company) || !tenancies.post() || !transaction.commit()) {
-        Messages::current().warn(QStringLiteral("保存失败：") +
-                                 (tenancies.lastError().isEmpty() ? db.lastError() : tenancies.lastError()));
-        return false;
-    }
-    return true;
+    if (!db.execute(linkTenant) || !db.execute(company) || !tenancies.post() || !transaction.commit())
+        return Status::failure(QStringLiteral("保存失败：") +
+                               (tenancies.lastError().isEmpty() ? db.lastError() : tenancies.lastError()));
+    return Status::success();
 }
 
-bool remove(Dataset& tenancies)
+Status remove(Dataset& tenancies, const Confirm& confirm)
 {
-    if (tenancies.isEmpty()) {
-        Messages::current().warn(QStringLiteral("没有可删除的数据!"));
-        return false;
-    }
-    if (!RecordLocks::LockCheck(tenancies, ProgramValues::current().CurrentOperatorName))
-        return false;
+    if (tenancies.isEmpty())
+        return Status::failure(QStringLiteral("没有可删除的数据!"));
+    if (Status unlocked = RecordLocks::LockCheck(tenancies, ProgramValues::current().CurrentOperatorName); !unlocked)
+        return unlocked;
     Database& db = tenancies.database();
     const QVariant unit = tenancies.value(QStringLiteral("fw_id"));
     const bool active = tenancies.flag(QStringLiteral("istrue"));
     if (active) {
         SqlStatement openReading(QStringLiteral("select count(*) from cb where isover = false and istrue = true and fw_id = :unit"));
-        if (db.scalar(openReading.bind(QStringLiteral("unit"), unit)).toInt() > 0) {
-            Messages::current().warn(QStringLiteral("房号有抄表信息,不能删除入住,请先删除抄表或进行收费处理,再删除入住信息!"));
-            return false;
-        }
+        if (db.scalar(openReading.bind(QStringLiteral("unit"), unit)).toInt() > 0)
+            return Status::failure(QStringLiteral("房号有抄表信息,不能删除入住,请先删除抄表或进行收费处理,再删除入住信息!"));
     }
     Transaction transaction(db);
-    if (!ConfirmDelete(tenancies, QStringLiteral("入住信息")))
-        return false;
+    if (Status deleted = ConfirmDelete(tenancies, QStringLiteral("入住信息"), confirm); !deleted)
+        return deleted;
     if (active) {
         SqlStatement vacate(QStringLiteral("update baseinfo set expand10 = false, zjyxq = null, tp = '' where flag = 4 and "
                                            "id = :unit"));
@@ -101,11 +92,11 @@ bool remove(Dataset& tenancies)
         }
     }
     if (!transaction.commit()) {
-        Messages::current().warn(QStringLiteral("删除失败，入住信息没有改动：") + db.lastError());
-        ReopenQuery(tenancies);
-        return false;
+        const Status failed = Status::failure(QStringLiteral("删除失败，入住信息没有改动：") + db.lastError());
+        (void)ReopenQuery(tenancies);
+        return failed;
     }
-    return true;
+    return Status::success();
 }
 
 } // namespace CheckInCorrection

@@ -2,7 +2,6 @@
 
 #include "data/Database.h"
 #include "data/Dataset.h"
-#include "framework/Messages.h"
 
 namespace UnitForcedChange {
 
@@ -23,17 +22,15 @@ QString cycleOf(Database& db, int unitId)
     return db.scalar(statement.bind(QStringLiteral("unit"), unitId)).toString();
 }
 
-bool save(Dataset& units, const QString& cycle)
+Status save(Dataset& units, const QString& cycle)
 {
     Database& db = units.database();
     Transaction transaction(db);
     SqlStatement update(QStringLiteral("update client_into set jzlx = :cycle where istrue = true and fw_id = :unit"));
     update.bind(QStringLiteral("cycle"), cycle).bind(QStringLiteral("unit"), units.value(QStringLiteral("id")));
-    if (!db.execute(update) || !units.post() || !transaction.commit()) {
-        Messages::current().warn(QStringLiteral("保存失败：") + db.lastError());
-        return false;
-    }
-    return true;
+    if (!db.execute(update) || !units.post() || !transaction.commit())
+        return Status::failure(QStringLiteral("保存失败：") + db.lastError());
+    return Status::success();
 }
 
 } // namespace UnitForcedChange

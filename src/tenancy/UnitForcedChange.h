@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SqlStatement.h"
+#include "framework/Result.h"
 
 class Database;
 class Dataset;
@@ -12,6 +13,6 @@ SqlStatement letUnits(const QString& code = {}, const QString& internalCode = {}
 // The current tenancy's rent cycle of the unit.
 QString cycleOf(Database& db, int unitId);
 // Posts the unit row and gives the current tenancy the cycle, in one transaction.
-bool save(Dataset& units, const QString& cycle);
+Status save(Dataset& units, const QString& cycle);
 
 } // namespace UnitForcedChange

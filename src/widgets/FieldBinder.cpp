@@ -1,5 +1,6 @@
 #include "widgets/FieldBinder.h"
 
+#include "framework/Messages.h"
 #include "data/Dataset.h"
 #include "data/RecordServices.h"
 
@@ -180,7 +181,7 @@ bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
         return false;
     for (const Binding& binding : std::as_const(m_bindings)) {
         if (binding.editor == watched && binding.checked)
-            CheckNumber(static_cast<QLineEdit*>(binding.editor)->text());
+            Reported(CheckNumber(static_cast<QLineEdit*>(binding.editor)->text()));
     }
     const auto hook = m_leaveHooks.constFind(watched);
     if (hook != m_leaveHooks.constEnd())

@@ -1,3 +1,4 @@
+#include "framework/Messages.h"
 #include "TestDatabase.h"
 #include "data/CodeTableRules.h"
 #include "data/Dataset.h"
@@ -36,7 +37,7 @@ TEST_F(CodeTableTest, AUnitTypeInUseCannotBeDeleted)
 
     Dataset types(db);
     ASSERT_TRUE(types.open(QStringLiteral("select * from baseinfo where flag = 13 order by id")));
-    EXPECT_FALSE(controller.DeleteRecord(13, types, true, QStringLiteral("房屋类型")));
+    EXPECT_FALSE(Reported(controller.DeleteRecord(13, types, true, QStringLiteral("房屋类型"), Messages::asker())));
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("房屋类型已经使用,不能进行删除!")});
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = 2")), 1);
 }
@@ -45,17 +46,17 @@ TEST_F(CodeTableTest, AddThenSaveRefusesADuplicateAndKeepsTheRowForCorrection)
 {
     Dataset types(db);
     ASSERT_TRUE(types.open(QStringLiteral("select * from baseinfo where flag = 13 order by id")));
-    const QString id = controller.AddRecord(types, 13, toggle);
-    EXPECT_EQ(id, QStringLiteral("16"));
+    const Result<int> id = controller.AddRecord(types, 13, toggle);
+    EXPECT_EQ(id.value(), 16);
     EXPECT_EQ(toggles, 1);
     types.setField(QStringLiteral("code"), QStringLiteral("仓库"));
-    EXPECT_FALSE(controller.SaveRecord(13, types, toggle, QStringLiteral("类型名称"), QStringLiteral("仓库")));
+    EXPECT_FALSE(Reported(controller.SaveRecord(13, types, toggle, QStringLiteral("类型名称"), QStringLiteral("仓库"))));
     EXPECT_EQ(messages.last(), QStringLiteral("类型名称已经存在,请输入其他类型名称"));
     EXPECT_EQ(types.state(), Dataset::State::Insert);
     EXPECT_EQ(toggles, 1);
 
     types.setField(QStringLiteral("code"), QStringLiteral("车间"));
-    EXPECT_TRUE(controller.SaveRecord(13, types, toggle, QStringLiteral("类型名称"), QStringLiteral("车间")));
+    EXPECT_TRUE(Reported(controller.SaveRecord(13, types, toggle, QStringLiteral("类型名称"), QStringLiteral("车间"))));
     EXPECT_EQ(toggles, 2);
     EXPECT_EQ(types.state(), Dataset::State::Browse);
     EXPECT_EQ(types.integer(QStringLiteral("id")), 16);
@@ -67,13 +68,13 @@ TEST_F(CodeTableTest, EditedRowMayKeepItsOwnCode)
     Dataset buildings(db);
     ASSERT_TRUE(buildings.open(QStringLiteral("select * from baseinfo where flag = 16 order by id")));
     ASSERT_TRUE(buildings.locate(QStringLiteral("id"), 30));
-    ASSERT_TRUE(controller.EditRecord(buildings, toggle));
+    ASSERT_TRUE(Reported(controller.EditRecord(buildings, toggle)));
     buildings.setField(QStringLiteral("code"), QStringLiteral("新地址"));
-    EXPECT_TRUE(controller.SaveRecord(16, buildings, toggle, QStringLiteral("楼栋号"), QStringLiteral("B")));
+    EXPECT_TRUE(Reported(controller.SaveRecord(16, buildings, toggle, QStringLiteral("楼栋号"), QStringLiteral("B"))));
 
-    ASSERT_TRUE(controller.EditRecord(buildings, toggle));
+    ASSERT_TRUE(Reported(controller.EditRecord(buildings, toggle)));
     buildings.setField(QStringLiteral("expand4"), QStringLiteral("A"));
-    EXPECT_FALSE(controller.SaveRecord(16, buildings, toggle, QStringLiteral("楼栋号"), QStringLiteral("A")));
+    EXPECT_FALSE(Reported(controller.SaveRecord(16, buildings, toggle, QStringLiteral("楼栋号"), QStringLiteral("A"))));
     EXPECT_EQ(messages.last(), QStringLiteral("楼栋号已经存在,请输入其他楼栋号"));
     controller.CancelEdit(buildings, toggle);
     EXPECT_EQ(buildings.text(QStringLiteral("expand4")), QStringLiteral("B"));
@@ -85,11 +86,11 @@ TEST_F(CodeTableTest, RentCycleOfATenancyWithoutOneIsReported)
     ASSERT_TRUE(db.execute(QStringLiteral("insert into client_into (id, fw_id, jzlx) values (1, 31, '季度交租'), "
                                           "(2, 32, '')")));
     SqlStatement unit31(QStringLiteral("where fw_id = :unit"));
-    EXPECT_EQ(RentCycleOf(db, unit31.bind(QStringLiteral("unit"), 31)), QStringLiteral("季度交租"));
-    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(RentCycleOf(db, unit31.bind(QStringLiteral("unit"), 31)).value(), QStringLiteral("季度交租"));
     SqlStatement unit32(QStringLiteral("where fw_id = :unit"));
-    EXPECT_EQ(RentCycleOf(db, unit32.bind(QStringLiteral("unit"), 32)), QString());
-    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("客户入住的地方存在没有设置[收费类型]的记录")));
+    const Result<QString> missing = RentCycleOf(db, unit32.bind(QStringLiteral("unit"), 32));
+    EXPECT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.error().startsWith(QStringLiteral("客户入住的地方存在没有设置[收费类型]的记录")));
 }
 
 TEST_F(CodeTableTest, VacantMeansAnExistingUnitThatIsNotLet)

@@ -1,3 +1,4 @@
+#include "framework/Messages.h"
 #include "TestDatabase.h"
 #include "data/Dataset.h"
 #include "data/RecordLocks.h"
@@ -20,25 +21,25 @@ protected:
 
 TEST_F(RecordLocksTest, OnlyTheOperatorWhoLockedMayChangeOrUnlock)
 {
-    ASSERT_TRUE(RecordLocks::Lock(bills, me));
+    ASSERT_TRUE(Reported(RecordLocks::Lock(bills, me)));
     EXPECT_EQ(messages.last(), QStringLiteral("加锁成功！"));
     EXPECT_EQ(holder(1), QStringLiteral("张三"));
     EXPECT_FALSE(db.scalar(QStringLiteral("select js_date from cb where id = 1")).isNull());
 
     as(QStringLiteral("李四"));
-    EXPECT_FALSE(RecordLocks::LockCheck(bills, me));
+    EXPECT_FALSE(Reported(RecordLocks::LockCheck(bills, me)));
     EXPECT_EQ(messages.last(), QStringLiteral("该数据已经加锁，你没有权力操作数据!"));
-    EXPECT_FALSE(RecordLocks::Unlock(bills, me));
+    EXPECT_FALSE(Reported(RecordLocks::Unlock(bills, me)));
     EXPECT_EQ(messages.last(), QStringLiteral("解铃还需系铃人，你没权力解锁!"));
-    EXPECT_FALSE(RecordLocks::Lock(bills, me));
+    EXPECT_FALSE(Reported(RecordLocks::Lock(bills, me)));
     EXPECT_EQ(messages.last(), QStringLiteral("该数据已经锁定，不可重复加锁!"));
 
     as(QStringLiteral("张三"));
-    EXPECT_TRUE(RecordLocks::LockCheck(bills, me));
-    EXPECT_TRUE(RecordLocks::Unlock(bills, me));
+    EXPECT_TRUE(Reported(RecordLocks::LockCheck(bills, me)));
+    EXPECT_TRUE(Reported(RecordLocks::Unlock(bills, me)));
     EXPECT_EQ(messages.last(), QStringLiteral("解锁成功！"));
     EXPECT_EQ(holder(1), QString());
-    EXPECT_FALSE(RecordLocks::Unlock(bills, me));
+    EXPECT_FALSE(Reported(RecordLocks::Unlock(bills, me)));
     EXPECT_EQ(messages.last(), QStringLiteral("该数据没有锁定，不需要解锁!"));
 }
 
@@ -46,14 +47,14 @@ TEST_F(RecordLocksTest, BlanksCountAsUnlockedAndAnEmptyListHasNothingToLock)
 {
     ASSERT_TRUE(bills.setCurrentRow(1));
     as(QStringLiteral("李四"));
-    EXPECT_TRUE(RecordLocks::LockCheck(bills, me));
-    EXPECT_TRUE(RecordLocks::Lock(bills, me));
+    EXPECT_TRUE(Reported(RecordLocks::LockCheck(bills, me)));
+    EXPECT_TRUE(Reported(RecordLocks::Lock(bills, me)));
     EXPECT_EQ(holder(2), QStringLiteral("李四"));
 
     Dataset none(db);
     ASSERT_TRUE(none.open(QStringLiteral("select * from cb where id = 0")));
-    EXPECT_FALSE(RecordLocks::Lock(none, me));
+    EXPECT_FALSE(Reported(RecordLocks::Lock(none, me)));
     EXPECT_EQ(messages.last(), QStringLiteral("没有需要加锁的信息!"));
-    EXPECT_FALSE(RecordLocks::Unlock(none, me));
+    EXPECT_FALSE(Reported(RecordLocks::Unlock(none, me)));
     EXPECT_EQ(messages.last(), QStringLiteral("没有需要解锁的信息!"));
 }

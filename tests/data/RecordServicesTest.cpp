@@ -7,11 +7,11 @@ TEST(CheckNumber, AcceptsDecimalsAndEmptyAndExplainsTheRest)
 {
     RecordingMessages messages;
     for (const char* good : {"", "  ", "0", "12", "-3.5", "1e3", " 7 "})
-        EXPECT_TRUE(CheckNumber(QString::fromLatin1(good))) << good;
+        EXPECT_TRUE(Reported(CheckNumber(QString::fromLatin1(good)))) << good;
     EXPECT_TRUE(messages.shown.isEmpty());
     for (const char* bad : {"abc", "12元", "1,000", "3..5"}) {
         messages.shown.clear();
-        EXPECT_FALSE(CheckNumber(QString::fromUtf8(bad))) << bad;
+        EXPECT_FALSE(Reported(CheckNumber(QString::fromUtf8(bad)))) << bad;
         EXPECT_EQ(messages.shown, QStringList{QStringLiteral("输入不正确,请输入数值型!")});
     }
 }
@@ -19,12 +19,12 @@ TEST(CheckNumber, AcceptsDecimalsAndEmptyAndExplainsTheRest)
 TEST(CheckRequired, NamesTheFirstMissingField)
 {
     RecordingMessages messages;
-    EXPECT_TRUE(CheckRequired(QStringLiteral("x"), QStringLiteral("房号")));
-    EXPECT_FALSE(CheckRequired(QStringLiteral("   "), QStringLiteral("房号")));
+    EXPECT_TRUE(Reported(CheckRequired(QStringLiteral("x"), QStringLiteral("房号"))));
+    EXPECT_FALSE(Reported(CheckRequired(QStringLiteral("   "), QStringLiteral("房号"))));
     EXPECT_EQ(messages.last(), QStringLiteral("房号不能为空!"));
     messages.shown.clear();
-    EXPECT_FALSE(CheckRequiredAll({QStringLiteral("A"), QString(), QString()},
-                                  {QStringLiteral("房号"), QStringLiteral("客户名称"), QStringLiteral("开始日期")}));
+    EXPECT_FALSE(Reported(CheckRequiredAll({QStringLiteral("A"), QString(), QString()},
+                                  {QStringLiteral("房号"), QStringLiteral("客户名称"), QStringLiteral("开始日期")})));
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("客户名称不能为空!")});
 }
 
@@ -44,11 +44,11 @@ TEST_F(DatabaseTest, ConfirmDeleteDeletesOnlyOnYes)
     Dataset types(db);
     ASSERT_TRUE(types.open(QStringLiteral("select * from baseinfo where flag = 13 order by id")));
     messages.answerNext(false);
-    EXPECT_FALSE(ConfirmDelete(types, QStringLiteral("房屋类型")));
+    EXPECT_FALSE(Reported(ConfirmDelete(types, QStringLiteral("房屋类型"), Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("是否要删除该房屋类型"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 13")), 4);
     messages.answerNext(true);
-    EXPECT_TRUE(ConfirmDelete(types, QStringLiteral("房屋类型")));
+    EXPECT_TRUE(Reported(ConfirmDelete(types, QStringLiteral("房屋类型"), Messages::asker())));
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 13")), 3);
     EXPECT_EQ(types.rowCount(), 3);
 }
@@ -69,7 +69,7 @@ TEST_F(DatabaseTest, PostAndReopenKeepsTheSavedRowCurrent)
     types.setField(QStringLiteral("id"), 40);
     types.setField(QStringLiteral("flag"), 13);
     types.setField(QStringLiteral("code"), QStringLiteral("车间"));
-    ASSERT_TRUE(PostAndReopen(types));
+    ASSERT_TRUE(Reported(PostAndReopen(types)));
     EXPECT_EQ(types.rowCount(), 5);
     EXPECT_EQ(types.text(QStringLiteral("code")), QStringLiteral("车间"));
 }
@@ -77,10 +77,10 @@ TEST_F(DatabaseTest, PostAndReopenKeepsTheSavedRowCurrent)
 TEST_F(DatabaseTest, OpenQueryShowsAFailingReadAndHasRowsTellsWhetherThereAreRows)
 {
     Dataset dataset(db);
-    EXPECT_TRUE(HasRows(QStringLiteral("select * from baseinfo where flag = 13"), dataset));
-    EXPECT_FALSE(HasRows(QStringLiteral("select * from baseinfo where flag = 999"), dataset));
+    EXPECT_TRUE(HasRows(QStringLiteral("select * from baseinfo where flag = 13"), dataset).value());
+    EXPECT_FALSE(HasRows(QStringLiteral("select * from baseinfo where flag = 999"), dataset).value());
     EXPECT_TRUE(messages.shown.isEmpty());
     SqlStatement bad(QStringLiteral("select * from nosuchtable where code = :code"));
-    EXPECT_FALSE(OpenQuery(bad.bind(QStringLiteral("code"), QStringLiteral("A#1")), dataset));
+    EXPECT_FALSE(Reported(OpenQuery(bad.bind(QStringLiteral("code"), QStringLiteral("A#1")), dataset)));
     EXPECT_TRUE(messages.last().contains(QStringLiteral("select * from nosuchtable where code = 'A#1'")));
 }

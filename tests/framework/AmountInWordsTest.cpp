@@ -62,6 +62,6 @@ TEST(AmountInWords, RejectsTextThatIsNotAnAmount)
 
 TEST(AmountInWords, WritesMoneyHeldAsNumberWithTwoDecimals)
 {
-    EXPECT_EQ(AmountInWords(800.5).value(), QStringLiteral("捌佰元伍角"));
-    EXPECT_EQ(AmountInWords(-0.07).value(), QStringLiteral("负元柒分"));
+    EXPECT_EQ(AmountInWords(800.5), QStringLiteral("捌佰元伍角"));
+    EXPECT_EQ(AmountInWords(-0.07), QStringLiteral("负元柒分"));
 }

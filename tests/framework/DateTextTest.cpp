@@ -33,22 +33,22 @@ TEST(EndOfMonth, GivesTheLastDay)
 TEST(ShiftDate, ShiftsByYearsMonthsAndDays)
 {
     RecordingMessages messages;
-    EXPECT_EQ(ShiftDate(QStringLiteral("20120229"), 1, Years), QStringLiteral("20130228"));
-    EXPECT_EQ(ShiftDate(QStringLiteral("20120229"), 4, Years), QStringLiteral("20160229"));
-    EXPECT_EQ(ShiftDate(QStringLiteral("20120131"), 1, Months), QStringLiteral("20120229"));
-    EXPECT_EQ(ShiftDate(QStringLiteral("20121231"), 1, Days), QStringLiteral("20130101"));
-    EXPECT_EQ(ShiftDate(QStringLiteral("20120301"), -1, Days), QStringLiteral("20120229"));
+    EXPECT_EQ(ShiftDate(QStringLiteral("20120229"), 1, Years).value(), QStringLiteral("20130228"));
+    EXPECT_EQ(ShiftDate(QStringLiteral("20120229"), 4, Years).value(), QStringLiteral("20160229"));
+    EXPECT_EQ(ShiftDate(QStringLiteral("20120131"), 1, Months).value(), QStringLiteral("20120229"));
+    EXPECT_EQ(ShiftDate(QStringLiteral("20121231"), 1, Days).value(), QStringLiteral("20130101"));
+    EXPECT_EQ(ShiftDate(QStringLiteral("20120301"), -1, Days).value(), QStringLiteral("20120229"));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST(ShiftDate, ExplainsBadInputAndReturnsNothing)
 {
     RecordingMessages messages;
-    EXPECT_EQ(ShiftDate(QStringLiteral("20120229"), 1, 3), QString());
+    EXPECT_FALSE(Reported(ShiftDate(QStringLiteral("20120229"), 1, 3)));
     EXPECT_EQ(messages.last(), QStringLiteral("输入的时间标识超出范围，表示为0，1，2！"));
     for (const char* bad : {"2012022", "2012ab29", "20121301", "20120230"}) {
         messages.shown.clear();
-        EXPECT_EQ(ShiftDate(QString::fromLatin1(bad), 1, Days), QString()) << bad;
+        EXPECT_FALSE(Reported(ShiftDate(QString::fromLatin1(bad), 1, Days))) << bad;
         EXPECT_EQ(messages.last(), QStringLiteral("时间处理出错，请查看传入的时间格式是否20001102这格式！")) << bad;
     }
 }
@@ -56,11 +56,11 @@ TEST(ShiftDate, ExplainsBadInputAndReturnsNothing)
 TEST(FormatDateText, InsertsSeparatorsWithoutCheckingTheDate)
 {
     RecordingMessages messages;
-    EXPECT_EQ(FormatDateText(QStringLiteral("201235")), QStringLiteral("0020-12-35"));
-    EXPECT_EQ(FormatDateText(QStringLiteral("20121105")), QStringLiteral("2012-11-05"));
-    EXPECT_EQ(FormatDateText(QStringLiteral("20121105"), QLatin1Char('/')), QStringLiteral("2012/11/05"));
-    EXPECT_EQ(FormatDateText(QStringLiteral("-201235")), QStringLiteral("-0020-12-35"));
-    EXPECT_EQ(FormatDateText(QStringLiteral("2012a105")), QString());
+    EXPECT_EQ(FormatDateText(QStringLiteral("201235")).value(), QStringLiteral("0020-12-35"));
+    EXPECT_EQ(FormatDateText(QStringLiteral("20121105")).value(), QStringLiteral("2012-11-05"));
+    EXPECT_EQ(FormatDateText(QStringLiteral("20121105"), QLatin1Char('/')).value(), QStringLiteral("2012/11/05"));
+    EXPECT_EQ(FormatDateText(QStringLiteral("-201235")).value(), QStringLiteral("-0020-12-35"));
+    EXPECT_FALSE(Reported(FormatDateText(QStringLiteral("2012a105"))));
     EXPECT_EQ(messages.last(), QStringLiteral("时间处理出错，请查看传入的时间格式是否20001112这格式！"));
 }
 

@@ -79,10 +79,10 @@ TEST_F(IniFileTest, WriteKeepsTheEncodingTheFileCameIn)
 
 TEST_F(IniFileTest, WriteFailureIsShownAndReported)
 {
-    EXPECT_FALSE(WriteIni(path("missing/folder/a.ini"), QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_FALSE(Reported(WriteIni(path("missing/folder/a.ini"), QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"))));
     EXPECT_EQ(messages.last(), QStringLiteral("写InI文件错误，请查看输入信息是否正确！"));
     messages.shown.clear();
-    EXPECT_FALSE(WriteIni(path("a.ini"), QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("two\nlines")));
+    EXPECT_FALSE(Reported(WriteIni(path("a.ini"), QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("two\nlines"))));
     EXPECT_EQ(messages.shown.size(), 1);
 }
 

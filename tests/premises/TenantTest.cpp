@@ -1,3 +1,4 @@
+#include "framework/Messages.h"
 #include "EstateBuilder.h"
 #include "WindowTest.h"
 #include "data/Dataset.h"
@@ -183,8 +184,8 @@ TEST_F(TenantTest, OtherIncomeFromAVacantUnitHasNoTenant)
     const int vacant = build.vacantUnit(QStringLiteral("B#1"));
     Dataset income(dm->db());
     CodeTableEditor editor(*CodeTablePages::forCode(17), income, {});
-    ASSERT_TRUE(editor.refresh());
-    ASSERT_TRUE(editor.add());
+    ASSERT_TRUE(Reported(editor.refresh()));
+    ASSERT_TRUE(Reported(editor.add()));
     editor.unitPicked(let, QStringLiteral("A#101"), QStringLiteral("一号厂区"));
     EXPECT_EQ(income.text(QStringLiteral("expand3")), QStringLiteral("甲公司"));
     editor.unitPicked(vacant, QStringLiteral("B#1"), QStringLiteral("一号厂区"));

@@ -1,3 +1,4 @@
+#include "framework/Messages.h"
 #include "EstateBuilder.h"
 #include "TestDatabase.h"
 #include "data/Dataset.h"
@@ -16,7 +17,7 @@ protected:
     void TearDown() override { ProgramValues::current().CurrentOperatorName.clear(); }
     void fillNewUnit(const QString& code)
     {
-        ASSERT_TRUE(editor.add());
+        ASSERT_TRUE(Reported(editor.add()));
         units.setField(QStringLiteral("expand7"), QStringLiteral("A"));
         editor.buildingLeft();
         units.setField(QStringLiteral("code"), code);
@@ -36,46 +37,46 @@ TEST_F(UnitRegisterTest, ARoomIsStoredUnderItsBuildingWithItsDefaults)
     EXPECT_EQ(units.text(QStringLiteral("dxze")), QStringLiteral("A101"));
     EXPECT_EQ(units.text(QStringLiteral("expand18")), QStringLiteral("房屋出租"));
     EXPECT_EQ(units.text(QStringLiteral("tp1")), QStringLiteral("厂房"));
-    ASSERT_TRUE(editor.save(QStringLiteral("厂房"))) << messages.shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(Reported(editor.save(QStringLiteral("厂房")))) << messages.shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 4 and code = 'A#101' and expand23 = '101' "
                                    "and fwlx = '厂房' and bm_id = id and name = '鹿鸣工业园' and bl3 = 1 and expand30 = "
                                    "'管理处' and expand19 = '0' and expand10 = false")),
               1);
 
-    ASSERT_TRUE(editor.edit());
-    ASSERT_TRUE(editor.save(QStringLiteral("厂房")));
+    ASSERT_TRUE(Reported(editor.edit()));
+    ASSERT_TRUE(Reported(editor.save(QStringLiteral("厂房"))));
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where code = 'A#101' and expand23 = '101'")), 1);
 
     fillNewUnit(QStringLiteral("A#101"));
     units.setField(QStringLiteral("dxze"), QStringLiteral("X1"));
-    EXPECT_FALSE(editor.save(QStringLiteral("厂房")));
+    EXPECT_FALSE(Reported(editor.save(QStringLiteral("厂房"))));
     EXPECT_EQ(messages.last(), QStringLiteral("房屋信息已经存在,请输入其他房屋信息"));
     units.setField(QStringLiteral("code"), QStringLiteral("102"));
     units.setField(QStringLiteral("dxze"), QStringLiteral("A101"));
-    EXPECT_FALSE(editor.save(QStringLiteral("厂房")));
+    EXPECT_FALSE(Reported(editor.save(QStringLiteral("厂房"))));
     EXPECT_EQ(messages.last(), QStringLiteral("内部编码已经存在,请输入其他编码!"));
 }
 
 TEST_F(UnitRegisterTest, SaveNamesWhatIsMissing)
 {
-    ASSERT_TRUE(editor.add());
-    EXPECT_FALSE(editor.save(QString()));
+    ASSERT_TRUE(Reported(editor.add()));
+    EXPECT_FALSE(Reported(editor.save(QString())));
     EXPECT_EQ(messages.last(), QStringLiteral("房号不能为空!"));
     units.setField(QStringLiteral("code"), QStringLiteral("9"));
-    EXPECT_FALSE(editor.save(QString()));
+    EXPECT_FALSE(Reported(editor.save(QString())));
     EXPECT_EQ(messages.last(), QStringLiteral("出租类型不能为空!"));
     units.setField(QStringLiteral("expand8"), 2);
-    EXPECT_FALSE(editor.save(QString()));
+    EXPECT_FALSE(Reported(editor.save(QString())));
     EXPECT_EQ(messages.last(), QStringLiteral("房屋地址不能为空!"));
     units.setField(QStringLiteral("expand7"), QStringLiteral("A"));
-    EXPECT_FALSE(editor.save(QString()));
+    EXPECT_FALSE(Reported(editor.save(QString())));
     EXPECT_EQ(messages.last(), QStringLiteral("请填写房屋面积！"));
     EXPECT_EQ(units.state(), Dataset::State::Insert);
 }
 
 TEST_F(UnitRegisterTest, AreaAndRatesMakeTheRentAndDepositsTheirTotal)
 {
-    ASSERT_TRUE(editor.add());
+    ASSERT_TRUE(Reported(editor.add()));
     units.setField(QStringLiteral("expand1"), QStringLiteral("50"));
     units.setField(QStringLiteral("expand2"), QStringLiteral("20"));
     units.setField(QStringLiteral("ckzj"), 2.0);
@@ -150,19 +151,19 @@ TEST_F(UnitRegisterTest, LetOrLockedUnitsAreNotDeletedOrEdited)
     const int vacant = build.vacantUnit(QStringLiteral("B#1"));
     ASSERT_TRUE(units.open(UnitRegister::units()));
     ASSERT_TRUE(units.locate(QStringLiteral("code"), QStringLiteral("A#101")));
-    EXPECT_FALSE(editor.remove());
+    EXPECT_FALSE(Reported(editor.remove(Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("该房屋已经租出,不能删除,请先进行退房处理,再进行删除!"));
 
     ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set js_man = '李四' where id = %1").arg(vacant)));
     ASSERT_TRUE(units.open(UnitRegister::units()));
     ASSERT_TRUE(units.locate(QStringLiteral("id"), vacant));
     ProgramValues::current().CurrentOperatorName = QStringLiteral("张三");
-    EXPECT_FALSE(editor.edit());
-    EXPECT_FALSE(editor.remove());
+    EXPECT_FALSE(Reported(editor.edit()));
+    EXPECT_FALSE(Reported(editor.remove(Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("该数据已经加锁，你没有权力操作数据!"));
     ProgramValues::current().CurrentOperatorName = QStringLiteral("李四");
     messages.answerNext(true);
-    EXPECT_TRUE(editor.remove());
+    EXPECT_TRUE(Reported(editor.remove(Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("是否要删除该房屋信息"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1").arg(vacant)), 0);
 }
@@ -170,6 +171,6 @@ TEST_F(UnitRegisterTest, LetOrLockedUnitsAreNotDeletedOrEdited)
 TEST_F(UnitRegisterTest, EditingAnEmptyListSaysSo)
 {
     ASSERT_TRUE(units.open(UnitRegister::units(UnitRegister::Filter::Let)));
-    EXPECT_FALSE(editor.edit());
+    EXPECT_FALSE(Reported(editor.edit()));
     EXPECT_EQ(messages.last(), QStringLiteral("没有需要编辑的房屋信息!"));
 }

@@ -85,7 +85,7 @@ TEST_F(TDMTest, ADefaultDatasetThatFailsIsNamedAndNoSettingsAreLoaded)
     }
     TDM dm(dir.path());
     EXPECT_TRUE(dm.ConnectDatabase(QString()));
-    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("cdsCsData Error!")});
+    EXPECT_EQ(dm.lastError(), QStringLiteral("cdsCsData Error!"));
     EXPECT_EQ(dm.setting(QStringLiteral("znl")), QString());
     EXPECT_FALSE(dm.dataset(QStringLiteral("cdsSq_gg")).isActive());
 }
@@ -115,8 +115,8 @@ TEST(DataFolder, PreparesEveryPartAndKeepsWhatExists)
     EXPECT_EQ(IniFile::ReadIni(home + QStringLiteral("/login.ini"), QStringLiteral("login1"), QStringLiteral("sh10")),
               QStringLiteral("0"));
 
-    IniFile::WriteIni(home + QStringLiteral("/login.ini"), QStringLiteral("login1"), QStringLiteral("comp"),
-                      QStringLiteral("我的公司"));
+    ASSERT_TRUE(IniFile::WriteIni(home + QStringLiteral("/login.ini"), QStringLiteral("login1"), QStringLiteral("comp"),
+                                  QStringLiteral("我的公司")));
     ASSERT_FALSE(DataFolder::prepare(home, &error).isEmpty());
     EXPECT_EQ(IniFile::ReadIni(home + QStringLiteral("/login.ini"), QStringLiteral("login1"), QStringLiteral("comp")),
               QStringLiteral("我的公司"));

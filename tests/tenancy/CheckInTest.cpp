@@ -1,3 +1,4 @@
+#include "framework/Messages.h"
 #include "EstateBuilder.h"
 #include "TestDatabase.h"
 #include "data/Dataset.h"
@@ -107,7 +108,7 @@ TEST_F(CheckInTest, ANewTenancyStartsFromTheUnitAndTheLastCheckOut)
     ASSERT_TRUE(db.execute(QStringLiteral("insert into tf (id, fw_id, tfdate, rskd, lskd, dbkd, mqkd, rskd3) values "
                                           "(1, %1, '2023-12-01', 11, 22, 333, 4, 7), (2, %1, '2023-06-01', 1, 1, 1, 1, 1)")
                                .arg(unitId)));
-    ASSERT_TRUE(checkIn.start(unit()));
+    ASSERT_TRUE(Reported(checkIn.start(unit())));
     EXPECT_EQ(tenancy.state(), Dataset::State::Insert);
     EXPECT_EQ(tenancy.date(QStringLiteral("enddate")), QDate(2025, 3, 2));
     EXPECT_EQ(tenancy.integer(QStringLiteral("jfdate")), 10);
@@ -126,12 +127,12 @@ TEST_F(CheckInTest, ANewTenancyStartsFromTheUnitAndTheLastCheckOut)
 
 TEST_F(CheckInTest, SavingLetsTheUnitLinksTheTenantAndCarriesWhatIsOwed)
 {
-    ASSERT_TRUE(checkIn.start(unit()));
+    ASSERT_TRUE(Reported(checkIn.start(unit())));
     checkIn.tenantChosen(tenant());
     tenancy.setField(QStringLiteral("hj"), 3800.0);
     checkIn.receivedChanged();
     EXPECT_DOUBLE_EQ(tenancy.number(QStringLiteral("yskye")), 500);
-    ASSERT_TRUE(checkIn.save()) << messages.shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(Reported(checkIn.save())) << messages.shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = true and yskye = 500 and "
                                    "zjyxq = '2024-04-10' and tp = '甲公司总部' and expand5 = '3100'").arg(unitId)),
               1);
@@ -149,16 +150,16 @@ TEST_F(CheckInTest, SavingLetsTheUnitLinksTheTenantAndCarriesWhatIsOwed)
 
 TEST_F(CheckInTest, SaveChecksNameCycleAndDates)
 {
-    ASSERT_TRUE(checkIn.start(unit()));
-    EXPECT_FALSE(checkIn.save());
+    ASSERT_TRUE(Reported(checkIn.start(unit())));
+    EXPECT_FALSE(Reported(checkIn.save()));
     EXPECT_EQ(messages.last(), QStringLiteral("客户名称不能为空!"));
     checkIn.tenantChosen(tenant());
     tenancy.setField(QStringLiteral("jfdate"), 35);
-    EXPECT_FALSE(checkIn.save());
+    EXPECT_FALSE(Reported(checkIn.save()));
     EXPECT_EQ(messages.last(), RentTerms::PayDayOutOfRange);
     tenancy.setField(QStringLiteral("jfdate"), 10);
     tenancy.setField(QStringLiteral("enddate"), QDate(2024, 3, 1));
-    EXPECT_FALSE(checkIn.save());
+    EXPECT_FALSE(Reported(checkIn.save()));
     EXPECT_EQ(messages.last(), QStringLiteral("开始日期不能大于结束日期"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 0);
 }
@@ -167,9 +168,9 @@ TEST_F(CheckInTest, AFailureInTheMiddleOfTheSaveChangesNothing)
 {
     ASSERT_TRUE(db.execute(QStringLiteral("create trigger injected before update on baseinfo when new.flag = 2 begin "
                                           "select raise(abort, 'injected failure'); end")));
-    ASSERT_TRUE(checkIn.start(unit()));
+    ASSERT_TRUE(Reported(checkIn.start(unit())));
     checkIn.tenantChosen(tenant());
-    EXPECT_FALSE(checkIn.save());
+    EXPECT_FALSE(Reported(checkIn.save()));
     EXPECT_TRUE(messages.last().contains(QStringLiteral("injected failure")));
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = false and zjyxq is null and "
                                    "coalesce(tp, '') = '' and coalesce(yskye, 0) = 0").arg(unitId)),
@@ -180,27 +181,27 @@ TEST_F(CheckInTest, AFailureInTheMiddleOfTheSaveChangesNothing)
 
 TEST_F(CheckInTest, CorrectionDeletesOnlyWithoutOpenReadingsAndAfterYes)
 {
-    ASSERT_TRUE(checkIn.start(unit()));
+    ASSERT_TRUE(Reported(checkIn.start(unit())));
     checkIn.tenantChosen(tenant());
-    ASSERT_TRUE(checkIn.save());
+    ASSERT_TRUE(Reported(checkIn.save()));
     ASSERT_TRUE(db.execute(QStringLiteral("insert into baseinfo (id, flag, expand8, expand12) values (950, 14, %1, 20)").arg(unitId)));
     const int reading = build.reading(unitId, 202403, {});
 
     Dataset list(db);
     ASSERT_TRUE(list.open(CheckInCorrection::tenancies(CheckInCorrection::Which::Current, QStringLiteral("A#101"))));
     ASSERT_EQ(list.rowCount(), 1);
-    EXPECT_FALSE(CheckInCorrection::remove(list));
+    EXPECT_FALSE(Reported(CheckInCorrection::remove(list, Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("房号有抄表信息,不能删除入住,请先删除抄表或进行收费处理,再删除入住信息!"));
 
     ASSERT_TRUE(db.execute(QStringLiteral("update cb set isover = true where id = %1").arg(reading)));
     messages.answerNext(false);
-    EXPECT_FALSE(CheckInCorrection::remove(list));
+    EXPECT_FALSE(Reported(CheckInCorrection::remove(list, Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("是否要删除该入住信息"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = true").arg(unitId)), 1);
 
     messages.answerNext(true);
-    EXPECT_TRUE(CheckInCorrection::remove(list));
+    EXPECT_TRUE(Reported(CheckInCorrection::remove(list, Messages::asker())));
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = false and zjyxq is null and "
                                    "tp = ''").arg(unitId)),
@@ -211,27 +212,27 @@ TEST_F(CheckInTest, CorrectionDeletesOnlyWithoutOpenReadingsAndAfterYes)
 
 TEST_F(CheckInTest, CorrectingTheRentLeavesTheUnitsRentAlone)
 {
-    ASSERT_TRUE(checkIn.start(unit()));
+    ASSERT_TRUE(Reported(checkIn.start(unit())));
     checkIn.tenantChosen(tenant());
-    ASSERT_TRUE(checkIn.save());
+    ASSERT_TRUE(Reported(checkIn.save()));
     Dataset list(db);
     ASSERT_TRUE(list.open(CheckInCorrection::allCurrent()));
-    ASSERT_TRUE(CheckInCorrection::edit(list));
+    ASSERT_TRUE(Reported(CheckInCorrection::edit(list)));
     list.setField(QStringLiteral("jfdate"), -2);
-    EXPECT_FALSE(CheckInCorrection::save(list));
+    EXPECT_FALSE(Reported(CheckInCorrection::save(list)));
     EXPECT_EQ(messages.last(), RentTerms::PayDayOutOfRange);
     list.setField(QStringLiteral("jfdate"), 10);
     list.setField(QStringLiteral("fwzj"), 5000.0);
     list.setField(QStringLiteral("yj2"), 800.0);
     CheckInCorrection::depositsChanged(list);
-    ASSERT_TRUE(CheckInCorrection::save(list));
+    ASSERT_TRUE(Reported(CheckInCorrection::save(list)));
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where fwzj = 5000 and sbyj = 3800")), 1);
     EXPECT_EQ(db.scalar(QStringLiteral("select expand5 from baseinfo where id = %1").arg(unitId)).toString(), QStringLiteral("3100"));
 
     Dataset empty(db);
     ASSERT_TRUE(empty.open(CheckInCorrection::tenancies(CheckInCorrection::Which::Ended)));
-    EXPECT_FALSE(CheckInCorrection::edit(empty));
+    EXPECT_FALSE(Reported(CheckInCorrection::edit(empty)));
     EXPECT_EQ(messages.last(), QStringLiteral("没有可编辑的数据!"));
-    EXPECT_FALSE(CheckInCorrection::remove(empty));
+    EXPECT_FALSE(Reported(CheckInCorrection::remove(empty, Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("没有可删除的数据!"));
 }

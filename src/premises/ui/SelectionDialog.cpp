@@ -1,5 +1,6 @@
 #include "premises/ui/SelectionDialog.h"
 
+#include "framework/Messages.h"
 #include "data/DataAccess.h"
 #include "data/Dataset.h"
 #include "runtime/TDM.h"
@@ -34,9 +35,9 @@ SelectionDialog::SelectionDialog(TDM& dataModule, const QString& title, const QL
         QStringList texts;
         for (QLineEdit* edit : std::as_const(m_search))
             texts << edit->text();
-        OpenQuery(search(texts), *m_rows);
+        Reported(OpenQuery(search(texts), *m_rows));
     });
-    connect(showAll, &QPushButton::clicked, this, [this, all] { OpenQuery(all, *m_rows); });
+    connect(showAll, &QPushButton::clicked, this, [this, all] { Reported(OpenQuery(all, *m_rows)); });
     searchRow->addWidget(find);
     searchRow->addWidget(showAll);
 
@@ -51,7 +52,7 @@ SelectionDialog::SelectionDialog(TDM& dataModule, const QString& title, const QL
     layout->addLayout(searchRow);
     layout->addWidget(grid, 1);
     layout->addLayout(buttons);
-    OpenQuery(all, *m_rows);
+    Reported(OpenQuery(all, *m_rows));
 }
 
 SelectionDialog::~SelectionDialog() = default;

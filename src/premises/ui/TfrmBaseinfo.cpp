@@ -1,9 +1,11 @@
 #include "premises/ui/TfrmBaseinfo.h"
 
+#include "framework/Messages.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "data/columns/OperatorColumns.h"
 #include "premises/ui/TfrmSel_fw.h"
+#include "runtime/ModuleCodes.h"
 #include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
 #include "widgets/DataGrid.h"
@@ -110,7 +112,7 @@ TfrmBaseinfo::TfrmBaseinfo(TDM& dataModule, QWidget* parent) : QDialog(parent), 
     connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
 
-    m_editor->refresh();
+    Reported(m_editor->refresh());
     resize(860, 600);
 }
 
@@ -124,7 +126,7 @@ QPushButton* TfrmBaseinfo::button(const QString& name) const { return m_buttons.
 
 QWidget* TfrmBaseinfo::editorOf(const QString& column) const
 {
-    if (m_page && column == OperatorColumn::Password && m_page->code == 35)
+    if (m_page && column == OperatorColumn::Password && m_page->code == ModuleCode::Operators)
         return m_password;
     return m_binder ? m_binder->editorOf(column) : nullptr;
 }
@@ -226,12 +228,12 @@ void TfrmBaseinfo::buildButtons(QLayout* layout)
     };
     if (m_page->offsets)
         connect(add(QStringLiteral("订金对冲"), QStringLiteral("offset")), &QPushButton::clicked, this,
-                [this] { m_editor->offsetDeposit(); });
+                [this] { Reported(m_editor->offsetDeposit(Messages::asker())); });
     if (m_page->lockable) {
         connect(add(QStringLiteral("数据加锁"), QStringLiteral("lock")), &QPushButton::clicked, this,
-                [this] { m_editor->lock(); });
+                [this] { Reported(m_editor->lock()); });
         connect(add(QStringLiteral("数据解锁"), QStringLiteral("unlock")), &QPushButton::clicked, this,
-                [this] { m_editor->unlock(); });
+                [this] { Reported(m_editor->unlock()); });
     }
     row->addStretch();
     QPushButton* addButton = add(QStringLiteral("新增"), QStringLiteral("add"));
@@ -255,22 +257,22 @@ void TfrmBaseinfo::buildButtons(QLayout* layout)
     connect(addButton, &QPushButton::clicked, this, [this, focusFirst] {
         if (m_password)
             m_password->clear();
-        if (m_editor->add())
+        if (Reported(m_editor->add()))
             focusFirst();
     });
     connect(editButton, &QPushButton::clicked, this, [this, focusFirst] {
         if (m_password)
             m_password->clear();
-        if (m_editor->edit())
+        if (Reported(m_editor->edit()))
             focusFirst();
     });
     connect(saveButton, &QPushButton::clicked, this, [this] {
-        if (m_editor->save(m_password ? m_password->text() : QString()) && m_password)
+        if (Reported(m_editor->save(m_password ? m_password->text() : QString())) && m_password)
             m_password->clear();
     });
     connect(cancelButton, &QPushButton::clicked, this, [this] { m_editor->cancel(); });
-    connect(deleteButton, &QPushButton::clicked, this, [this] { m_editor->remove(); });
-    connect(refreshButton, &QPushButton::clicked, this, [this] { m_editor->refresh(); });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { Reported(m_editor->remove(Messages::asker())); });
+    connect(refreshButton, &QPushButton::clicked, this, [this] { Reported(m_editor->refresh()); });
     connect(exportButton, &QPushButton::clicked, this, [this] { ExportGrid(*m_model, this); });
     layout->addItem(row);
 }

@@ -1,5 +1,6 @@
 #include "premises/ui/TfrmClient.h"
 
+#include "framework/Messages.h"
 #include "data/DataAccess.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
@@ -80,11 +81,11 @@ TfrmClient::TfrmClient(TDM& dataModule, ActionRunner runAction, Pickers::TenantP
         return button;
     };
     add(searchRow, QStringLiteral("查询显示"), [this] { search(); });
-    add(searchRow, QStringLiteral("全部数据"), [this] { OpenQuery(TenantRegister::activeTenants(), *m_tenants); });
+    add(searchRow, QStringLiteral("全部数据"), [this] { Reported(OpenQuery(TenantRegister::activeTenants(), *m_tenants)); });
     add(buttons, QStringLiteral("导出"), [this] { ExportGrid(*m_model, this); });
     add(buttons, QStringLiteral("客户资料批量导入"), [this, openImport] {
         openImport(this);
-        OpenQuery(TenantRegister::activeTenants(), *m_tenants);
+        Reported(OpenQuery(TenantRegister::activeTenants(), *m_tenants));
     });
     add(buttons, QStringLiteral("企业类型"), [this] {
         m_runAction(QStringLiteral("act_zhlx"));
@@ -99,16 +100,16 @@ TfrmClient::TfrmClient(TDM& dataModule, ActionRunner runAction, Pickers::TenantP
     buttons->addStretch();
     add(buttons, QStringLiteral("新增"), [this] {
         reloadEnterpriseTypes();
-        if (m_editor->add())
+        if (Reported(m_editor->add()))
             m_binder->editorOf(QStringLiteral("name"))->setFocus();
     });
     add(buttons, QStringLiteral("编辑"), [this] {
         reloadEnterpriseTypes();
-        if (m_editor->edit())
+        if (Reported(m_editor->edit()))
             m_binder->editorOf(QStringLiteral("name"))->setFocus();
     });
-    add(buttons, QStringLiteral("删除"), [this] { m_editor->retire(); });
-    add(buttons, QStringLiteral("保存"), [this] { m_editor->save(); })->setEnabled(false);
+    add(buttons, QStringLiteral("删除"), [this] { Reported(m_editor->retire(Messages::asker())); });
+    add(buttons, QStringLiteral("保存"), [this] { Reported(m_editor->save()); })->setEnabled(false);
     add(buttons, QStringLiteral("取消"), [this] { m_editor->cancel(); })->setEnabled(false);
 
     m_menu = new QMenu(this);
@@ -128,7 +129,7 @@ TfrmClient::TfrmClient(TDM& dataModule, ActionRunner runAction, Pickers::TenantP
     layout->addWidget(searchBox);
     layout->addLayout(middle, 1);
     layout->addLayout(buttons);
-    OpenQuery(TenantRegister::activeTenants(), *m_tenants);
+    Reported(OpenQuery(TenantRegister::activeTenants(), *m_tenants));
     resize(1200, 680);
 }
 
@@ -226,7 +227,7 @@ void TfrmClient::toggleEditMode()
         action->setEnabled(browsing);
 }
 
-void TfrmClient::search() { OpenQuery(TenantRegister::search(m_search[0]->text(), m_search[1]->text()), *m_tenants); }
+void TfrmClient::search() { Reported(OpenQuery(TenantRegister::search(m_search[0]->text(), m_search[1]->text()), *m_tenants)); }
 
 void TfrmClient::showPhoto()
 {

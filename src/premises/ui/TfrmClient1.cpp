@@ -1,5 +1,6 @@
 #include "premises/ui/TfrmClient1.h"
 
+#include "framework/Messages.h"
 #include "data/DataAccess.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
@@ -132,8 +133,8 @@ TfrmClient1::TfrmClient1(TDM& dataModule, QWidget* parent) : QDialog(parent), m_
     search->addWidget(all);
     search->addWidget(exportButton);
     connect(find, &QPushButton::clicked, this,
-            [this] { OpenQuery(TenantFile::tenancies(m_name->text(), m_unit->text()), *m_tenancies); });
-    connect(all, &QPushButton::clicked, this, [this] { OpenQuery(TenantFile::tenancies(), *m_tenancies); });
+            [this] { Reported(OpenQuery(TenantFile::tenancies(m_name->text(), m_unit->text()), *m_tenancies)); });
+    connect(all, &QPushButton::clicked, this, [this] { Reported(OpenQuery(TenantFile::tenancies(), *m_tenancies)); });
     connect(exportButton, &QPushButton::clicked, this, [this, tenancyModel] { ExportGrid(*tenancyModel, this); });
 
     auto* middle = new QSplitter(this);
@@ -158,7 +159,7 @@ TfrmClient1::TfrmClient1(TDM& dataModule, QWidget* parent) : QDialog(parent), m_
     layout->addLayout(search);
     layout->addWidget(middle, 1);
     connect(m_tenancies.get(), &Dataset::currentRowChanged, this, &TfrmClient1::showDetails);
-    OpenQuery(TenantFile::tenancies(), *m_tenancies);
+    Reported(OpenQuery(TenantFile::tenancies(), *m_tenancies));
     resize(1400, 800);
 
     m_fields.insert(QStringLiteral("unit."), unitFields);
@@ -223,6 +224,6 @@ void TfrmClient1::showDetails()
          read(TenantFile::unit(m_tenancies->integer(QStringLiteral("fw_id")))));
     fill(QStringLiteral("tenant."), m_fields.value(QStringLiteral("tenant.")),
          read(TenantFile::tenant(m_tenancies->integer(QStringLiteral("kh_id")))));
-    OpenQuery(TenantFile::billHistory(m_tenancies->integer(QStringLiteral("fw_id")), m_tenancies->text(QStringLiteral("zkhname"))),
-              *m_bills);
+    Reported(OpenQuery(TenantFile::billHistory(m_tenancies->integer(QStringLiteral("fw_id")), m_tenancies->text(QStringLiteral("zkhname"))),
+              *m_bills));
 }

@@ -327,16 +327,16 @@ void TfrmFw::buildButtons(QHBoxLayout* row)
     row->addStretch();
     auto focusCode = [this] { m_binder->editorOf(QStringLiteral("code"))->setFocus(); };
     add(QStringLiteral("新增房间"), [this, focusCode] {
-        if (m_editor->add())
+        if (Reported(m_editor->add()))
             focusCode();
     });
     add(QStringLiteral("编辑"), [this, focusCode] {
-        if (m_editor->edit())
+        if (Reported(m_editor->edit()))
             focusCode();
     });
-    add(QStringLiteral("删除"), [this] { m_editor->remove(); });
+    add(QStringLiteral("删除"), [this] { Reported(m_editor->remove(Messages::asker())); });
     add(QStringLiteral("保存"), [this] {
-        m_editor->save(findChild<QComboBox*>(UnitColumn::UnitTypeId)->currentText());
+        Reported(m_editor->save(findChild<QComboBox*>(UnitColumn::UnitTypeId)->currentText()));
     })->setEnabled(false);
     add(QStringLiteral("取消"), [this] { m_editor->cancel(); })->setEnabled(false);
 }
@@ -373,10 +373,10 @@ void TfrmFw::buildMenu()
     connect(m_menu->addAction(QStringLiteral("房屋信息强行变更")), &QAction::triggered, this, &TfrmFw::openForcedChange);
     m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("数据加锁,只许本人操作")), &QAction::triggered, this,
-            [this] { RecordLocks::Lock(*m_units, ProgramValues::current().CurrentOperatorName); });
+            [this] { Reported(RecordLocks::Lock(*m_units, ProgramValues::current().CurrentOperatorName)); });
     m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("数据解锁,大家可修改数据")), &QAction::triggered, this,
-            [this] { RecordLocks::Unlock(*m_units, ProgramValues::current().CurrentOperatorName); });
+            [this] { Reported(RecordLocks::Unlock(*m_units, ProgramValues::current().CurrentOperatorName)); });
     m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("用Excel导出数据")), &QAction::triggered, this, [this] { ExportGrid(*m_model, this); });
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -394,7 +394,7 @@ void TfrmFw::toggleEditMode()
         action->setEnabled(browsing);
 }
 
-void TfrmFw::reload(const SqlStatement& statement) { OpenQuery(statement, *m_units); }
+void TfrmFw::reload(const SqlStatement& statement) { Reported(OpenQuery(statement, *m_units)); }
 
 void TfrmFw::openForcedChange()
 {

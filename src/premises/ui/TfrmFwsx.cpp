@@ -101,4 +101,4 @@ TfrmFwsx::~TfrmFwsx() = default;
 
 QTableView* TfrmFwsx::view() const { return findChild<DataGrid*>(QStringLiteral("grid"))->view(); }
 
-void TfrmFwsx::reload() { OpenQuery(UnitRegister::displayOrder(), *m_units); }
+void TfrmFwsx::reload() { Reported(OpenQuery(UnitRegister::displayOrder(), *m_units)); }

@@ -140,11 +140,11 @@ bool Tfrm_sfz::saveTenant()
         return false;
     }
     const TenantRegister::CardTenant extra{m_phone->text(), m_company->text(), m_bank->text(), m_type->currentText()};
-    const int id = TenantRegister::createFromCard(m_dm.db(), m_holder, extra, m_dm.setting(QStringLiteral("comp")),
-                                                  m_dm.AppDir(), m_reader->photoFile());
-    if (id == 0)
+    const Result<int> id = TenantRegister::createFromCard(m_dm.db(), m_holder, extra, m_dm.setting(QStringLiteral("comp")),
+                                                          m_dm.AppDir(), m_reader->photoFile());
+    if (!Reported(id))
         return false;
-    m_saved = SelectedTenant{id, m_holder.idNumber, m_holder.name.trimmed(), extra.company, extra.phone.trimmed()};
+    m_saved = SelectedTenant{*id, m_holder.idNumber, m_holder.name.trimmed(), extra.company, extra.phone.trimmed()};
     accept();
     return true;
 }

@@ -410,7 +410,7 @@ void TfrmMain_tp::applyPermissions(const QHash<QString, bool>& enabled)
 void TfrmMain_tp::showPage(int index)
 {
     auto open = [this](const char* name, const SqlStatement& statement) {
-        OpenQuery(statement, *m_datasets.value(QString::fromLatin1(name)));
+        Reported(OpenQuery(statement, *m_datasets.value(QString::fromLatin1(name))));
     };
     switch (index) {
     case Flow:

@@ -1,5 +1,6 @@
 #include "shell/ui/AppWindows.h"
 
+#include "runtime/ModuleCodes.h"
 #include "runtime/TDM.h"
 #include "shell/ui/TfrmSmallForm.h"
 #include "shell/ui/TfrmWelcome.h"
@@ -7,8 +8,8 @@
 
 void registerAppWindows(TDM& dataModule)
 {
-    ModuleWindows::registerWindow(40, [&dataModule](QWidget* parent) { return new TfrmSmallForm(dataModule, parent); });
-    ModuleWindows::registerWindow(22, [&dataModule](QWidget* parent) {
+    ModuleWindows::registerWindow(ModuleCode::ChangePassword, [&dataModule](QWidget* parent) { return new TfrmSmallForm(dataModule, parent); });
+    ModuleWindows::registerWindow(ModuleCode::Supplier, [&dataModule](QWidget* parent) {
         return new TfrmWelcome(dataModule.settings(), parent);
     });
 }

@@ -1,6 +1,7 @@
 #include "shell/ui/TLoadForm.h"
 
 #include "framework/IniFile.h"
+#include "framework/Messages.h"
 #include "runtime/DataFolder.h"
 #include "shell/LoginFlow.h"
 #include "widgets/EnterNavigation.h"
@@ -77,7 +78,7 @@ QString TLoadForm::rememberedCode() { return IniFile::ReadIni(DataFolder::formSt
 void TLoadForm::rememberCode(const QString& code)
 {
     QDir().mkpath(QFileInfo(DataFolder::formStateFile()).path());
-    IniFile::WriteIni(DataFolder::formStateFile(), FormSection, CodeKey, code);
+    Reported(IniFile::WriteIni(DataFolder::formStateFile(), FormSection, CodeKey, code));
 }
 
 void TLoadForm::confirm()
@@ -86,6 +87,8 @@ void TLoadForm::confirm()
     m_waiting->show();
     QApplication::processEvents();
     const LoginFlow::Outcome outcome = m_flow.attempt(m_code->text(), m_password->text());
+    if (!outcome.message.isEmpty())
+        Messages::current().warn(outcome.message);
     if (!outcome.accepted) {
         m_waiting->hide();
         if (outcome.focusCode)

@@ -116,11 +116,9 @@ void TfrmMain::setStatusText(int panel, const QString& text)
 void TfrmMain::execute(const QString& actionName)
 {
     const ModuleDispatch::Step step = ModuleDispatch::dispatch(actionName);
-    if (step.outcome == ModuleDispatch::Outcome::NoSuchModule)
-        return;
     const bool opensWindow = step.outcome == ModuleDispatch::Outcome::OpenWindow ||
                              step.outcome == ModuleDispatch::Outcome::OpenWindowWithOwnCaption;
-    if (opensWindow && !ModuleWindows::has(step.code)) {
+    if (step.outcome == ModuleDispatch::Outcome::NoSuchModule || (opensWindow && !ModuleWindows::has(step.code))) {
         // A module whose window this build does not have answers like an unknown one.
         ProgramValues::current().CurrentModuleCode = ModuleCode::None;
         Messages::current().info(ModuleCode::NoSuchModuleText);

@@ -1,5 +1,6 @@
 #include "tenancy/ui/TfrmRz.h"
 
+#include "framework/Messages.h"
 #include "data/Dataset.h"
 #include "runtime/TDM.h"
 #include "tenancy/RentTerms.h"
@@ -58,7 +59,7 @@ TfrmRz::TfrmRz(TDM& dataModule, const SelectedUnit& unit, Pickers::TenantPicker 
     layout->addLayout(columns, 1);
     layout->addLayout(buttons);
 
-    m_checkIn.start(unit);
+    Reported(m_checkIn.start(unit));
     m_binder->refresh();
     m_binder->editorOf(QStringLiteral("jzlx"))->setFocus();
 }
@@ -86,12 +87,12 @@ QWidget* TfrmRz::buildTerms(const Pickers::TenantPicker& chooseTenant, const Pic
     for (QPushButton* button : {pick, card})
         button->setAutoDefault(false);
     connect(pick, &QPushButton::clicked, this, [this, chooseTenant] {
-        if (const auto tenant = chooseTenant(this))
-            m_checkIn.tenantChosen(*tenant);
+        if (const auto chosen = chooseTenant(this))
+            m_checkIn.tenantChosen(*chosen);
     });
     connect(card, &QPushButton::clicked, this, [this, readCard] {
-        if (const auto tenant = readCard(this))
-            m_checkIn.tenantChosen(*tenant);
+        if (const auto registered = readCard(this))
+            m_checkIn.tenantChosen(*registered);
     });
     auto* tenantRow = new QHBoxLayout;
     tenantRow->addWidget(tenant);
@@ -208,7 +209,7 @@ QWidget* TfrmRz::buildPayments()
 
 bool TfrmRz::confirm()
 {
-    if (!m_checkIn.save())
+    if (!Reported(m_checkIn.save()))
         return false;
     accept();
     return true;

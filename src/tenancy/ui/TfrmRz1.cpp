@@ -1,5 +1,6 @@
 #include "tenancy/ui/TfrmRz1.h"
 
+#include "framework/Messages.h"
 #include "data/DataAccess.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
@@ -95,23 +96,23 @@ TfrmRz1::TfrmRz1(TDM& dataModule, const QString& unitCode, Pickers::TenantPicker
     };
     add(searchRow, QStringLiteral("查询显示"), [this] { search(); });
     add(searchRow, QStringLiteral("查询历史"), [this] {
-        OpenQuery(CheckInCorrection::tenancies(CheckInCorrection::Which::Ended, m_search[0]->text(), m_search[1]->text(),
+        Reported(OpenQuery(CheckInCorrection::tenancies(CheckInCorrection::Which::Ended, m_search[0]->text(), m_search[1]->text(),
                                                m_search[2]->text()),
-                  *m_tenancies);
+                  *m_tenancies));
     });
-    add(searchRow, QStringLiteral("全部数据"), [this] { OpenQuery(CheckInCorrection::allCurrent(), *m_tenancies); });
+    add(searchRow, QStringLiteral("全部数据"), [this] { Reported(OpenQuery(CheckInCorrection::allCurrent(), *m_tenancies)); });
 
     buildEditor(chooseTenant);
     auto* buttons = new QHBoxLayout;
     add(buttons, QStringLiteral("导出"), [this] { ExportGrid(*m_model, this); });
     buttons->addStretch();
     add(buttons, QStringLiteral("编辑"), [this] {
-        if (CheckInCorrection::edit(*m_tenancies))
+        if (Reported(CheckInCorrection::edit(*m_tenancies)))
             toggleEditMode();
     });
-    add(buttons, QStringLiteral("删除"), [this] { CheckInCorrection::remove(*m_tenancies); });
+    add(buttons, QStringLiteral("删除"), [this] { Reported(CheckInCorrection::remove(*m_tenancies, Messages::asker())); });
     add(buttons, QStringLiteral("保存"), [this] {
-        if (CheckInCorrection::save(*m_tenancies))
+        if (Reported(CheckInCorrection::save(*m_tenancies)))
             toggleEditMode();
     })->setEnabled(false);
     add(buttons, QStringLiteral("取消"), [this] {
@@ -126,9 +127,9 @@ TfrmRz1::TfrmRz1(TDM& dataModule, const QString& unitCode, Pickers::TenantPicker
     m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("入住数据导出")), &QAction::triggered, this, [this] { ExportGrid(*m_model, this); });
     m_menu->addSeparator();
-    connect(m_menu->addAction(QStringLiteral("数据加锁,只许本人操作")), &QAction::triggered, this, [this] { RecordLocks::Lock(*m_tenancies, ProgramValues::current().CurrentOperatorName); });
+    connect(m_menu->addAction(QStringLiteral("数据加锁,只许本人操作")), &QAction::triggered, this, [this] { Reported(RecordLocks::Lock(*m_tenancies, ProgramValues::current().CurrentOperatorName)); });
     m_menu->addSeparator();
-    connect(m_menu->addAction(QStringLiteral("数据解锁,大家可修改数据")), &QAction::triggered, this, [this] { RecordLocks::Unlock(*m_tenancies, ProgramValues::current().CurrentOperatorName); });
+    connect(m_menu->addAction(QStringLiteral("数据解锁,大家可修改数据")), &QAction::triggered, this, [this] { Reported(RecordLocks::Unlock(*m_tenancies, ProgramValues::current().CurrentOperatorName)); });
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
@@ -154,9 +155,9 @@ QWidget* TfrmRz1::editorOf(const QString& column) const { return m_binder->edito
 
 void TfrmRz1::search()
 {
-    OpenQuery(CheckInCorrection::tenancies(CheckInCorrection::Which::Current, m_search[0]->text(), m_search[1]->text(),
+    Reported(OpenQuery(CheckInCorrection::tenancies(CheckInCorrection::Which::Current, m_search[0]->text(), m_search[1]->text(),
                                            m_search[2]->text()),
-              *m_tenancies);
+              *m_tenancies));
 }
 
 void TfrmRz1::buildEditor(const Pickers::TenantPicker& chooseTenant)

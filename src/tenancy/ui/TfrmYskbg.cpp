@@ -63,7 +63,7 @@ TfrmYskbg::TfrmYskbg(TDM& dataModule, const QString& unitCode, QWidget* parent) 
     searchRow->addWidget(find);
     searchRow->addWidget(all);
     connect(find, &QPushButton::clicked, this, &TfrmYskbg::search);
-    connect(all, &QPushButton::clicked, this, [this] { OpenQuery(UnitForcedChange::letUnits(), *m_units); });
+    connect(all, &QPushButton::clicked, this, [this] { Reported(OpenQuery(UnitForcedChange::letUnits(), *m_units)); });
 
     m_box = new QGroupBox(QStringLiteral("房屋信息编辑框"), this);
     m_binder = new FieldBinder(*m_units, this);
@@ -104,7 +104,7 @@ TfrmYskbg::TfrmYskbg(TDM& dataModule, const QString& unitCode, QWidget* parent) 
             setEditing(true);
     });
     connect(button(QStringLiteral("保存")), &QPushButton::clicked, this, [this] {
-        if (UnitForcedChange::save(*m_units, m_cycle->currentText())) {
+        if (Reported(UnitForcedChange::save(*m_units, m_cycle->currentText()))) {
             setEditing(false);
             const int id = m_units->integer(QStringLiteral("id"));
             search();
@@ -142,4 +142,4 @@ void TfrmYskbg::setEditing(bool editing)
     button(QStringLiteral("取消"))->setEnabled(editing);
 }
 
-void TfrmYskbg::search() { OpenQuery(UnitForcedChange::letUnits(m_code->text(), m_internalCode->text()), *m_units); }
+void TfrmYskbg::search() { Reported(OpenQuery(UnitForcedChange::letUnits(m_code->text(), m_internalCode->text()), *m_units)); }
