@@ -1,8 +1,8 @@
 #include "widgets/FieldBinder.h"
 
-#include "framework/Messages.h"
 #include "data/Dataset.h"
 #include "data/RecordServices.h"
+#include "framework/Messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "framework/Messages.h"
 #include "TestDatabase.h"
 #include "data/CodeTableRules.h"
 #include "data/Dataset.h"
 #include "data/Tclass_ctr_Baseinfo.h"
+#include "framework/Messages.h"
 
 class CodeTableTest : public DatabaseTest {
 protected:

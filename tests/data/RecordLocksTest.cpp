@@ -1,7 +1,7 @@
-#include "framework/Messages.h"
 #include "TestDatabase.h"
 #include "data/Dataset.h"
 #include "data/RecordLocks.h"
+#include "framework/Messages.h"
 
 class RecordLocksTest : public DatabaseTest {
 protected:

@@ -1,7 +1,7 @@
-#include "framework/Messages.h"
 #include "EstateBuilder.h"
 #include "WindowTest.h"
 #include "data/Dataset.h"
+#include "framework/Messages.h"
 #include "framework/TextCodec.h"
 #include "framework/XlsxExport.h"
 #include "premises/CardReader.h"

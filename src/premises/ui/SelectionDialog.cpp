@@ -1,8 +1,8 @@
 #include "premises/ui/SelectionDialog.h"
 
-#include "framework/Messages.h"
 #include "data/DataAccess.h"
 #include "data/Dataset.h"
+#include "framework/Messages.h"
 #include "runtime/TDM.h"
 #include "widgets/DataGrid.h"
 #include "widgets/WindowParts.h"

@@ -1,9 +1,9 @@
 #include "premises/ui/TfrmBaseinfo.h"
 
-#include "framework/Messages.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "data/columns/OperatorColumns.h"
+#include "framework/Messages.h"
 #include "premises/ui/TfrmSel_fw.h"
 #include "runtime/ModuleCodes.h"
 #include "runtime/ProgramValues.h"
@@ -76,8 +76,8 @@ TfrmBaseinfo::TfrmBaseinfo(TDM& dataModule, QWidget* parent) : QDialog(parent), 
     setObjectName(QStringLiteral("TfrmBaseinfo"));
     m_page = CodeTablePages::forCode(m_scope.code());
     m_dataset = std::make_unique<Dataset>(m_dm.db(), QStringLiteral("register"));
-    auto* layout = new QVBoxLayout(this);
     if (!m_page) {
+        auto* layout = new QVBoxLayout(this);
         layout->addWidget(new QLabel(QStringLiteral("该模块没有对应的登记表。"), this));
         return;
     }
@@ -89,9 +89,9 @@ TfrmBaseinfo::TfrmBaseinfo(TDM& dataModule, QWidget* parent) : QDialog(parent), 
     m_binder = new FieldBinder(*m_dataset, this);
     buildEntryBox();
 
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(m_entryBox);
-    buildButtons(layout);
+    m_frame = new RegisterFrame(this, m_page->code);
+    buildButtons();
+    m_frame->place(m_grid, m_entryBox, RegisterFrame::EntryPlace::Below);
 
     m_menu = new QMenu(this);
     const QList<QPair<QString, QString>> items{{QStringLiteral("新增"), QStringLiteral("Ctrl+A")},
@@ -102,7 +102,7 @@ TfrmBaseinfo::TfrmBaseinfo(TDM& dataModule, QWidget* parent) : QDialog(parent), 
         action->setShortcut(QKeySequence(item.second));
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
-        QPushButton* target = m_buttons.value(item.first);
+        QPushButton* target = m_frame->button(item.first);
         connect(action, &QAction::triggered, target, &QPushButton::click);
     }
     m_menu->addSeparator();
@@ -122,7 +122,7 @@ TfrmBaseinfo::~TfrmBaseinfo()
     delete m_binder;
 }
 
-QPushButton* TfrmBaseinfo::button(const QString& name) const { return m_buttons.value(name); }
+QPushButton* TfrmBaseinfo::button(const QString& caption) const { return m_frame ? m_frame->button(caption) : nullptr; }
 
 QWidget* TfrmBaseinfo::editorOf(const QString& column) const
 {
@@ -215,66 +215,41 @@ QWidget* TfrmBaseinfo::withUnitPicker(QWidget* editor)
     return box;
 }
 
-void TfrmBaseinfo::buildButtons(QLayout* layout)
+void TfrmBaseinfo::buildButtons()
 {
-    auto* row = new QHBoxLayout;
-    auto add = [this, row](const QString& caption, const QString& name) {
-        auto* button = new QPushButton(caption, this);
-        button->setObjectName(name);
-        button->setAutoDefault(false);
-        row->addWidget(button);
-        m_buttons.insert(caption, button);
-        return button;
-    };
     if (m_page->offsets)
-        connect(add(QStringLiteral("订金对冲"), QStringLiteral("offset")), &QPushButton::clicked, this,
-                [this] { Reported(m_editor->offsetDeposit(Messages::asker())); });
+        m_frame->addButton(QStringLiteral("订金对冲"), QStringLiteral("offset"),
+                           [this] { Reported(m_editor->offsetDeposit(Messages::asker())); });
     if (m_page->lockable) {
-        connect(add(QStringLiteral("数据加锁"), QStringLiteral("lock")), &QPushButton::clicked, this,
-                [this] { Reported(m_editor->lock()); });
-        connect(add(QStringLiteral("数据解锁"), QStringLiteral("unlock")), &QPushButton::clicked, this,
-                [this] { Reported(m_editor->unlock()); });
+        m_frame->addButton(QStringLiteral("数据加锁"), QStringLiteral("lock"), [this] { Reported(m_editor->lock()); });
+        m_frame->addButton(QStringLiteral("数据解锁"), QStringLiteral("unlock"), [this] { Reported(m_editor->unlock()); });
     }
-    row->addStretch();
-    QPushButton* addButton = add(QStringLiteral("新增"), QStringLiteral("add"));
-    QPushButton* editButton = add(QStringLiteral("编辑"), QStringLiteral("edit"));
-    QPushButton* deleteButton = add(QStringLiteral("删除"), QStringLiteral("delete"));
-    QPushButton* exportButton = add(QStringLiteral("导出"), QStringLiteral("export"));
-    QPushButton* saveButton = add(QStringLiteral("保存"), QStringLiteral("save"));
-    QPushButton* cancelButton = add(QStringLiteral("取消"), QStringLiteral("cancel"));
-    QPushButton* refreshButton = add(QStringLiteral("刷新"), QStringLiteral("refresh"));
-    for (QPushButton* button : {addButton, editButton, deleteButton, exportButton, saveButton, cancelButton, refreshButton})
-        EditMode::setTag(button, m_page->code);
-    saveButton->setEnabled(false);
-    cancelButton->setEnabled(false);
-    exportButton->hide();
-    refreshButton->hide();
-
+    m_frame->addStretch();
     auto focusFirst = [this] {
         if (QWidget* first = m_binder->editorOf(m_page->firstField))
             first->setFocus();
     };
-    connect(addButton, &QPushButton::clicked, this, [this, focusFirst] {
+    m_frame->addButton(QStringLiteral("新增"), QStringLiteral("add"), [this, focusFirst] {
         if (m_password)
             m_password->clear();
         if (Reported(m_editor->add()))
             focusFirst();
     });
-    connect(editButton, &QPushButton::clicked, this, [this, focusFirst] {
+    m_frame->addButton(QStringLiteral("编辑"), QStringLiteral("edit"), [this, focusFirst] {
         if (m_password)
             m_password->clear();
         if (Reported(m_editor->edit()))
             focusFirst();
     });
-    connect(saveButton, &QPushButton::clicked, this, [this] {
+    m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"),
+                       [this] { Reported(m_editor->remove(Messages::asker())); });
+    m_frame->addButton(QStringLiteral("导出"), QStringLiteral("export"), [this] { ExportGrid(*m_model, this); })->hide();
+    m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] {
         if (Reported(m_editor->save(m_password ? m_password->text() : QString())) && m_password)
             m_password->clear();
-    });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { m_editor->cancel(); });
-    connect(deleteButton, &QPushButton::clicked, this, [this] { Reported(m_editor->remove(Messages::asker())); });
-    connect(refreshButton, &QPushButton::clicked, this, [this] { Reported(m_editor->refresh()); });
-    connect(exportButton, &QPushButton::clicked, this, [this] { ExportGrid(*m_model, this); });
-    layout->addItem(row);
+    })->setEnabled(false);
+    m_frame->addButton(QStringLiteral("取消"), QStringLiteral("cancel"), [this] { m_editor->cancel(); })->setEnabled(false);
+    m_frame->addButton(QStringLiteral("刷新"), QStringLiteral("refresh"), [this] { Reported(m_editor->refresh()); })->hide();
 }
 
 void TfrmBaseinfo::toggleEditMode()
@@ -285,7 +260,7 @@ void TfrmBaseinfo::toggleEditMode()
 
 void TfrmBaseinfo::syncMenu()
 {
-    const bool browsing = m_buttons.value(QStringLiteral("新增"))->isEnabled();
+    const bool browsing = m_frame->button(QStringLiteral("新增"))->isEnabled();
     for (QAction* action : m_menu->actions())
         action->setEnabled(browsing);
 }

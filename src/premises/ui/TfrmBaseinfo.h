@@ -2,6 +2,7 @@
 
 #include "premises/CodeTableEditor.h"
 #include "runtime/ModuleCodeScope.h"
+#include "widgets/RegisterFrame.h"
 
 #include <QDialog>
 #include <QHash>
@@ -26,7 +27,7 @@ public:
     explicit TfrmBaseinfo(TDM& dataModule, QWidget* parent = nullptr);
     ~TfrmBaseinfo() override;
 
-    QPushButton* button(const QString& name) const;
+    QPushButton* button(const QString& caption) const;
     DataGrid* grid() const { return m_grid; }
     QGroupBox* entryBox() const { return m_entryBox; }
     Dataset& dataset() const { return *m_dataset; }
@@ -34,7 +35,7 @@ public:
 
 private:
     void buildEntryBox();
-    void buildButtons(QLayout* layout);
+    void buildButtons();
     QWidget* withUnitPicker(QWidget* editor);
     void toggleEditMode();
     void syncMenu();
@@ -50,5 +51,5 @@ private:
     FieldBinder* m_binder = nullptr;
     QLineEdit* m_password = nullptr;
     QMenu* m_menu = nullptr;
-    QHash<QString, QPushButton*> m_buttons;
+    RegisterFrame* m_frame = nullptr;
 };

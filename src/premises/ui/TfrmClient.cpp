@@ -1,10 +1,10 @@
 #include "premises/ui/TfrmClient.h"
 
-#include "framework/Messages.h"
 #include "data/DataAccess.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "data/columns/TenantColumns.h"
+#include "framework/Messages.h"
 #include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
 #include "widgets/DataGrid.h"
@@ -59,62 +59,47 @@ TfrmClient::TfrmClient(TDM& dataModule, ActionRunner runAction, Pickers::TenantP
     EditMode::setTag(m_grid, TenantModule);
     m_binder = new FieldBinder(*m_tenants, this);
 
-    auto* searchBox = new QGroupBox(QStringLiteral("快速定位"), this);
-    auto* searchRow = new QHBoxLayout(searchBox);
-    const QStringList labels{QStringLiteral("客户名称"), QStringLiteral("身份证号")};
-    for (int i = 0; i < 2; ++i) {
-        m_search[i] = new QLineEdit(searchBox);
-        searchRow->addWidget(new QLabel(labels[i] + QStringLiteral("："), searchBox));
-        searchRow->addWidget(m_search[i]);
-    }
+    m_frame = new RegisterFrame(this, TenantModule);
+    m_frame->addSearchField(QStringLiteral("客户名称"));
+    m_frame->addSearchField(QStringLiteral("身份证号"));
     buildEditor();
 
-    auto* buttons = new QHBoxLayout;
-    auto add = [this](QBoxLayout* row, const QString& caption, std::function<void()> run) {
-        auto* button = new QPushButton(caption, this);
-        button->setObjectName(caption);
-        button->setAutoDefault(false);
-        EditMode::setTag(button, TenantModule);
-        connect(button, &QPushButton::clicked, this, std::move(run));
-        m_buttons.insert(caption, button);
-        row->addWidget(button);
-        return button;
-    };
-    add(searchRow, QStringLiteral("查询显示"), [this] { search(); });
-    add(searchRow, QStringLiteral("全部数据"), [this] { Reported(OpenQuery(TenantRegister::activeTenants(), *m_tenants)); });
-    add(buttons, QStringLiteral("导出"), [this] { ExportGrid(*m_model, this); });
-    add(buttons, QStringLiteral("客户资料批量导入"), [this, openImport] {
+    m_frame->addSearchButton(QStringLiteral("查询显示"), QStringLiteral("search"), [this] { search(); });
+    m_frame->addSearchButton(QStringLiteral("全部数据"), QStringLiteral("showAll"),
+                             [this] { Reported(OpenQuery(TenantRegister::activeTenants(), *m_tenants)); });
+    m_frame->addButton(QStringLiteral("导出"), QStringLiteral("export"), [this] { ExportGrid(*m_model, this); });
+    m_frame->addButton(QStringLiteral("客户资料批量导入"), QStringLiteral("import"), [this, openImport] {
         openImport(this);
         Reported(OpenQuery(TenantRegister::activeTenants(), *m_tenants));
     });
-    add(buttons, QStringLiteral("企业类型"), [this] {
+    m_frame->addButton(QStringLiteral("企业类型"), QStringLiteral("enterpriseTypes"), [this] {
         m_runAction(QStringLiteral("act_zhlx"));
         reloadEnterpriseTypes();
     });
-    add(buttons, QStringLiteral("读身份证扫描卡"), [this, readCard] {
+    m_frame->addButton(QStringLiteral("读身份证扫描卡"), QStringLiteral("readCard"), [this, readCard] {
         const auto saved = readCard(this);
         search();
         if (saved)
             m_tenants->locate(QStringLiteral("id"), saved->id);
     });
-    buttons->addStretch();
-    add(buttons, QStringLiteral("新增"), [this] {
+    m_frame->addStretch();
+    m_frame->addButton(QStringLiteral("新增"), QStringLiteral("add"), [this] {
         reloadEnterpriseTypes();
         if (Reported(m_editor->add()))
-            m_binder->editorOf(QStringLiteral("name"))->setFocus();
+            m_binder->editorOf(TenantColumn::Name)->setFocus();
     });
-    add(buttons, QStringLiteral("编辑"), [this] {
+    m_frame->addButton(QStringLiteral("编辑"), QStringLiteral("edit"), [this] {
         reloadEnterpriseTypes();
         if (Reported(m_editor->edit()))
-            m_binder->editorOf(QStringLiteral("name"))->setFocus();
+            m_binder->editorOf(TenantColumn::Name)->setFocus();
     });
-    add(buttons, QStringLiteral("删除"), [this] { Reported(m_editor->retire(Messages::asker())); });
-    add(buttons, QStringLiteral("保存"), [this] { Reported(m_editor->save()); })->setEnabled(false);
-    add(buttons, QStringLiteral("取消"), [this] { m_editor->cancel(); })->setEnabled(false);
+    m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"), [this] { Reported(m_editor->retire(Messages::asker())); });
+    m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] { Reported(m_editor->save()); })->setEnabled(false);
+    m_frame->addButton(QStringLiteral("取消"), QStringLiteral("cancel"), [this] { m_editor->cancel(); })->setEnabled(false);
 
     m_menu = new QMenu(this);
     for (const QString& caption : {QStringLiteral("新增"), QStringLiteral("编辑"), QStringLiteral("删除")})
-        connect(m_menu->addAction(caption), &QAction::triggered, m_buttons.value(caption), &QPushButton::click);
+        connect(m_menu->addAction(caption), &QAction::triggered, m_frame->button(caption), &QPushButton::click);
     m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("用Excel导出数据")), &QAction::triggered, this, [this] { ExportGrid(*m_model, this); });
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -122,13 +107,7 @@ TfrmClient::TfrmClient(TDM& dataModule, ActionRunner runAction, Pickers::TenantP
             [this](const QPoint& at) { m_menu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
     connect(m_tenants.get(), &Dataset::currentRowChanged, this, &TfrmClient::showPhoto);
 
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(m_grid, 3);
-    middle->addWidget(m_box, 2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(searchBox);
-    layout->addLayout(middle, 1);
-    layout->addLayout(buttons);
+    m_frame->place(m_grid, m_box, RegisterFrame::EntryPlace::Beside, 400);
     Reported(OpenQuery(TenantRegister::activeTenants(), *m_tenants));
     resize(1200, 680);
 }
@@ -222,12 +201,15 @@ void TfrmClient::reloadEnterpriseTypes()
 void TfrmClient::toggleEditMode()
 {
     ToggleEditMode(this, true);
-    const bool browsing = m_buttons.value(QStringLiteral("新增"))->isEnabled();
+    const bool browsing = m_frame->button(QStringLiteral("新增"))->isEnabled();
     for (QAction* action : m_menu->actions())
         action->setEnabled(browsing);
 }
 
-void TfrmClient::search() { Reported(OpenQuery(TenantRegister::search(m_search[0]->text(), m_search[1]->text()), *m_tenants)); }
+void TfrmClient::search()
+{
+    Reported(OpenQuery(TenantRegister::search(searchEdit(0)->text(), searchEdit(1)->text()), *m_tenants));
+}
 
 void TfrmClient::showPhoto()
 {

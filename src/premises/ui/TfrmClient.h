@@ -3,6 +3,7 @@
 #include "premises/TenantRegister.h"
 #include "runtime/ModuleCodeScope.h"
 #include "widgets/Pickers.h"
+#include "widgets/RegisterFrame.h"
 
 #include <QDialog>
 #include <QHash>
@@ -35,10 +36,10 @@ public:
     ~TfrmClient() override;
 
     Dataset& tenants() const { return *m_tenants; }
-    QPushButton* button(const QString& caption) const { return m_buttons.value(caption); }
+    QPushButton* button(const QString& caption) const { return m_frame->button(caption); }
     QWidget* editorOf(const QString& column) const;
     QGroupBox* editorBox() const { return m_box; }
-    QLineEdit* searchEdit(int index) const { return m_search[index]; }
+    QLineEdit* searchEdit(int index) const { return m_frame->searchEdit(index); }
 
 private:
     void buildEditor();
@@ -59,6 +60,5 @@ private:
     QLabel* m_photo = nullptr;
     QComboBox* m_type = nullptr;
     QMenu* m_menu = nullptr;
-    QLineEdit* m_search[2] = {};
-    QHash<QString, QPushButton*> m_buttons;
+    RegisterFrame* m_frame = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "premises/ui/TfrmClient1.h"
 
-#include "framework/Messages.h"
 #include "data/DataAccess.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "data/columns/TenantColumns.h"
 #include "data/columns/UnitColumns.h"
+#include "framework/Messages.h"
 #include "premises/TenantFile.h"
 #include "runtime/TDM.h"
 #include "widgets/DataGrid.h"

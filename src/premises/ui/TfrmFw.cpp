@@ -27,8 +27,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -71,23 +69,10 @@ TfrmFw::TfrmFw(TDM& dataModule, ActionRunner runAction, QWidget* parent)
     leftLayout->addWidget(m_grid, 1);
     leftLayout->addWidget(new QLabel(QStringLiteral("白色是空房，绿色是已有人入住，红色为欠费房号。"), left));
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(buildEditor());
-    scroll->setWidgetResizable(true);
-    scroll->setMinimumWidth(430);
-
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(left);
-    splitter->addWidget(scroll);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-
-    auto* buttons = new QHBoxLayout;
-    buildButtons(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildSearchBox());
-    layout->addWidget(splitter, 1);
-    layout->addLayout(buttons);
+    m_frame = new RegisterFrame(this, ModuleCode::Units);
+    buildSearchRow();
+    buildButtons();
+    m_frame->place(left, buildEditor(), RegisterFrame::EntryPlace::Beside, 430);
     buildMenu();
 
     reload(UnitRegister::units());
@@ -145,33 +130,21 @@ QList<GridColumn> TfrmFw::gridColumns() const
     return columns;
 }
 
-QWidget* TfrmFw::buildSearchBox()
+void TfrmFw::buildSearchRow()
 {
-    auto* box = new QGroupBox(QStringLiteral("快速定位"), this);
-    auto* row = new QHBoxLayout(box);
-    const QStringList labels{QStringLiteral("房号"), QStringLiteral("内部编码"), QStringLiteral("客户名称")};
-    for (int i = 0; i < 3; ++i) {
-        m_search[i] = new QLineEdit(box);
-        m_search[i]->setObjectName(QStringLiteral("search%1").arg(i));
-        row->addWidget(new QLabel(labels[i] + QStringLiteral("："), box));
-        row->addWidget(m_search[i]);
-    }
-    const QList<QPair<QString, std::function<void()>>> actions{
-        {QStringLiteral("查询显示"),
-         [this] { reload(UnitRegister::search(m_search[0]->text(), m_search[1]->text(), m_search[2]->text())); }},
-        {QStringLiteral("闲置房"), [this] { reload(UnitRegister::units(UnitRegister::Filter::Vacant)); }},
-        {QStringLiteral("已住房"), [this] { reload(UnitRegister::units(UnitRegister::Filter::Let)); }},
-        {QStringLiteral("全部数据"), [this] { reload(UnitRegister::units()); }}};
-    for (const auto& [caption, run] : actions) {
-        auto* button = new QPushButton(caption, box);
-        button->setObjectName(caption);
-        button->setAutoDefault(false);
-        EditMode::setTag(button, ModuleCode::Units);
-        connect(button, &QPushButton::clicked, this, run);
-        m_buttons.insert(caption, button);
-        row->addWidget(button);
-    }
-    return box;
+    for (const QString& label : {QStringLiteral("房号"), QStringLiteral("内部编码"), QStringLiteral("客户名称")})
+        m_frame->addSearchField(label);
+    m_frame->addSearchButton(QStringLiteral("查询显示"), QStringLiteral("search"), [this] { searchAgain(); });
+    m_frame->addSearchButton(QStringLiteral("闲置房"), QStringLiteral("vacant"),
+                             [this] { reload(UnitRegister::units(UnitRegister::Filter::Vacant)); });
+    m_frame->addSearchButton(QStringLiteral("已住房"), QStringLiteral("let"),
+                             [this] { reload(UnitRegister::units(UnitRegister::Filter::Let)); });
+    m_frame->addSearchButton(QStringLiteral("全部数据"), QStringLiteral("showAll"), [this] { reload(UnitRegister::units()); });
+}
+
+void TfrmFw::searchAgain()
+{
+    reload(UnitRegister::search(searchEdit(0)->text(), searchEdit(1)->text(), searchEdit(2)->text()));
 }
 
 QWidget* TfrmFw::buildEditor()
@@ -305,40 +278,30 @@ QWidget* TfrmFw::buildEditor()
     return m_editorBox;
 }
 
-void TfrmFw::buildButtons(QHBoxLayout* row)
+void TfrmFw::buildButtons()
 {
-    auto add = [this, row](const QString& caption, std::function<void()> run) {
-        auto* button = new QPushButton(caption, this);
-        button->setObjectName(caption);
-        button->setAutoDefault(false);
-        EditMode::setTag(button, ModuleCode::Units);
-        connect(button, &QPushButton::clicked, this, std::move(run));
-        m_buttons.insert(caption, button);
-        row->addWidget(button);
-        return button;
-    };
-    add(QStringLiteral("基本设置"), [this] { m_runAction(QStringLiteral("act_start_system")); });
-    add(QStringLiteral("房屋楼栋"), [this] {
+    m_frame->addButton(QStringLiteral("基本设置"), QStringLiteral("settings"), [this] { m_runAction(QStringLiteral("act_start_system")); });
+    m_frame->addButton(QStringLiteral("房屋楼栋"), QStringLiteral("buildings"), [this] {
         m_runAction(QStringLiteral("act_base_add"));
         m_binder->bindLookup(findChild<QComboBox*>(UnitColumn::BuildingNumber), UnitColumn::BuildingNumber,
                              UnitRegister::buildings(m_dm.db()));
     });
-    add(QStringLiteral("入住登记"), [this] { checkIn(); });
-    row->addStretch();
+    m_frame->addButton(QStringLiteral("入住登记"), QStringLiteral("checkIn"), [this] { checkIn(); });
+    m_frame->addStretch();
     auto focusCode = [this] { m_binder->editorOf(QStringLiteral("code"))->setFocus(); };
-    add(QStringLiteral("新增房间"), [this, focusCode] {
+    m_frame->addButton(QStringLiteral("新增房间"), QStringLiteral("add"), [this, focusCode] {
         if (Reported(m_editor->add()))
             focusCode();
     });
-    add(QStringLiteral("编辑"), [this, focusCode] {
+    m_frame->addButton(QStringLiteral("编辑"), QStringLiteral("edit"), [this, focusCode] {
         if (Reported(m_editor->edit()))
             focusCode();
     });
-    add(QStringLiteral("删除"), [this] { Reported(m_editor->remove(Messages::asker())); });
-    add(QStringLiteral("保存"), [this] {
+    m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"), [this] { Reported(m_editor->remove(Messages::asker())); });
+    m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] {
         Reported(m_editor->save(findChild<QComboBox*>(UnitColumn::UnitTypeId)->currentText()));
     })->setEnabled(false);
-    add(QStringLiteral("取消"), [this] { m_editor->cancel(); })->setEnabled(false);
+    m_frame->addButton(QStringLiteral("取消"), QStringLiteral("cancel"), [this] { m_editor->cancel(); })->setEnabled(false);
 }
 
 SelectedUnit TfrmFw::currentUnit() const { return UnitRegister::selectedUnitOf(*m_units); }
@@ -362,7 +325,7 @@ void TfrmFw::openCorrection()
     ProgramValues::current().CurrentModuleCode = ModuleCode::CheckIn;
     ModuleWindows::openForUnit(QStringLiteral("查看入住合同并纠正"), unit, this);
     ProgramValues::current().CurrentModuleCode = ModuleCode::Units;
-    reload(UnitRegister::search(m_search[0]->text(), m_search[1]->text(), m_search[2]->text()));
+    searchAgain();
 }
 
 void TfrmFw::buildMenu()
@@ -389,7 +352,7 @@ QWidget* TfrmFw::editorOf(const QString& column) const { return m_binder->editor
 void TfrmFw::toggleEditMode()
 {
     ToggleEditMode(this, true);
-    const bool browsing = m_buttons.value(QStringLiteral("新增房间"))->isEnabled();
+    const bool browsing = m_frame->button(QStringLiteral("新增房间"))->isEnabled();
     for (QAction* action : m_menu->actions())
         action->setEnabled(browsing);
 }
@@ -399,5 +362,5 @@ void TfrmFw::reload(const SqlStatement& statement) { Reported(OpenQuery(statemen
 void TfrmFw::openForcedChange()
 {
     ModuleWindows::openForUnit(QStringLiteral("房屋信息强行变更"), currentUnit(), this);
-    reload(UnitRegister::search(m_search[0]->text(), m_search[1]->text(), m_search[2]->text()));
+    searchAgain();
 }

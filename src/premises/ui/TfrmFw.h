@@ -5,6 +5,7 @@
 #include "premises/UnitEditor.h"
 #include "runtime/ModuleCodeScope.h"
 #include "runtime/Selections.h"
+#include "widgets/RegisterFrame.h"
 
 #include <QDialog>
 #include <QHash>
@@ -36,17 +37,18 @@ public:
     Dataset& units() const { return *m_units; }
     DataGrid* grid() const { return m_grid; }
     QGroupBox* editorBox() const { return m_editorBox; }
-    QPushButton* button(const QString& caption) const { return m_buttons.value(caption); }
+    QPushButton* button(const QString& caption) const { return m_frame->button(caption); }
     QWidget* editorOf(const QString& column) const;
-    QLineEdit* searchEdit(int index) const { return m_search[index]; }
+    QLineEdit* searchEdit(int index) const { return m_frame->searchEdit(index); }
     QMenu* menu() const { return m_menu; }
     void startCheckIn() { checkIn(); }
 
 private:
-    QWidget* buildSearchBox();
+    void buildSearchRow();
+    void searchAgain();
     QWidget* buildEditor();
     QList<GridColumn> gridColumns() const;
-    void buildButtons(QHBoxLayout* row);
+    void buildButtons();
     void buildMenu();
     void toggleEditMode();
     void reload(const SqlStatement& statement);
@@ -65,6 +67,5 @@ private:
     QGroupBox* m_editorBox = nullptr;
     FieldBinder* m_binder = nullptr;
     QMenu* m_menu = nullptr;
-    QLineEdit* m_search[3] = {};
-    QHash<QString, QPushButton*> m_buttons;
+    RegisterFrame* m_frame = nullptr;
 };

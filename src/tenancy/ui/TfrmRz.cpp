@@ -1,7 +1,7 @@
 #include "tenancy/ui/TfrmRz.h"
 
-#include "framework/Messages.h"
 #include "data/Dataset.h"
+#include "framework/Messages.h"
 #include "runtime/TDM.h"
 #include "tenancy/RentTerms.h"
 #include "widgets/FieldBinder.h"

@@ -1,10 +1,10 @@
 #include "tenancy/ui/TfrmRz1.h"
 
-#include "framework/Messages.h"
 #include "data/DataAccess.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "data/RecordLocks.h"
+#include "framework/Messages.h"
 #include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
 #include "tenancy/CheckInCorrection.h"
@@ -75,55 +75,38 @@ TfrmRz1::TfrmRz1(TDM& dataModule, const QString& unitCode, Pickers::TenantPicker
     EditMode::setTag(m_grid, CorrectionModule);
     m_binder = new FieldBinder(*m_tenancies, this);
 
-    auto* searchBox = new QGroupBox(QStringLiteral("快速定位"), this);
-    auto* searchRow = new QHBoxLayout(searchBox);
-    const QStringList labels{QStringLiteral("房号"), QStringLiteral("内部编码"), QStringLiteral("客户名称")};
-    for (int i = 0; i < 3; ++i) {
-        m_search[i] = new QLineEdit(searchBox);
-        searchRow->addWidget(new QLabel(labels[i] + QStringLiteral("："), searchBox));
-        searchRow->addWidget(m_search[i]);
-    }
-    m_search[0]->setText(unitCode);
-    auto add = [this](QBoxLayout* row, const QString& caption, std::function<void()> run) {
-        auto* button = new QPushButton(caption, this);
-        button->setObjectName(caption);
-        button->setAutoDefault(false);
-        EditMode::setTag(button, CorrectionModule);
-        connect(button, &QPushButton::clicked, this, std::move(run));
-        m_buttons.insert(caption, button);
-        row->addWidget(button);
-        return button;
-    };
-    add(searchRow, QStringLiteral("查询显示"), [this] { search(); });
-    add(searchRow, QStringLiteral("查询历史"), [this] {
-        Reported(OpenQuery(CheckInCorrection::tenancies(CheckInCorrection::Which::Ended, m_search[0]->text(), m_search[1]->text(),
-                                               m_search[2]->text()),
-                  *m_tenancies));
-    });
-    add(searchRow, QStringLiteral("全部数据"), [this] { Reported(OpenQuery(CheckInCorrection::allCurrent(), *m_tenancies)); });
+    m_frame = new RegisterFrame(this, CorrectionModule);
+    for (const QString& label : {QStringLiteral("房号"), QStringLiteral("内部编码"), QStringLiteral("客户名称")})
+        m_frame->addSearchField(label);
+    m_frame->searchEdit(0)->setText(unitCode);
+    m_frame->addSearchButton(QStringLiteral("查询显示"), QStringLiteral("search"), [this] { search(); });
+    m_frame->addSearchButton(QStringLiteral("查询历史"), QStringLiteral("history"),
+                             [this] { search(CheckInCorrection::Which::Ended); });
+    m_frame->addSearchButton(QStringLiteral("全部数据"), QStringLiteral("showAll"),
+                             [this] { Reported(OpenQuery(CheckInCorrection::allCurrent(), *m_tenancies)); });
 
     buildEditor(chooseTenant);
-    auto* buttons = new QHBoxLayout;
-    add(buttons, QStringLiteral("导出"), [this] { ExportGrid(*m_model, this); });
-    buttons->addStretch();
-    add(buttons, QStringLiteral("编辑"), [this] {
+    m_frame->addButton(QStringLiteral("导出"), QStringLiteral("export"), [this] { ExportGrid(*m_model, this); });
+    m_frame->addStretch();
+    m_frame->addButton(QStringLiteral("编辑"), QStringLiteral("edit"), [this] {
         if (Reported(CheckInCorrection::edit(*m_tenancies)))
             toggleEditMode();
     });
-    add(buttons, QStringLiteral("删除"), [this] { Reported(CheckInCorrection::remove(*m_tenancies, Messages::asker())); });
-    add(buttons, QStringLiteral("保存"), [this] {
+    m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"),
+                       [this] { Reported(CheckInCorrection::remove(*m_tenancies, Messages::asker())); });
+    m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] {
         if (Reported(CheckInCorrection::save(*m_tenancies)))
             toggleEditMode();
     })->setEnabled(false);
-    add(buttons, QStringLiteral("取消"), [this] {
+    m_frame->addButton(QStringLiteral("取消"), QStringLiteral("cancel"), [this] {
         m_tenancies->cancel();
         toggleEditMode();
     })->setEnabled(false);
 
     m_menu = new QMenu(this);
-    connect(m_menu->addAction(QStringLiteral("入住编辑")), &QAction::triggered, m_buttons.value(QStringLiteral("编辑")), &QPushButton::click);
+    connect(m_menu->addAction(QStringLiteral("入住编辑")), &QAction::triggered, m_frame->button(QStringLiteral("编辑")), &QPushButton::click);
     m_menu->addSeparator();
-    connect(m_menu->addAction(QStringLiteral("删除入住")), &QAction::triggered, m_buttons.value(QStringLiteral("删除")), &QPushButton::click);
+    connect(m_menu->addAction(QStringLiteral("删除入住")), &QAction::triggered, m_frame->button(QStringLiteral("删除")), &QPushButton::click);
     m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("入住数据导出")), &QAction::triggered, this, [this] { ExportGrid(*m_model, this); });
     m_menu->addSeparator();
@@ -134,17 +117,7 @@ TfrmRz1::TfrmRz1(TDM& dataModule, const QString& unitCode, Pickers::TenantPicker
     connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(m_box);
-    scroll->setWidgetResizable(true);
-    scroll->setMinimumWidth(460);
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(m_grid, 3);
-    middle->addWidget(scroll, 2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(searchBox);
-    layout->addLayout(middle, 1);
-    layout->addLayout(buttons);
+    m_frame->place(m_grid, m_box, RegisterFrame::EntryPlace::Beside, 460);
     search();
     resize(1300, 760);
 }
@@ -153,11 +126,11 @@ TfrmRz1::~TfrmRz1() { delete m_binder; }
 
 QWidget* TfrmRz1::editorOf(const QString& column) const { return m_binder->editorOf(column); }
 
-void TfrmRz1::search()
+void TfrmRz1::search(CheckInCorrection::Which which)
 {
-    Reported(OpenQuery(CheckInCorrection::tenancies(CheckInCorrection::Which::Current, m_search[0]->text(), m_search[1]->text(),
-                                           m_search[2]->text()),
-              *m_tenancies));
+    Reported(OpenQuery(CheckInCorrection::tenancies(which, m_frame->searchEdit(0)->text(), m_frame->searchEdit(1)->text(),
+                                                    m_frame->searchEdit(2)->text()),
+                       *m_tenancies));
 }
 
 void TfrmRz1::buildEditor(const Pickers::TenantPicker& chooseTenant)
@@ -260,7 +233,7 @@ void TfrmRz1::buildEditor(const Pickers::TenantPicker& chooseTenant)
 void TfrmRz1::toggleEditMode()
 {
     ToggleEditMode(this, true);
-    const bool browsing = m_buttons.value(QStringLiteral("编辑"))->isEnabled();
+    const bool browsing = m_frame->button(QStringLiteral("编辑"))->isEnabled();
     for (QAction* action : m_menu->actions())
         action->setEnabled(browsing);
 }

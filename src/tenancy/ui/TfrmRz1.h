@@ -1,7 +1,9 @@
 #pragma once
 
 #include "runtime/ModuleCodeScope.h"
+#include "tenancy/CheckInCorrection.h"
 #include "widgets/Pickers.h"
+#include "widgets/RegisterFrame.h"
 
 #include <QDialog>
 #include <QHash>
@@ -29,10 +31,10 @@ public:
     ~TfrmRz1() override;
 
     Dataset& tenancies() const { return *m_tenancies; }
-    QPushButton* button(const QString& caption) const { return m_buttons.value(caption); }
+    QPushButton* button(const QString& caption) const { return m_frame->button(caption); }
     QWidget* editorOf(const QString& column) const;
     QGroupBox* editorBox() const { return m_box; }
-    void search();
+    void search(CheckInCorrection::Which which = CheckInCorrection::Which::Current);
 
 private:
     void buildEditor(const Pickers::TenantPicker& chooseTenant);
@@ -46,6 +48,5 @@ private:
     FieldBinder* m_binder = nullptr;
     QGroupBox* m_box = nullptr;
     QMenu* m_menu = nullptr;
-    QLineEdit* m_search[3] = {};
-    QHash<QString, QPushButton*> m_buttons;
+    RegisterFrame* m_frame = nullptr;
 };
