@@ -124,6 +124,14 @@ bool Database::execute(const SqlStatement& statement)
     return run(query, statement);
 }
 
+int Database::changedRows(const SqlStatement& statement)
+{
+    QSqlQuery query;
+    if (!run(query, statement))
+        return -1;
+    return query.numRowsAffected();
+}
+
 QVariant Database::scalar(const SqlStatement& statement, bool* ok)
 {
     QSqlQuery query;
@@ -157,10 +165,44 @@ bool Database::begin()
     if (m_depth++ > 0)
         return true;
     m_rollbackOnly = false;
-    if (connection().transaction())
+    if (startTransaction())
         return true;
     m_depth = 0;
-    m_lastError = connection().lastError().text();
+    return false;
+}
+
+// On SQLite a writing operation takes the write lock before its first read (BEGIN IMMEDIATE): a
+// check made inside the transaction then still holds when it writes, and a second workstation's
+// save waits for the busy timeout instead of failing at once on its first write.
+bool Database::startTransaction()
+{
+    if (m_engine != SqlEngine::SQLite) {
+        if (connection().transaction())
+            return true;
+        m_lastError = connection().lastError().text();
+        return false;
+    }
+    QSqlQuery begin(connection());
+    if (begin.exec(QStringLiteral("begin immediate")))
+        return true;
+    m_lastError = begin.lastError().text();
+    AppLog::AppendLog(QStringLiteral("begin immediate  -- ") + m_lastError);
+    return false;
+}
+
+bool Database::endTransaction(bool commit)
+{
+    if (m_engine != SqlEngine::SQLite) {
+        QSqlDatabase db = connection();
+        if (commit ? db.commit() : db.rollback())
+            return true;
+        m_lastError = db.lastError().text();
+        return false;
+    }
+    QSqlQuery end(connection());
+    if (end.exec(commit ? QStringLiteral("commit") : QStringLiteral("rollback")))
+        return true;
+    m_lastError = end.lastError().text();
     return false;
 }
 
@@ -174,11 +216,11 @@ bool Database::finish(bool commit)
         return !m_rollbackOnly;
     const bool keep = !m_rollbackOnly;
     m_rollbackOnly = false;
-    if (keep && connection().commit())
+    if (keep && endTransaction(true))
         return true;
-    if (keep)
-        m_lastError = connection().lastError().text();
-    connection().rollback();
+    const QString reason = m_lastError;
+    endTransaction(false);
+    m_lastError = reason;
     m_columns.clear();
     return false;
 }

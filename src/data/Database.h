@@ -30,6 +30,11 @@ public:
     bool run(QSqlQuery& query, const SqlStatement& statement);
     // Runs a statement that returns no rows.
     bool execute(const SqlStatement& statement);
+    // Runs a changing statement and tells how many rows it changed; -1 when it failed. A rule of
+    // the form "only if still so" (a unit let once, a bill collected once) is an update whose
+    // condition holds the rule, run inside the writing transaction: 0 rows means the rule no
+    // longer holds and the operation must stop.
+    int changedRows(const SqlStatement& statement);
     // The first column of the first row; an invalid value when there is no row or on failure.
     QVariant scalar(const SqlStatement& statement, bool* ok = nullptr);
 
@@ -47,6 +52,8 @@ private:
     friend class Transaction;
     bool begin();
     bool finish(bool commit);
+    bool startTransaction();
+    bool endTransaction(bool commit);
 
     QString m_name;
     SqlEngine m_engine = SqlEngine::SQLite;

@@ -159,8 +159,10 @@ Status CheckIn::save()
     Database& db = m_tenancy.database();
     const QVariant unit = m_tenancy.value(QStringLiteral("fw_id"));
     Transaction transaction(db);
+    // The unit is let only while it is still vacant: another workstation may have let it since
+    // this check-in began.
     SqlStatement letUnit(QStringLiteral("update baseinfo set expand10 = true, expand5 = :rent, zjyxq = :paid, tp = :company, "
-                                        "yskye = :owed where flag = 4 and id = :unit"));
+                                        "yskye = :owed where flag = 4 and id = :unit and coalesce(expand10, false) = false"));
     letUnit.bind(QStringLiteral("rent"), QString::number(m_tenancy.number(QStringLiteral("fwzj")), 'g', 15))
         .bind(QStringLiteral("paid"), m_tenancy.date(QStringLiteral("zjyxq_zx")))
         .bind(QStringLiteral("company"), m_tenancy.text(QStringLiteral("qymc")))
@@ -176,7 +178,11 @@ Status CheckIn::save()
     m_tenancy.setField(QStringLiteral("dxze"), AmountInWords(received));
     m_tenancy.setField(QStringLiteral("jzlx_old"), m_tenancy.text(QStringLiteral("jzlx")));
     m_tenancy.setField(QStringLiteral("istrue"), true);
-    if (!db.execute(letUnit) || !db.execute(linkTenant) || !m_tenancy.post() || !transaction.commit())
+    const int let = db.changedRows(letUnit);
+    if (let == 0)
+        return Status::failure(QStringLiteral("房号%1已经入住，不能重复入住！本次入住登记没有保存。")
+                                   .arg(m_tenancy.text(QStringLiteral("fw_code"))));
+    if (let < 0 || !db.execute(linkTenant) || !m_tenancy.post() || !transaction.commit())
         return Status::failure(QStringLiteral("入住登记保存失败，房屋、客户和入住信息都没有改动：") +
                                (m_tenancy.lastError().isEmpty() ? db.lastError() : m_tenancy.lastError()));
     return Status::success();

@@ -11,6 +11,8 @@
 #include "tenancy/CheckInCorrection.h"
 #include "tenancy/EntryCharges.h"
 
+#include <QProcess>
+
 TEST(EntryCharges, RentAndFeesUpToTheFirstPayDay)
 {
     struct Case {
@@ -148,6 +150,21 @@ TEST_F(CheckInTest, SavingLetsTheUnitLinksTheTenantAndCarriesWhatIsOwed)
     EXPECT_EQ(UnitRegister::rowStyle(units, units.currentRow(), Clock::today()), GridStyles::HighlightStyle3);
 }
 
+TEST_F(CheckInTest, AUnitLetMeanwhileFromAnotherWorkstationIsNotLetAgain)
+{
+    ASSERT_TRUE(Reported(checkIn.start(unit())));
+    checkIn.tenantChosen(tenant());
+    ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set expand10 = true, tp = '乙公司', expand5 = '999' where id = %1")
+                               .arg(unitId)));
+    EXPECT_FALSE(Reported(checkIn.save()));
+    EXPECT_EQ(messages.last(), QStringLiteral("房号A#101已经入住，不能重复入住！本次入住登记没有保存。"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and tp = '乙公司' and expand5 = '999'")
+                        .arg(unitId)),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select expand8 from baseinfo where id = 900")), 1); // the tenant stays unlinked
+}
+
 TEST_F(CheckInTest, SaveChecksNameCycleAndDates)
 {
     ASSERT_TRUE(Reported(checkIn.start(unit())));
@@ -235,4 +252,46 @@ TEST_F(CheckInTest, CorrectingTheRentLeavesTheUnitsRentAlone)
     EXPECT_EQ(messages.last(), QStringLiteral("没有可编辑的数据!"));
     EXPECT_FALSE(Reported(CheckInCorrection::remove(empty, Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("没有可删除的数据!"));
+}
+
+TEST_F(CheckInTest, TwoWorkstationsLettingTheSameUnitsLetEachUnitOnce)
+{
+    constexpr int Units = 100;
+    const int first = build.vacantUnit(QStringLiteral("B#1"));
+    for (int i = 2; i <= Units; ++i)
+        build.vacantUnit(QStringLiteral("B#%1").arg(i));
+    const int last = first + Units - 1;
+    ASSERT_TRUE(db.execute(QStringLiteral("insert into baseinfo (id, flag, name, expand8) values (901, 2, '乙公司', 1)")));
+
+    QProcess workers[2];
+    for (int w = 0; w < 2; ++w)
+        workers[w].start(QStringLiteral(LUMINGLU_CHECKIN_WORKER),
+                         {dir.filePath(QStringLiteral("fw.db")), QString::number(900 + w), QString::number(first),
+                          QString::number(last)});
+    QStringList lines;
+    for (QProcess& worker : workers) {
+        ASSERT_TRUE(worker.waitForFinished(120000));
+        ASSERT_EQ(worker.exitCode(), 0) << worker.readAllStandardError().toStdString();
+        lines << QString::fromUtf8(worker.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    ASSERT_EQ(lines.size(), 2 * Units);
+    int let = 0;
+    for (const QString& line : lines) {
+        if (line.startsWith(QStringLiteral("let ")))
+            ++let;
+        else
+            EXPECT_TRUE(line.endsWith(QStringLiteral("已经入住，不能重复入住！本次入住登记没有保存。"))) << line.toStdString();
+    }
+    EXPECT_EQ(let, Units);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 4 and id between %1 and %2 and "
+                                   "expand10 = true").arg(first).arg(last)),
+              Units);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from (select fw_id from client_into where istrue = true and fw_id "
+                                   "between %1 and %2 group by fw_id having count(*) = 1)").arg(first).arg(last)),
+              Units);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where istrue = true")), Units);
+    // The unit keeps the company of the tenancy that let it.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo u join client_into c on c.fw_id = u.id and c.istrue = true "
+                                   "where u.flag = 4 and u.tp = c.qymc and u.id between %1 and %2").arg(first).arg(last)),
+              Units);
 }
