@@ -182,10 +182,9 @@ bool Database::startTransaction()
         m_lastError = connection().lastError().text();
         return false;
     }
-    QSqlQuery begin(connection());
-    if (begin.exec(QStringLiteral("begin immediate")))
+    m_lastError = runSqliteCommand(connection(), "begin immediate");
+    if (m_lastError.isEmpty())
         return true;
-    m_lastError = begin.lastError().text();
     AppLog::AppendLog(QStringLiteral("begin immediate  -- ") + m_lastError);
     return false;
 }
@@ -199,10 +198,10 @@ bool Database::endTransaction(bool commit)
         m_lastError = db.lastError().text();
         return false;
     }
-    QSqlQuery end(connection());
-    if (end.exec(commit ? QStringLiteral("commit") : QStringLiteral("rollback")))
+    const QString error = runSqliteCommand(connection(), commit ? "commit" : "rollback");
+    if (error.isEmpty())
         return true;
-    m_lastError = end.lastError().text();
+    m_lastError = error;
     return false;
 }
 

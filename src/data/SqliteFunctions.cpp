@@ -94,12 +94,29 @@ void monthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 } // namespace
 
-bool registerSqliteFunctions(const QSqlDatabase& db)
+namespace {
+sqlite3* handleOf(const QSqlDatabase& db)
 {
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    auto* sqlite = *static_cast<sqlite3* const*>(handle.data());
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+} // namespace
+
+QString runSqliteCommand(const QSqlDatabase& db, const char* sql)
+{
+    sqlite3* sqlite = handleOf(db);
+    if (!sqlite)
+        return QStringLiteral("no SQLite connection");
+    if (sqlite3_exec(sqlite, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+        return {};
+    return QString::fromUtf8(sqlite3_errmsg(sqlite));
+}
+
+bool registerSqliteFunctions(const QSqlDatabase& db)
+{
+    auto* sqlite = handleOf(db);
     if (!sqlite)
         return false;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;

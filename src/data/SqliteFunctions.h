@@ -4,3 +4,7 @@
 
 // Registers monthkey, daykey, days_between and months_between on an open SQLite connection.
 bool registerSqliteFunctions(const QSqlDatabase& db);
+
+// Runs a statement without parameters or rows (a transaction's begin, commit, rollback) straight
+// on the connection's handle; the error text when it fails, "" when it went through.
+QString runSqliteCommand(const QSqlDatabase& db, const char* sql);
