@@ -190,6 +190,16 @@ bool Dataset::post()
     return true;
 }
 
+void Dataset::keepSecretsOutOfLog(SqlStatement& statement, const QStringList& writable) const
+{
+    for (const QString& column : writable) {
+        if (m_secretColumns.contains(column, Qt::CaseInsensitive)) {
+            statement.keepValuesOutOfLog();
+            return;
+        }
+    }
+}
+
 bool Dataset::postInsert(const QStringList& writable)
 {
     const QString table = updateTable();
@@ -203,6 +213,7 @@ bool Dataset::postInsert(const QStringList& writable)
                                : QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names, holders));
     for (const QString& column : writable)
         statement.bind(column, m_rows[m_current][columnIndex(column)]);
+    keepSecretsOutOfLog(statement, writable);
     QSqlQuery query;
     if (!m_db.run(query, statement))
         return false;
@@ -231,6 +242,7 @@ bool Dataset::postUpdate(const QStringList& writable)
     for (const QString& column : writable)
         statement.bind(column, m_rows[m_current][columnIndex(column)]);
     statement.bind(QStringLiteral("id__"), m_original.value(idColumn, m_rows[m_current][idColumn]));
+    keepSecretsOutOfLog(statement, writable);
     return m_db.execute(statement);
 }
 

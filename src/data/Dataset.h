@@ -34,6 +34,8 @@ public:
     QString lastError() const { return m_lastError; }
 
     void setUpdateTable(const QString& table) { m_updateTable = table.toLower(); }
+    // Columns whose values never reach the log (a failing post is logged without its values).
+    void setSecretColumns(const QStringList& columns) { m_secretColumns = columns; }
     QString updateTable() const;
 
     int rowCount() const { return m_rows.size(); }
@@ -80,6 +82,7 @@ private:
     bool refreshRow(int row);
     bool postInsert(const QStringList& writable);
     bool postUpdate(const QStringList& writable);
+    void keepSecretsOutOfLog(SqlStatement& statement, const QStringList& writable) const;
 
     Database& m_db;
     QString m_name;
@@ -89,6 +92,7 @@ private:
     QStringList m_columns;
     QHash<QString, int> m_index;
     QVector<QVector<QVariant>> m_rows;
+    QStringList m_secretColumns;
     int m_current = -1;
     State m_state = State::Inactive;
     QVector<QVariant> m_original;

@@ -43,6 +43,7 @@ SqlStatement& SqlStatement::append(const SqlStatement& part)
     m_text += QLatin1Char(' ') + part.m_text;
     for (auto it = part.m_params.cbegin(); it != part.m_params.cend(); ++it)
         m_params.insert(it.key(), it.value());
+    m_secret = m_secret || part.m_secret;
     return *this;
 }
 
@@ -55,6 +56,8 @@ SqlStatement SqlStatement::around(const QString& before, const QString& after) c
 
 QString SqlStatement::expanded() const
 {
+    if (m_secret)
+        return m_text;
     static const QRegularExpression placeholder(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
     QString result;
     qsizetype last = 0;
@@ -71,3 +74,13 @@ QString SqlStatement::expanded() const
     result += m_text.mid(last);
     return result;
 }
+
+QString LikeContains(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+

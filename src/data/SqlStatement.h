@@ -23,9 +23,21 @@ public:
     bool isEmpty() const { return m_text.isEmpty(); }
 
     // The text with every parameter written in as a literal; for log lines and messages only.
+    // A statement that carries secrets (password hashes) keeps its parameter names instead.
     QString expanded() const;
+    SqlStatement& keepValuesOutOfLog()
+    {
+        m_secret = true;
+        return *this;
+    }
 
 private:
     QString m_text;
     QVariantMap m_params;
+    bool m_secret = false;
 };
+
+// The LIKE pattern that finds `text` anywhere in a value, with %, _ and the backslash in the text taken
+// literally. The statement writes the comparison as: like :name escape '\'
+QString LikeContains(const QString& text);
+

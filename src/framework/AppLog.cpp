@@ -26,10 +26,13 @@ QString fileForToday()
 
 void AppendLog(const QString& text)
 {
-    QDir().mkpath(logFolder());
+    // The log holds statements with the office's data: readable by its owner only.
+    if (QDir().mkpath(logFolder()))
+        QFile::setPermissions(logFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile file(fileForToday());
     if (!file.open(QIODevice::Append))
         return;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write((text + QStringLiteral("\r\n")).toUtf8());
 }
 

@@ -9,10 +9,13 @@
 namespace {
 const QString WriteFailed = QStringLiteral("写InI文件错误，请查看输入信息是否正确！");
 
+// An ini file of this program is a few hundred bytes; a larger one is no settings file.
+constexpr qint64 MaxIniSize = 1024 * 1024;
+
 struct IniText {
     QStringList lines;
-    bool gbk = false;
-    bool exists = false;
+    TextCodec::Encoding encoding = TextCodec::Encoding::Utf8;
+    QString unreadable; // why the file cannot be read (and so must not be rewritten)
 };
 
 IniText load(const QString& fileName)
@@ -21,10 +24,17 @@ IniText load(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return text;
-    text.exists = true;
-    QString content = TextCodec::decodeLocalFile(file.readAll(), &text.gbk);
-    if (content.startsWith(QChar(0xFEFF)))
-        content.remove(0, 1);
+    if (file.size() > MaxIniSize) {
+        text.unreadable = QStringLiteral("文件%1过大，不是本系统的设置文件。").arg(fileName);
+        return text;
+    }
+    const Result<TextCodec::DecodedText> decoded = TextCodec::decodeFile(file.readAll());
+    if (!decoded) {
+        text.unreadable = fileName + QStringLiteral("：") + decoded.error();
+        return text;
+    }
+    text.encoding = decoded.value().encoding;
+    QString content = decoded.value().text;
     content.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.lines = content.split(QLatin1Char('\n'));
     if (!text.lines.isEmpty() && text.lines.last().isEmpty())
@@ -98,6 +108,8 @@ Status WriteIni(const QString& fileName, const QString& section, const QString& 
         value.contains(QLatin1Char('\n')))
         return Status::failure(WriteFailed);
     IniText text = load(fileName);
+    if (!text.unreadable.isEmpty())
+        return Status::failure(WriteFailed + QLatin1Char('\n') + text.unreadable);
     const QString newLine = key + QLatin1Char('=') + value;
 
     int sectionStart = -1;
@@ -118,6 +130,8 @@ Status WriteIni(const QString& fileName, const QString& section, const QString& 
             continue;
         QString lineKey, raw;
         if (keyOf(text.lines[i], &lineKey, &raw) && sameName(lineKey, key)) {
+            if (unquote(raw) == value)
+                return Status::success(); // nothing changes: the file is left as it is
             text.lines[i] = newLine;
             written = true;
         } else if (!text.lines[i].trimmed().isEmpty()) {
@@ -133,9 +147,17 @@ Status WriteIni(const QString& fileName, const QString& section, const QString& 
     }
 
     const QString content = text.lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    // The new text goes to a file beside the old one, which is replaced only when every byte of
+    // the new one is written: a full disk leaves the old file as it was.
+    const QByteArray bytes = TextCodec::encodeFile(content, text.encoding);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.gbk ? TextCodec::toGbk(content) : content.toUtf8()) < 0 || !file.commit())
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        file.commit();
+        return Status::failure(WriteFailed);
+    }
+    if (!file.commit())
         return Status::failure(WriteFailed);
     return Status::success();
 }

@@ -222,11 +222,13 @@ Result<Rows> readCsv(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return failure();
     const QByteArray bytes = file.readAll();
-    if (bytes.contains('\0'))
+    const bool unicodeMark = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (bytes.contains('\0') && !unicodeMark)
         return failure(); // binary data is no list of tenants
-    QString text = TextCodec::decodeLocalFile(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    const Result<TextCodec::DecodedText> decoded = TextCodec::decodeFile(bytes);
+    if (!decoded)
+        return Result<Rows>::failure(decoded.error());
+    const QString& text = decoded.value().text;
     Rows rows;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         QString trimmed = line;

@@ -27,6 +27,8 @@ const QString SystemOperator = QStringLiteral("system");
 CodeTableEditor::CodeTableEditor(const CodeTablePage& page, Dataset& dataset, ModeSwitch toggleEditMode)
     : m_page(page), m_dataset(dataset), m_toggle(std::move(toggleEditMode))
 {
+    if (m_page.code == ModuleCode::Operators)
+        m_dataset.setSecretColumns({OperatorColumn::Password});
 }
 
 namespace {

@@ -72,7 +72,10 @@ bool RegionTable::LoadRegionCodes(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxRegionFileSize)
         return false;
-    const QString text = TextCodec::decodeLocalFile(file.readAll());
+    const Result<TextCodec::DecodedText> decoded = TextCodec::decodeFile(file.readAll());
+    if (!decoded)
+        return false;
+    const QString& text = decoded.value().text;
     for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);

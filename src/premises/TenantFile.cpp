@@ -6,9 +6,9 @@ SqlStatement tenancies(const QString& tenantName, const QString& unitCode)
 {
     SqlStatement statement(QStringLiteral(
         "select c.*, u.yskye as unitbalance from client_into c left join baseinfo u on u.id = c.fw_id where c.istrue "
-        "= true and coalesce(c.fw_code, '') like :unit and coalesce(c.zkhname, '') like :name order by c.fw_code"));
-    statement.bind(QStringLiteral("unit"), QLatin1Char('%') + unitCode + QLatin1Char('%'))
-        .bind(QStringLiteral("name"), QLatin1Char('%') + tenantName + QLatin1Char('%'));
+        "= true and coalesce(c.fw_code, '') like :unit escape '\\' and coalesce(c.zkhname, '') like :name escape '\\' order by c.fw_code"));
+    statement.bind(QStringLiteral("unit"), LikeContains(unitCode))
+        .bind(QStringLiteral("name"), LikeContains(tenantName));
     return statement;
 }
 

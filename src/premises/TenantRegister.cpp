@@ -10,6 +10,7 @@
 #include "premises/IdNumber.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QSqlQuery>
 
@@ -26,10 +27,10 @@ SqlStatement activeTenants() { return ActiveTenants + QStringLiteral(" order by 
 
 SqlStatement search(const QString& name, const QString& idNumber)
 {
-    SqlStatement statement(ActiveTenants + QStringLiteral(" and coalesce(t.name, '') like :name and "
-                                                          "coalesce(t.expand2, '') like :number order by t.id"));
-    statement.bind(QStringLiteral("name"), QLatin1Char('%') + name + QLatin1Char('%'))
-        .bind(QStringLiteral("number"), QLatin1Char('%') + idNumber + QLatin1Char('%'));
+    SqlStatement statement(ActiveTenants + QStringLiteral(" and coalesce(t.name, '') like :name escape '\\' and "
+                                                          "coalesce(t.expand2, '') like :number escape '\\' order by t.id"));
+    statement.bind(QStringLiteral("name"), LikeContains(name))
+        .bind(QStringLiteral("number"), LikeContains(idNumber));
     return statement;
 }
 
@@ -47,6 +48,10 @@ QStringList enterpriseTypes(Database& db)
 Result<int> createFromCard(Database& db, const CardHolder& holder, const CardTenant& extra, const QString& companyName,
                            const QString& appDir, const QString& photoFile)
 {
+    // The number names the photo file: only the digits (and final X) of a real number may do that.
+    static const QRegularExpression IdNumberForm(QStringLiteral("^(\\d{15}|\\d{17}[\\dXx])$"));
+    if (!IdNumberForm.match(holder.idNumber).hasMatch())
+        return Result<int>::failure(QStringLiteral("身份证号码“%1”不正确，客户资料没有保存！").arg(holder.idNumber));
     const QString photo = appDir + QStringLiteral("image/") + holder.idNumber + QStringLiteral(".bmp");
     Transaction transaction(db);
     const int id = NextId(db, QStringLiteral("baseinfo"));

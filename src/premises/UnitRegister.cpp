@@ -53,13 +53,13 @@ bool clearDisplayOrder(Database& db) { return db.execute(QStringLiteral("update 
 SqlStatement search(const QString& code, const QString& internalCode, const QString& tenant)
 {
     SqlStatement statement(UnitsWithTenancy +
-                           QStringLiteral(" and coalesce(u.code, '') like :code and coalesce(u.dxze, '') like :inner"));
-    statement.bind(QStringLiteral("code"), QLatin1Char('%') + code + QLatin1Char('%'))
-        .bind(QStringLiteral("inner"), QLatin1Char('%') + internalCode + QLatin1Char('%'));
+                           QStringLiteral(" and coalesce(u.code, '') like :code escape '\\' and coalesce(u.dxze, '') like :inner escape '\\'"));
+    statement.bind(QStringLiteral("code"), LikeContains(code))
+        .bind(QStringLiteral("inner"), LikeContains(internalCode));
     if (!tenant.trimmed().isEmpty()) {
         SqlStatement byTenant(QStringLiteral("and u.id in (select fw_id from client_into where istrue = true and "
-                                             "coalesce(zkhname, '') like :tenant)"));
-        statement.append(byTenant.bind(QStringLiteral("tenant"), QLatin1Char('%') + tenant + QLatin1Char('%')));
+                                             "coalesce(zkhname, '') like :tenant escape '\\')"));
+        statement.append(byTenant.bind(QStringLiteral("tenant"), LikeContains(tenant)));
     }
     return statement.append(SqlStatement(InOrder.trimmed()));
 }

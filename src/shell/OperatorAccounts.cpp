@@ -41,7 +41,7 @@ bool OperatorAccounts::storePassword(const SqlStatement& where, const QString& p
     if (!password.isEmpty() && stored.isEmpty())
         return false;
     SqlStatement update(QStringLiteral("update baseinfo set expand1 = :password"));
-    update.append(where).append(QStringLiteral("and flag = 9")).bind(QStringLiteral("password"), stored);
+    update.append(where).append(QStringLiteral("and flag = 9")).bind(QStringLiteral("password"), stored).keepValuesOutOfLog();
     return m_db.execute(update);
 }
 

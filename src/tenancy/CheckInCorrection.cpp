@@ -17,12 +17,12 @@ namespace CheckInCorrection {
 SqlStatement tenancies(Which which, const QString& unitCode, const QString& internalCode, const QString& tenantName)
 {
     SqlStatement statement(QStringLiteral(
-        "select * from client_into where istrue = :current and coalesce(fw_code, '') like :unit and coalesce(fwcode, '') "
-        "like :inner and coalesce(zkhname, '') like :name order by kdrq desc, id desc"));
+        "select * from client_into where istrue = :current and coalesce(fw_code, '') like :unit escape '\\' and coalesce(fwcode, '') "
+        "like :inner escape '\\' and coalesce(zkhname, '') like :name escape '\\' order by kdrq desc, id desc"));
     statement.bind(QStringLiteral("current"), which == Which::Current)
-        .bind(QStringLiteral("unit"), QLatin1Char('%') + unitCode + QLatin1Char('%'))
-        .bind(QStringLiteral("inner"), QLatin1Char('%') + internalCode + QLatin1Char('%'))
-        .bind(QStringLiteral("name"), QLatin1Char('%') + tenantName + QLatin1Char('%'));
+        .bind(QStringLiteral("unit"), LikeContains(unitCode))
+        .bind(QStringLiteral("inner"), LikeContains(internalCode))
+        .bind(QStringLiteral("name"), LikeContains(tenantName));
     return statement;
 }
 

@@ -9,10 +9,10 @@ SqlStatement letUnits(const QString& code, const QString& internalCode)
 {
     SqlStatement statement(QStringLiteral(
         "select u.*, c.zkhname, c.startdate, c.jzlx, c.enddate from baseinfo u left join client_into c on c.fw_id = "
-        "u.id and c.istrue = true where u.flag = 4 and u.expand10 = true and coalesce(u.code, '') like :code and "
-        "coalesce(u.dxze, '') like :inner order by u.bm_id, u.id"));
-    statement.bind(QStringLiteral("code"), QLatin1Char('%') + code + QLatin1Char('%'))
-        .bind(QStringLiteral("inner"), QLatin1Char('%') + internalCode + QLatin1Char('%'));
+        "u.id and c.istrue = true where u.flag = 4 and u.expand10 = true and coalesce(u.code, '') like :code escape '\\' and "
+        "coalesce(u.dxze, '') like :inner escape '\\' order by u.bm_id, u.id"));
+    statement.bind(QStringLiteral("code"), LikeContains(code))
+        .bind(QStringLiteral("inner"), LikeContains(internalCode));
     return statement;
 }
 

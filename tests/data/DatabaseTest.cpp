@@ -1,5 +1,7 @@
 #include "TestDatabase.h"
 #include "data/Database.h"
+#include "data/Dataset.h"
+#include "framework/AppLog.h"
 
 #include <QFile>
 
@@ -107,6 +109,31 @@ TEST_F(DatabaseTest, FailingStatementIsLoggedWithItsParameters)
     db.scalar(bad, &ok);
     EXPECT_FALSE(ok);
     EXPECT_FALSE(db.lastError().isEmpty());
+}
+
+TEST_F(DatabaseTest, AFailingPostOfAPasswordLeavesTheHashOutOfTheLog)
+{
+    const QString previous = AppLog::folder();
+    AppLog::setFolder(dir.filePath(QStringLiteral("log")));
+    ASSERT_TRUE(db.execute(QStringLiteral("create trigger refuse before update on baseinfo begin "
+                                          "select raise(abort, 'refused'); end")));
+    Dataset operators(db);
+    operators.setSecretColumns({QStringLiteral("expand1")});
+    ASSERT_TRUE(operators.open(QStringLiteral("select * from baseinfo where flag = 9")));
+    ASSERT_TRUE(operators.edit());
+    operators.setField(QStringLiteral("expand1"), QStringLiteral("$argon2id$secret-hash"));
+    operators.setField(QStringLiteral("name"), QStringLiteral("visible-name"));
+    EXPECT_FALSE(operators.post());
+    SqlStatement unmarked(QStringLiteral("update nosuchtable set a = :value"));
+    EXPECT_FALSE(db.execute(unmarked.bind(QStringLiteral("value"), QStringLiteral("plain-value"))));
+    QFile log(AppLog::fileForToday());
+    AppLog::setFolder(previous);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(written.contains(QStringLiteral("update baseinfo set")));
+    EXPECT_FALSE(written.contains(QStringLiteral("secret-hash")));
+    EXPECT_FALSE(written.contains(QStringLiteral("visible-name")));
+    EXPECT_TRUE(written.contains(QStringLiteral("plain-value")));
 }
 
 TEST(DatabaseFile, AFileThatIsNotADatabaseIsRefusedAndLeftAlone)

@@ -26,3 +26,16 @@ TEST(AppLog, ErrorsOfOneDayGoToOneFileOneLineEach)
     EXPECT_EQ(QString::fromUtf8(first.readAll()), QStringLiteral("select * from cb where 房号 = 'A'\r\nsecond\r\n"));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("log/2012-03-01Log.Txt"))));
 }
+
+TEST(AppLog, OnlyItsOwnerMayReadTheLog)
+{
+    QTemporaryDir dir;
+    const QString previous = AppLog::folder();
+    AppLog::setFolder(dir.filePath(QStringLiteral("log")));
+    AppLog::AppendLog(QStringLiteral("line"));
+    const QString file = AppLog::fileForToday();
+    AppLog::setFolder(previous);
+    const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    EXPECT_FALSE(QFile::permissions(file) & others);
+    EXPECT_FALSE(QFile::permissions(dir.filePath(QStringLiteral("log"))) & (others | QFileDevice::ExeOther));
+}

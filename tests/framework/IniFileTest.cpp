@@ -2,11 +2,16 @@
 #include "framework/IniFile.h"
 #include "framework/TextCodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 using namespace IniFile;
 
@@ -94,6 +99,60 @@ TEST_F(IniFileTest, GarbageFileReadsAsEmptyWithoutCrashing)
         c = static_cast<char>(generator.bounded(256));
     writeBytes(path("noise.ini"), noise);
     EXPECT_EQ(ReadIni(path("noise.ini"), QStringLiteral("login1"), QStringLiteral("ip")), QString());
-    EXPECT_TRUE(WriteIni(path("noise.ini"), QStringLiteral("login1"), QStringLiteral("ip"), QStringLiteral("x")));
-    EXPECT_EQ(ReadIni(path("noise.ini"), QStringLiteral("login1"), QStringLiteral("ip")), QStringLiteral("x"));
+    // A file that cannot be read is not replaced by one key: it stays for the office to look at.
+    EXPECT_FALSE(WriteIni(path("noise.ini"), QStringLiteral("login1"), QStringLiteral("ip"), QStringLiteral("x")).ok());
+    EXPECT_EQ(readBytes(path("noise.ini")), noise);
+}
+
+TEST_F(IniFileTest, EachFileIsReadInItsOwnEncodingAndWrittenBackInIt)
+{
+    const QString content = QStringLiteral("[login1]\r\ncomp=鹿鸣庐物业\r\n");
+    writeBytes(path("utf16.ini"), TextCodec::encodeFile(content, TextCodec::Encoding::Utf16Le));
+    EXPECT_EQ(ReadIni(path("utf16.ini"), QStringLiteral("login1"), QStringLiteral("comp")), QStringLiteral("鹿鸣庐物业"));
+    ASSERT_TRUE(WriteIni(path("utf16.ini"), QStringLiteral("login1"), QStringLiteral("ip"), QStringLiteral("服务器")));
+    EXPECT_TRUE(readBytes(path("utf16.ini")).startsWith("\xFF\xFE"));
+    EXPECT_EQ(ReadIni(path("utf16.ini"), QStringLiteral("login1"), QStringLiteral("comp")), QStringLiteral("鹿鸣庐物业"));
+    EXPECT_EQ(ReadIni(path("utf16.ini"), QStringLiteral("login1"), QStringLiteral("ip")), QStringLiteral("服务器"));
+
+    // One damaged byte in a UTF-8 file is not read as GBK.
+    QByteArray damaged = QStringLiteral("[login1]\r\ncomp=鹿鸣庐物业管理有限公司\r\ntel=电话\r\n").toUtf8();
+    damaged[damaged.indexOf("tel") + 5] = '\xFF';
+    writeBytes(path("damaged.ini"), damaged);
+    EXPECT_EQ(ReadIni(path("damaged.ini"), QStringLiteral("login1"), QStringLiteral("comp")), QString());
+    const Status refused = WriteIni(path("damaged.ini"), QStringLiteral("login1"), QStringLiteral("ip"), QStringLiteral("x"));
+    EXPECT_TRUE(refused.error().contains(QStringLiteral("UTF-8"))) << refused.error().toStdString();
+    EXPECT_EQ(readBytes(path("damaged.ini")), damaged);
+}
+
+TEST_F(IniFileTest, AnUnchangedValueLeavesTheFileUntouchedAndAHugeFileIsNoSettingsFile)
+{
+    writeBytes(path("same.ini"), "[login1]\nip = 1.2.3.4\n");
+    ASSERT_TRUE(WriteIni(path("same.ini"), QStringLiteral("login1"), QStringLiteral("ip"), QStringLiteral("1.2.3.4")));
+    EXPECT_EQ(readBytes(path("same.ini")), QByteArray("[login1]\nip = 1.2.3.4\n"));
+
+    QByteArray huge("[login1]\r\nip=x\r\n");
+    huge += QByteArray(3 * 1024 * 1024, ' ');
+    writeBytes(path("huge.ini"), huge);
+    EXPECT_EQ(ReadIni(path("huge.ini"), QStringLiteral("login1"), QStringLiteral("ip")), QString());
+    EXPECT_FALSE(WriteIni(path("huge.ini"), QStringLiteral("login1"), QStringLiteral("ip"), QStringLiteral("y")).ok());
+    EXPECT_EQ(readBytes(path("huge.ini")).size(), huge.size());
+}
+
+
+TEST_F(IniFileTest, AFullDiskLeavesTheOldFileAsItWas)
+{
+    const QByteArray original("[login1]\r\ncomp=旧公司\r\nip=1.2.3.4\r\n");
+    writeBytes(path("login.ini"), original);
+    // A file-size limit below the new file's size fails its writes the way a full disk does.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const rlimit tiny{16, previous.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const Status written = WriteIni(path("login.ini"), QStringLiteral("login1"), QStringLiteral("ip"), QStringLiteral("5.6.7.8"));
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(written.ok());
+    EXPECT_EQ(readBytes(path("login.ini")), original);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("login.ini")});
 }

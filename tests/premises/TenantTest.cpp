@@ -94,6 +94,36 @@ TEST_F(TenantTest, SavingAReadCardCreatesTheTenantAndKeepsThePhoto)
     EXPECT_EQ(dm->db().scalar(QStringLiteral("select tp from baseinfo where flag = 2")).toString(), photo);
 }
 
+TEST_F(TenantTest, ACardNumberThatIsNoIdNumberNamesNoFile)
+{
+    CardHolder holder = sampleHolder();
+    for (const char* number : {"../../../tmp/evil", "11010519491231002X/..", "1101051949123100", ""}) {
+        holder.idNumber = QString::fromLatin1(number);
+        const Result<int> saved = TenantRegister::createFromCard(dm->db(), holder, {}, QString(), dm->AppDir(),
+                                                                 dir.filePath(QStringLiteral("none.bmp")));
+        EXPECT_FALSE(saved.ok()) << number;
+        EXPECT_TRUE(saved.error().contains(QStringLiteral("身份证号码"))) << number;
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 2")), 0);
+}
+
+TEST_F(TenantTest, SearchesTakePercentAndUnderscoreLiterally)
+{
+    for (const char* name : {"甲公司", "五成%公司", "A_B公司", "AxB公司", "C\\D公司"})
+        ASSERT_TRUE(dm->db().execute(QStringLiteral("insert into baseinfo (id, flag, name, istrue) values (%1, 2, '%2', true)")
+                                         .arg(100 + count(QStringLiteral("select count(*) from baseinfo where flag = 2")))
+                                         .arg(QString::fromUtf8(name))));
+    const auto found = [this](const char* text) {
+        Dataset tenants(dm->db());
+        EXPECT_TRUE(tenants.open(TenantRegister::search(QString::fromUtf8(text), QString())));
+        return tenants.rowCount();
+    };
+    EXPECT_EQ(found("%"), 1);
+    EXPECT_EQ(found("_"), 1);
+    EXPECT_EQ(found("\\"), 1);
+    EXPECT_EQ(found("公司"), 5);
+}
+
 TEST_F(TenantTest, ClosingTheCardWindowWithoutSavingReturnsNobody)
 {
     auto window = cardWindow(insertCard());
