@@ -10,6 +10,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
+
 namespace {
 QString nextConnectionName()
 {
@@ -17,6 +19,24 @@ QString nextConnectionName()
     return QStringLiteral("luminglu-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 } // namespace
+
+// What went wrong when a database file was opened, named for what it is.
+QString describeOpenFailure(const QString& path, const QSqlError& error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xFF;
+    switch (code) {
+    case SQLITE_READONLY:
+        return QStringLiteral("数据库文件 %1 是只读的，无法保存数据。请检查文件和文件夹的权限。").arg(path);
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘已满，无法打开数据库文件 %1。请腾出磁盘空间后再试。").arg(path);
+    case SQLITE_CORRUPT:
+        return QStringLiteral("数据库文件 %1 已经损坏（%2）。请从备份恢复。").arg(path, error.text());
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("无法打开数据库文件 %1（%2）。请检查文件夹是否存在、是否可以写入。").arg(path, error.text());
+    default:
+        return QStringLiteral("文件 %1 不是本系统的数据库（%2），程序没有改动它。").arg(path, error.text());
+    }
+}
 
 Database::Database() : m_name(nextConnectionName()) {}
 
@@ -31,6 +51,18 @@ bool Database::openSqlite(const QString& path)
     close();
     m_engine = SqlEngine::SQLite;
     m_columns.clear();
+    const QFileInfo file(path);
+    const QString shown = file.absoluteFilePath();
+    if (file.exists() && file.size() == 0) {
+        // A new database is made where there is none; an emptied one is a lost estate, not a new one.
+        m_lastError = QStringLiteral("数据库文件 %1 是空的（0字节），不是可以使用的数据库，程序没有改动它。"
+                                     "请从备份恢复，或删除它以建立新的数据库。").arg(shown);
+        return false;
+    }
+    if (file.exists() && !file.isWritable()) {
+        m_lastError = QStringLiteral("数据库文件 %1 是只读的，无法保存数据。请检查文件的权限。").arg(shown);
+        return false;
+    }
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
                                                      : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(path);
@@ -42,8 +74,7 @@ bool Database::openSqlite(const QString& path)
     // SQLite opens any file lazily; the first read tells whether it really is a database.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
-        m_lastError = QStringLiteral("文件 %1 不是本系统的数据库（%2），程序没有改动它。")
-                          .arg(QFileInfo(path).absoluteFilePath(), probe.lastError().text());
+        m_lastError = describeOpenFailure(shown, probe.lastError());
         probe = QSqlQuery();
         db.close();
         return false;
@@ -141,6 +172,19 @@ QVariant Database::scalar(const SqlStatement& statement, bool* ok)
     if (!ran || !query.next())
         return {};
     return query.value(0);
+}
+
+QString Database::damage()
+{
+    if (m_engine != SqlEngine::SQLite)
+        return {};
+    QSqlQuery check(connection());
+    if (!check.exec(QStringLiteral("pragma quick_check(5)")))
+        return check.lastError().text();
+    QStringList found;
+    while (check.next())
+        found << check.value(0).toString();
+    return found == QStringList{QStringLiteral("ok")} ? QString() : found.join(QLatin1Char('\n'));
 }
 
 QStringList Database::columnsOf(const QString& table)

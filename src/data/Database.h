@@ -38,6 +38,9 @@ public:
     // The first column of the first row; an invalid value when there is no row or on failure.
     QVariant scalar(const SqlStatement& statement, bool* ok = nullptr);
 
+    // SQLite's quick check of every page and index; the damage found, "" when the file is sound.
+    QString damage();
+
     QStringList columnsOf(const QString& table);
     bool hasTable(const QString& table);
 

@@ -55,10 +55,16 @@ int versionOf(Database& db)
 
 bool upgrade(Database& db, QString* error)
 {
-    if (!db.hasTable(QStringLiteral("schema_version")) &&
-        !db.execute(QStringLiteral("create table schema_version (version integer, applied text)"))) {
-        *error = QStringLiteral("无法建立数据库版本表：") + db.lastError();
-        return false;
+    if (!db.hasTable(QStringLiteral("schema_version"))) {
+        // Only an empty database becomes an estate: another program's tables are left alone.
+        if (db.scalar(SqlDialect::countTables(db.engine())).toInt() > 0) {
+            *error = QStringLiteral("数据库文件中有其他程序的数据表，不是本系统的数据库，程序没有改动它。");
+            return false;
+        }
+        if (!db.execute(QStringLiteral("create table schema_version (version integer, applied text)"))) {
+            *error = QStringLiteral("无法建立数据库版本表：") + db.lastError();
+            return false;
+        }
     }
     const int current = versionOf(db);
     if (current > latestVersion()) {

@@ -48,4 +48,11 @@ QStringList helperFunctionDefinitions(SqlEngine engine)
     };
 }
 
+QString countTables(SqlEngine engine)
+{
+    if (engine == SqlEngine::PostgreSQL)
+        return QStringLiteral("select count(*) from information_schema.tables where table_schema = current_schema()");
+    return QStringLiteral("select count(*) from sqlite_master where type = 'table'");
+}
+
 } // namespace SqlDialect

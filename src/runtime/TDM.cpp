@@ -94,6 +94,12 @@ bool TDM::ConnectDatabase(const QString& ip)
         m_lastError = m_db.lastError();
         return false;
     }
+    if (const QString damage = m_db.damage(); !damage.isEmpty()) {
+        m_lastError = QStringLiteral("数据库文件 %1 已经损坏，程序不能在它上面继续工作。请从备份恢复。\n%2")
+                          .arg(databaseFile(), damage);
+        m_db.close();
+        return false;
+    }
     QString error;
     if (!Migrations::upgrade(m_db, &error)) {
         m_lastError = error;

@@ -1,5 +1,7 @@
+#include "EstateBuilder.h"
 #include "QtPrinters.h"
 #include "RecordingMessages.h"
+#include "data/Database.h"
 #include "framework/IniFile.h"
 #include "runtime/DataFolder.h"
 #include "runtime/ProgramValues.h"
@@ -13,6 +15,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -131,4 +139,43 @@ TEST(DataFolder, IsChosenByArgumentThenEnvironment)
     qputenv("XDG_DATA_HOME", "/data");
     EXPECT_EQ(DataFolder::resolve(QString()), QStringLiteral("/data/luminglu"));
     qunsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(TDMTest, AnotherProgramsOrAnEmptiedDatabaseIsRefusedAndLeftAsItWas)
+{
+    {
+        Database other;
+        ASSERT_TRUE(other.openSqlite(path("fw.db")));
+        ASSERT_TRUE(other.execute(QStringLiteral("create table invoices (id integer, amount real)")));
+        ASSERT_TRUE(other.execute(QStringLiteral("insert into invoices values (1, 99.5)")));
+    }
+    const QByteArray before = readFile(path("fw.db"));
+    TDM foreign(dir.path());
+    EXPECT_FALSE(foreign.ConnectDatabase(QString()));
+    EXPECT_TRUE(foreign.lastError().contains(QStringLiteral("不是本系统的数据库"))) << foreign.lastError().toStdString();
+    EXPECT_EQ(readFile(path("fw.db")), before);
+
+    writeFile(path("fw.db"), QByteArray());
+    TDM emptied(dir.path());
+    EXPECT_FALSE(emptied.ConnectDatabase(QString()));
+    EXPECT_TRUE(emptied.lastError().contains(QStringLiteral("0字节")));
+    EXPECT_EQ(QFileInfo(path("fw.db")).size(), 0);
+}
+
+TEST_F(TDMTest, ADamagedDatabaseIsNamedAtLogin)
+{
+    {
+        TDM first(dir.path());
+        ASSERT_TRUE(first.ConnectDatabase(QString()));
+        EstateBuilder(first.db()).letManyUnits(300, QDate(2024, 3, 1));
+        first.db().close();
+    }
+    QByteArray bytes = readFile(path("fw.db"));
+    ASSERT_GT(bytes.size(), 40 * 4096);
+    for (qsizetype i = 30 * 4096; i < 34 * 4096; ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    writeFile(path("fw.db"), bytes);
+    TDM dm(dir.path());
+    EXPECT_FALSE(dm.ConnectDatabase(QString()));
+    EXPECT_TRUE(dm.lastError().contains(QStringLiteral("损坏"))) << dm.lastError().toStdString();
 }
