@@ -10,30 +10,60 @@
 #include <freexl.h>
 #include <unzip.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace SheetReader {
 namespace {
-// Files bigger than this are not the office's tenant lists.
+// Files bigger than this are not the office's tenant lists, and no sheet of one is larger.
 constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
-constexpr qint64 MaxEntrySize = 256 * 1024 * 1024;
+constexpr qint64 MaxEntrySize = 128 * 1024 * 1024;
 
 Result<Rows> failure() { return Result<Rows>::failure(NotAWorkbook); }
-
-bool readEntry(unzFile zip, const char* name, QByteArray* content)
+Result<Rows> damaged(const QString& what)
 {
-    if (unzLocateFile(zip, name, 0) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
-        return false;
+    return Result<Rows>::failure(QStringLiteral("表格文件已经损坏（%1），没有导入任何数据。").arg(what));
+}
+Result<Rows> tooLarge()
+{
+    return Result<Rows>::failure(QStringLiteral("表格超过%1行或文件过大，请分批导入。").arg(MaxRows));
+}
+
+enum class Entry { Read, Missing, Damaged, TooLarge };
+
+Entry readEntry(unzFile zip, const char* name, QByteArray* content)
+{
+    if (unzLocateFile(zip, name, 0) != UNZ_OK)
+        return Entry::Missing;
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return Entry::Damaged;
+    if (info.uncompressed_size > static_cast<ZPOS64_T>(MaxEntrySize))
+        return Entry::TooLarge;
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
+        return Entry::Damaged;
     char buffer[65536];
     int read = 0;
     while ((read = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) {
+        if (content->size() + read > MaxEntrySize) {
+            unzCloseCurrentFile(zip);
+            return Entry::TooLarge;
+        }
         content->append(buffer, read);
-        if (content->size() > MaxEntrySize)
-            break;
     }
-    unzCloseCurrentFile(zip);
-    return read == 0;
+    // The entry's checksum is tested when it is closed.
+    const bool whole = unzCloseCurrentFile(zip) == UNZ_OK && read == 0;
+    return whole ? Entry::Read : Entry::Damaged;
 }
 
-QStringList sharedStrings(const QByteArray& xml)
+Result<QStringList> sharedStrings(const QByteArray& xml)
 {
     QStringList strings;
     QXmlStreamReader reader(xml);
@@ -53,10 +83,12 @@ QStringList sharedStrings(const QByteArray& xml)
             inItem = false;
         }
     }
+    if (reader.hasError())
+        return Result<QStringList>::failure(reader.errorString());
     return strings;
 }
 
-// "C12" → column 2.
+// "C12" → column 2; a reference past the sheet's last column (XFD) gives -1.
 int columnOf(QStringView reference)
 {
     int column = 0;
@@ -64,11 +96,13 @@ int columnOf(QStringView reference)
         if (!c.isLetter())
             break;
         column = column * 26 + (c.toUpper().unicode() - 'A' + 1);
+        if (column > 16384)
+            return -1;
     }
     return column - 1;
 }
 
-Rows sheetRows(const QByteArray& xml, const QStringList& strings, bool* ok)
+Result<Rows> sheetRows(const QByteArray& xml, const QStringList* strings)
 {
     Rows rows;
     QXmlStreamReader reader(xml);
@@ -78,8 +112,11 @@ Rows sheetRows(const QByteArray& xml, const QStringList& strings, bool* ok)
         if (!reader.isStartElement())
             continue;
         if (reader.name() == QLatin1String("row")) {
-            const int number = reader.attributes().value(QLatin1String("r")).toInt();
-            rowIndex = number > 0 ? number - 1 : rowIndex + 1;
+            const qint64 number = reader.attributes().value(QLatin1String("r")).toLongLong();
+            const qint64 next = number > 0 ? number - 1 : rowIndex + 1;
+            if (next >= MaxRows)
+                return tooLarge();
+            rowIndex = static_cast<int>(next);
             while (rows.size() <= rowIndex)
                 rows.append(QStringList());
             continue;
@@ -95,35 +132,121 @@ Rows sheetRows(const QByteArray& xml, const QStringList& strings, bool* ok)
             if (reader.isStartElement() && (reader.name() == QLatin1String("v") || reader.name() == QLatin1String("t")))
                 value += reader.readElementText();
         }
-        if (type == QLatin1String("s"))
-            value = strings.value(value.toInt());
-        if (column < 0 || column > 16383)
+        if (type == QLatin1String("s")) {
+            bool number = false;
+            const int index = value.toInt(&number);
+            if (!strings || !number || index < 0 || index >= strings->size())
+                return damaged(QStringLiteral("共享字符串表中没有第%1项").arg(value));
+            value = strings->at(index);
+        }
+        // Only the first columns hold a tenant list; cells far to the right are not kept.
+        if (column < 0 || column >= MaxColumns)
             continue;
         QStringList& cells = rows[rowIndex];
         while (cells.size() <= column)
             cells.append(QString());
         cells[column] = value;
     }
-    *ok = !reader.hasError();
+    if (reader.hasError())
+        return damaged(reader.errorString());
     return rows;
 }
 
-QString cellText(const FreeXL_CellValue& cell)
+// The cell as text in UTF-8, written without Qt: it runs in the reading child process.
+std::string cellText(const FreeXL_CellValue& cell)
 {
+    char number[64];
     switch (cell.type) {
     case FREEXL_CELL_INT:
-        return QString::number(cell.value.int_value);
+        std::snprintf(number, sizeof number, "%d", cell.value.int_value);
+        return number;
     case FREEXL_CELL_DOUBLE:
-        return QString::number(cell.value.double_value, 'g', 15);
+        std::snprintf(number, sizeof number, "%.15g", cell.value.double_value);
+        return number;
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
     case FREEXL_CELL_TIME:
-        return QString::fromUtf8(cell.value.text_value);
+        return cell.value.text_value ? cell.value.text_value : "";
     default:
         return {};
     }
+}
+
+enum XlsOutcome { XlsRead = 0, XlsNotAWorkbook = 3, XlsTooLarge = 4, XlsBroken = 5 };
+
+bool writeAll(int fd, const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written <= 0)
+            return false;
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Reads the first sheet with libfreexl and writes it to fd: per row its cell count, per cell
+// its length and UTF-8 bytes. Runs in a child process, where a fault of the library cannot end
+// the program.
+int writeXlsRows(const char* path, int fd)
+{
+    const void* handle = nullptr;
+    if (freexl_open(path, &handle) != FREEXL_OK)
+        return XlsNotAWorkbook;
+    unsigned int rowCount = 0;
+    unsigned short columnCount = 0;
+    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
+        freexl_worksheet_dimensions(handle, &rowCount, &columnCount) != FREEXL_OK)
+        return XlsNotAWorkbook;
+    if (rowCount > static_cast<unsigned int>(MaxRows))
+        return XlsTooLarge;
+    const unsigned short columns = std::min<unsigned short>(columnCount, MaxColumns);
+    for (unsigned int r = 0; r < rowCount; ++r) {
+        const quint32 count = columns;
+        if (!writeAll(fd, &count, sizeof count))
+            return XlsBroken;
+        for (unsigned short c = 0; c < columns; ++c) {
+            FreeXL_CellValue cell;
+            const std::string text = freexl_get_cell_value(handle, r, c, &cell) == FREEXL_OK ? cellText(cell) : std::string();
+            const quint32 length = static_cast<quint32>(text.size());
+            if (!writeAll(fd, &length, sizeof length) || !writeAll(fd, text.data(), text.size()))
+                return XlsBroken;
+        }
+    }
+    freexl_close(handle);
+    return XlsRead;
+}
+
+// The rows the child wrote; false when the stream is cut short or claims more than it holds.
+bool parseXlsRows(const QByteArray& data, Rows* rows)
+{
+    qsizetype at = 0;
+    const auto take = [&](quint32* value) {
+        if (data.size() - at < static_cast<qsizetype>(sizeof *value))
+            return false;
+        std::memcpy(value, data.constData() + at, sizeof *value);
+        at += sizeof *value;
+        return true;
+    };
+    while (at < data.size()) {
+        quint32 count = 0;
+        if (!take(&count) || count > static_cast<quint32>(MaxColumns))
+            return false;
+        QStringList cells;
+        for (quint32 c = 0; c < count; ++c) {
+            quint32 length = 0;
+            if (!take(&length) || length > static_cast<quint32>(data.size() - at))
+                return false;
+            cells << QString::fromUtf8(data.constData() + at, length);
+            at += length;
+        }
+        rows->append(cells);
+    }
+    return true;
 }
 
 QStringList csvFields(const QString& line)
@@ -175,44 +298,77 @@ Result<Rows> readXlsx(const QString& path)
     unzFile zip = unzOpen64(QFile::encodeName(path).constData());
     if (!zip)
         return failure();
-    QByteArray strings, sheet;
-    readEntry(zip, "xl/sharedStrings.xml", &strings);
-    const bool hasSheet = readEntry(zip, "xl/worksheets/sheet1.xml", &sheet);
+    QByteArray stringsXml, sheet;
+    const Entry strings = readEntry(zip, "xl/sharedStrings.xml", &stringsXml);
+    const Entry sheetEntry = readEntry(zip, "xl/worksheets/sheet1.xml", &sheet);
     unzClose(zip);
-    if (!hasSheet)
+    if (sheetEntry == Entry::Missing)
         return failure();
-    bool ok = false;
-    Rows rows = sheetRows(sheet, sharedStrings(strings), &ok);
-    if (!ok)
-        return failure();
-    return rows;
+    if (sheetEntry == Entry::TooLarge || strings == Entry::TooLarge)
+        return tooLarge();
+    if (sheetEntry == Entry::Damaged || strings == Entry::Damaged)
+        return damaged(QStringLiteral("压缩数据损坏"));
+    if (strings == Entry::Missing)
+        return sheetRows(sheet, nullptr);
+    const Result<QStringList> table = sharedStrings(stringsXml);
+    if (!table)
+        return damaged(table.error());
+    return sheetRows(sheet, &table.value());
 }
 
 Result<Rows> readXls(const QString& path)
 {
-    const void* handle = nullptr;
-    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
-        if (handle)
-            freexl_close(handle);
+    const QByteArray file = QFile::encodeName(path);
+    int channel[2];
+    if (::pipe(channel) != 0)
         return failure();
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        return failure();
+    }
+    if (child == 0) {
+        ::close(channel[0]);
+        ::_exit(writeXlsRows(file.constData(), channel[1]));
+    }
+    ::close(channel[1]);
+    QByteArray data;
+    char buffer[65536];
+    bool overflow = false;
+    for (ssize_t read = 0; (read = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            break;
+        if (data.size() + read > MaxEntrySize) {
+            overflow = true;
+            ::kill(child, SIGKILL);
+            break;
+        }
+        data.append(buffer, read);
+    }
+    ::close(channel[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (overflow)
+        return tooLarge();
+    if (!WIFEXITED(status))
+        return damaged(QStringLiteral("读取程序异常退出"));
+    switch (WEXITSTATUS(status)) {
+    case XlsRead:
+        break;
+    case XlsTooLarge:
+        return tooLarge();
+    case XlsNotAWorkbook:
+        return failure();
+    default:
+        return damaged(QStringLiteral("读取中断"));
     }
     Rows rows;
-    unsigned int rowCount = 0;
-    unsigned short columnCount = 0;
-    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle, &rowCount, &columnCount) != FREEXL_OK) {
-        freexl_close(handle);
-        return failure();
-    }
-    for (unsigned int r = 0; r < rowCount; ++r) {
-        QStringList cells;
-        for (unsigned short c = 0; c < columnCount; ++c) {
-            FreeXL_CellValue cell;
-            cells << (freexl_get_cell_value(handle, r, c, &cell) == FREEXL_OK ? cellText(cell) : QString());
-        }
-        rows << cells;
-    }
-    freexl_close(handle);
+    if (!parseXlsRows(data, &rows))
+        return damaged(QStringLiteral("数据不完整"));
     return rows;
 }
 

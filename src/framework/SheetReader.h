@@ -17,5 +17,8 @@ Result<Rows> readXls(const QString& path);
 Result<Rows> readCsv(const QString& path);
 
 inline const QString NotAWorkbook = QStringLiteral("请选择EXCEL数据表格！");
+// A tenant list has no more rows than this, and only its first columns are read.
+constexpr int MaxRows = 100000;
+constexpr int MaxColumns = 64;
 
 } // namespace SheetReader

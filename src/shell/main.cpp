@@ -4,6 +4,7 @@
 #include "runtime/TDM.h"
 #include "shell/LoginFlow.h"
 #include "shell/ui/AppWindows.h"
+#include "shell/ui/GuardedApplication.h"
 #include "shell/ui/StartUp.h"
 #include "shell/ui/TfrmMain.h"
 #include "tenancy/ui/TenancyWindows.h"
@@ -31,7 +32,7 @@ int prepareOnly(TDM& dataModule, const QString& folder)
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("luminglu"));
     QApplication::setApplicationDisplayName(QStringLiteral("鹿鸣庐(厂房版)"));
     QFont font = QApplication::font();
