@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 
 #include <sqlite3.h>
+#include <sys/vfs.h>
 
 namespace {
 QString nextConnectionName()
@@ -79,7 +80,14 @@ bool Database::openSqlite(const QString& path)
         db.close();
         return false;
     }
-    probe.exec(QStringLiteral("pragma journal_mode = wal"));
+    // SQLite's write-ahead log needs shared memory that network file systems do not give.
+    struct statfs folder {};
+    const bool networked = ::statfs(QFile::encodeName(file.absolutePath()).constData(), &folder) == 0 &&
+                           isNetworkFileSystem(static_cast<long>(folder.f_type));
+    m_networkNotice = networked ? QStringLiteral("数据文件夹在网络共享上。多个工作站同时使用时请改用PostgreSQL数据库；"
+                                                 "本机已改用更稳妥的回滚日志方式。")
+                                : QString();
+    probe.exec(networked ? QStringLiteral("pragma journal_mode = delete") : QStringLiteral("pragma journal_mode = wal"));
     probe.exec(QStringLiteral("pragma synchronous = full"));
     // Work tables are rebuilt from many thousand rows; sorting and grouping stay in memory.
     probe.exec(QStringLiteral("pragma temp_store = memory"));
@@ -102,6 +110,25 @@ void Database::close()
         db.close();
     m_depth = 0;
     m_rollbackOnly = false;
+}
+
+bool Database::isNetworkFileSystem(long type)
+{
+    switch (static_cast<unsigned long>(type) & 0xFFFFFFFFUL) {
+    case 0x6969:     // NFS
+    case 0x517B:     // SMB
+    case 0xFF534D42: // CIFS
+    case 0xFE534D42: // SMB2
+    case 0x65735546: // FUSE (sshfs and the like)
+    case 0x01021997: // 9P
+    case 0x73757245: // Coda
+    case 0x5346414F: // AFS
+    case 0x0BD00BD0: // Lustre
+    case 0x47504653: // GPFS
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool Database::isOpen() const { return QSqlDatabase::contains(m_name) && connection().isOpen(); }

@@ -25,6 +25,11 @@ public:
     SqlEngine engine() const { return m_engine; }
     QSqlDatabase connection() const;
     QString lastError() const { return m_lastError; }
+    // Set when the SQLite file lies on a network file system, where the write-ahead log is not safe
+    // and the rollback journal is used: the advice to show the office once.
+    QString networkFolderNotice() const { return m_networkNotice; }
+    // Whether a file system (statfs f_type) is one reached over a network.
+    static bool isNetworkFileSystem(long type);
 
     // Prepares, binds and executes; on success the query is positioned before its first row.
     bool run(QSqlQuery& query, const SqlStatement& statement);
@@ -61,6 +66,7 @@ private:
     QString m_name;
     SqlEngine m_engine = SqlEngine::SQLite;
     QString m_lastError;
+    QString m_networkNotice;
     QHash<QString, QStringList> m_columns;
     int m_depth = 0;
     bool m_rollbackOnly = false;

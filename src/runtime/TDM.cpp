@@ -111,6 +111,11 @@ bool TDM::ConnectDatabase(const QString& ip)
     const Status remembered =
         IniFile::WriteIni(AppDir() + QStringLiteral("login.ini"), QStringLiteral("login1"), QStringLiteral("ip"), ip);
     m_lastError = remembered.error();
+    static bool networkNoticeShown = false;
+    if (!m_db.networkFolderNotice().isEmpty() && !networkNoticeShown) {
+        networkNoticeShown = true;
+        m_lastError = m_db.networkFolderNotice();
+    }
     OpenDefaultDatasets();
     return true;
 }

@@ -154,3 +154,13 @@ TEST(DatabaseFile, AFileThatIsNotADatabaseIsRefusedAndLeftAlone)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), junk);
 }
+
+TEST_F(DatabaseTest, ALocalFolderKeepsTheWriteAheadLogAndNetworkFileSystemsAreKnown)
+{
+    EXPECT_EQ(db.scalar(QStringLiteral("pragma journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_TRUE(db.networkFolderNotice().isEmpty());
+    for (long networked : {0x6969L, 0xFF534D42L, 0xFE534D42L, 0x517BL, 0x65735546L})
+        EXPECT_TRUE(Database::isNetworkFileSystem(networked)) << networked;
+    for (long local : {0xEF53L /* ext4 */, 0x01021994L /* tmpfs */, 0x58465342L /* xfs */, 0x9123683EL /* btrfs */})
+        EXPECT_FALSE(Database::isNetworkFileSystem(local)) << local;
+}
