@@ -1,0 +1,96 @@
+#include "EstateBuilder.h"
+#include "TestDatabase.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <csignal>
+
+// A process letting units, locking a range and deleting check-ins is killed at random moments;
+// after every kill the database is sound and every operation is there whole or not at all.
+class CrashConsistencyTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        EstateBuilder build(db);
+        for (int i = 1; i <= 12; ++i)
+            build.vacantUnit(QStringLiteral("C#%1").arg(i));
+        ASSERT_TRUE(db.execute(QStringLiteral("insert into baseinfo (id, flag, name, expand8) values (900, 2, '甲公司', 1)")));
+        // Money records of the locked range that nothing else touches.
+        for (const char* seed :
+             {"insert into baseinfo (id, flag, expand9, expand12) values (801, 23, '2024-06-01', 10), "
+              "(802, 8, '2024-06-01', 20), (803, 29, '2024-06-01', 30)",
+              "insert into tf (id, fw_id, tfdate) values (1, 1, '2024-06-01')",
+              "insert into cb (id, fw_id, isover, cldate) values (1, 1, true, '2024-06-01')",
+              "insert into cb_zj (id, fw_id, isover, cldate) values (1, 1, true, '2024-06-01')",
+              "insert into bfy (id, fw_id, expand9) values (1, 1, '2024-06-01')"})
+            ASSERT_TRUE(db.execute(QString::fromUtf8(seed))) << seed;
+        db.close();
+    }
+
+    // Everything the operations keep together, read by a fresh connection after a kill.
+    void expectConsistent(int kill)
+    {
+        Database after;
+        ASSERT_TRUE(after.openSqlite(dir.filePath(QStringLiteral("fw.db")))) << after.lastError().toStdString();
+        ASSERT_EQ(after.damage(), QString()) << "kill " << kill;
+        const auto number = [&after](const char* sql) { return after.scalar(QString::fromUtf8(sql)).toInt(); };
+        EXPECT_EQ(number("select count(*) from baseinfo u where u.flag = 4 and coalesce(u.expand10, false) <> "
+                         "exists (select 1 from client_into c where c.fw_id = u.id and c.istrue = true)"),
+                  0)
+            << "a unit let without a tenancy or a tenancy on a vacant unit, kill " << kill;
+        EXPECT_EQ(number("select count(*) from client_into c join baseinfo u on u.id = c.fw_id where c.istrue = true "
+                         "and coalesce(u.tp, '') <> coalesce(c.qymc, '')"),
+                  0)
+            << "a unit without its tenancy's company, kill " << kill;
+        EXPECT_EQ(number("select count(*) from baseinfo u where u.flag = 4 and u.expand10 = false and "
+                         "(coalesce(u.tp, '') <> '' or u.zjyxq is not null)"),
+                  0)
+            << "a freed unit that kept its tenancy's data, kill " << kill;
+        EXPECT_LE(number("select count(*) from (select fw_id from client_into where istrue = true group by fw_id "
+                         "having count(*) > 1)"),
+                  0)
+            << "a unit let twice, kill " << kill;
+        const int tenantUnit = number("select expand8 from baseinfo where id = 900");
+        const int current = number("select count(*) from client_into where istrue = true");
+        EXPECT_TRUE(current == 0 ? tenantUnit <= 1 : number("select count(*) from client_into where istrue = true and "
+                                                            "kh_id = 900") > 0)
+            << "kill " << kill;
+        EXPECT_LE(number("select count(distinct coalesce(js_man, '')) from ("
+                         "select js_man from baseinfo where id between 801 and 803 union all "
+                         "select js_man from tf where id = 1 union all select js_man from cb where id = 1 union all "
+                         "select js_man from cb_zj where id = 1 union all select js_man from bfy where id = 1)"),
+                  1)
+            << "a batch lock stamped part of its range, kill " << kill;
+    }
+};
+
+TEST_F(CrashConsistencyTest, EveryOperationIsWholeOrAbsentAfterAHundredKills)
+{
+    QRandomGenerator random(20261212);
+    QElapsedTimer clock;
+    clock.start();
+    int kills = 0;
+    while (kills < 100 && clock.elapsed() < 100000) {
+        QProcess worker;
+        worker.start(QStringLiteral(LUMINGLU_CRASH_WORKER), {dir.filePath(QStringLiteral("fw.db")), QStringLiteral("900")});
+        ASSERT_TRUE(worker.waitForStarted());
+        QThread::msleep(20 + random.bounded(120));
+        ASSERT_EQ(worker.state(), QProcess::Running) << worker.readAllStandardError().toStdString();
+        ::kill(static_cast<pid_t>(worker.processId()), SIGKILL);
+        worker.waitForFinished();
+        ++kills;
+        expectConsistent(kills);
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GE(kills, 100);
+    // The kills met real work: check-ins were saved and the range was locked in between.
+    Database after;
+    ASSERT_TRUE(after.openSqlite(dir.filePath(QStringLiteral("fw.db"))));
+    EXPECT_GT(after.scalar(QStringLiteral("select count(*) from maxvalue where tablename = 'client_into'")).toInt(), 100);
+    EXPECT_FALSE(after.scalar(QStringLiteral("select js_man from tf where id = 1")).toString().isEmpty());
+}

@@ -1,0 +1,55 @@
+// Works an estate database without pause, the way an office does, until it is killed: lets every
+// vacant unit (check-in), stamps the money records of a range with a batch lock, deletes the
+// check-ins again (unit freed, tenant unlinked), and starts over.
+//
+//   luminglu_crash_worker DATABASE TENANT_ID
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "reports/LedgerBuilder.h"
+#include "runtime/ProgramValues.h"
+#include "runtime/Selections.h"
+#include "runtime/Settings.h"
+#include "tenancy/CheckIn.h"
+#include "tenancy/CheckInCorrection.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QSqlQuery>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3)
+        return 2;
+    Database db;
+    if (!db.openSqlite(args[1]))
+        return 3;
+    const int tenant = args[2].toInt();
+    Settings settings;
+    for (int round = 0;; ++round) {
+        QSqlQuery vacant;
+        QList<QPair<int, QString>> units;
+        if (!db.run(vacant, QStringLiteral("select id, code from baseinfo where flag = 4 and expand10 = false")))
+            return 4;
+        while (vacant.next())
+            units.append({vacant.value(0).toInt(), vacant.value(1).toString()});
+        for (const auto& [id, code] : units) {
+            Dataset tenancy(db);
+            CheckIn checkIn(tenancy, settings);
+            if (!checkIn.start(SelectedUnit{id, code, code, QStringLiteral("一号厂区")}))
+                continue;
+            checkIn.tenantChosen(SelectedTenant{tenant, QString(), QStringLiteral("租户"), QStringLiteral("公司%1").arg(round),
+                                                QString()});
+            (void)checkIn.save();
+        }
+        ProgramValues::current().CurrentOperatorName = QStringLiteral("L%1").arg(round);
+        QString error;
+        BatchLock(db).lock(QDate(2024, 1, 1), QDate(2024, 12, 31), {}, &error);
+        Dataset current(db);
+        current.open(CheckInCorrection::allCurrent());
+        while (!current.isEmpty())
+            if (!CheckInCorrection::remove(current, [](const QString&) { return true; }))
+                break;
+    }
+}
