@@ -136,13 +136,8 @@ void CheckIn::receivedChanged()
 
 void CheckIn::tenantChosen(const SelectedTenant& tenant)
 {
-    if (tenant.id == 0)
-        return;
-    m_tenancy.setField(QStringLiteral("kh_id"), tenant.id);
-    m_tenancy.setField(QStringLiteral("zkhname"), tenant.name);
-    m_tenancy.setField(QStringLiteral("qymc"), tenant.contact);
-    m_tenancy.setField(QStringLiteral("lxdh"), tenant.phone);
-    m_tenancy.setField(QStringLiteral("sfzh"), tenant.idNumber);
+    if (tenant.id != 0)
+        TakeChosenTenant(m_tenancy, tenant);
 }
 
 Status CheckIn::save()

@@ -17,3 +17,12 @@ SqlStatement LinkTenantToUnit(Database& db, const Dataset& tenancy)
         .bind(QStringLiteral("tenant"), tenancy.value(QStringLiteral("kh_id")));
     return link;
 }
+
+void TakeChosenTenant(Dataset& tenancy, const SelectedTenant& tenant)
+{
+    tenancy.setField(QStringLiteral("kh_id"), tenant.id);
+    tenancy.setField(QStringLiteral("zkhname"), tenant.name);
+    tenancy.setField(QStringLiteral("qymc"), tenant.contact);
+    tenancy.setField(QStringLiteral("lxdh"), tenant.phone);
+    tenancy.setField(QStringLiteral("sfzh"), tenant.idNumber);
+}

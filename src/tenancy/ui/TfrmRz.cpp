@@ -1,5 +1,7 @@
 #include "tenancy/ui/TfrmRz.h"
 
+#include "data/columns/TenancyColumns.h"
+
 #include "data/Dataset.h"
 #include "framework/Messages.h"
 #include "runtime/TDM.h"
@@ -139,16 +141,11 @@ QWidget* TfrmRz::buildTerms(const Pickers::TenantPicker& chooseTenant, const Pic
 
     auto* readings = new QGroupBox(QStringLiteral("刻度初始化"), box);
     auto* grid = new QGridLayout(readings);
-    const QList<QPair<QString, QString>> meters{
-        {QStringLiteral("rs"), QStringLiteral("rs")}, {QStringLiteral("ls"), QStringLiteral("ls")},
-        {QStringLiteral("db"), QStringLiteral("df")}, {QStringLiteral("mq"), QStringLiteral("mq")},
-        {QStringLiteral("b1"), QStringLiteral("rs1")}, {QStringLiteral("b2"), QStringLiteral("rs2")},
-        {QStringLiteral("b3"), QStringLiteral("rs3")}, {QStringLiteral("b4"), QStringLiteral("rs4")},
-        {QStringLiteral("b5"), QStringLiteral("rs5")}, {QStringLiteral("b6"), QStringLiteral("rs6")}};
-    for (int i = 0; i < meters.size(); ++i) {
-        QLineEdit* edit = lineEdit(meters[i].second, readings);
-        m_binder->bindNumber(edit, meters[i].second);
-        grid->addWidget(new QLabel(m_dm.setting(meters[i].first) + QStringLiteral("刻度："), readings), i / 2, (i % 2) * 2);
+    for (int i = 0; i < 10; ++i) {
+        const TenancyColumn::OpeningReading& meter = TenancyColumn::OpeningReadings[i];
+        QLineEdit* edit = lineEdit(meter.column, readings);
+        m_binder->bindNumber(edit, meter.column);
+        grid->addWidget(new QLabel(m_dm.setting(meter.meterName) + QStringLiteral("刻度："), readings), i / 2, (i % 2) * 2);
         grid->addWidget(edit, i / 2, (i % 2) * 2 + 1);
     }
     form->addRow(readings);

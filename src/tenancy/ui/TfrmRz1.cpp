@@ -1,5 +1,8 @@
 #include "tenancy/ui/TfrmRz1.h"
 
+#include "data/columns/TenancyColumns.h"
+#include "tenancy/TenantLink.h"
+
 #include "data/DataAccess.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
@@ -173,14 +176,8 @@ void TfrmRz1::buildEditor(const Pickers::TenantPicker& chooseTenant)
     pick->setAutoDefault(false);
     tenantRow->addWidget(pick);
     connect(pick, &QPushButton::clicked, this, [this, chooseTenant] {
-        const auto chosen = chooseTenant(this);
-        if (!chosen)
-            return;
-        m_tenancies->setField(QStringLiteral("kh_id"), chosen->id);
-        m_tenancies->setField(QStringLiteral("zkhname"), chosen->name);
-        m_tenancies->setField(QStringLiteral("qymc"), chosen->contact);
-        m_tenancies->setField(QStringLiteral("lxdh"), chosen->phone);
-        m_tenancies->setField(QStringLiteral("sfzh"), chosen->idNumber);
+        if (const auto chosen = chooseTenant(this))
+            TakeChosenTenant(*m_tenancies, *chosen);
     });
     place(QStringLiteral("客户名称"), tenant);
     place(QStringLiteral("结算时间（号）"), number(QStringLiteral("jfdate")));
@@ -192,14 +189,8 @@ void TfrmRz1::buildEditor(const Pickers::TenantPicker& chooseTenant)
     m_binder->bind(cycle, QStringLiteral("jzlx_old"));
     place(QStringLiteral("入住时收费类型"), cycle);
     place(QStringLiteral("入住时租金有效期"), date(QStringLiteral("zjyxq_zx")));
-    const QList<QPair<QString, QString>> meters{
-        {QStringLiteral("rs"), QStringLiteral("rs")},  {QStringLiteral("ls"), QStringLiteral("ls")},
-        {QStringLiteral("db"), QStringLiteral("df")},  {QStringLiteral("mq"), QStringLiteral("mq")},
-        {QStringLiteral("b1"), QStringLiteral("rs1")}, {QStringLiteral("b2"), QStringLiteral("rs2")},
-        {QStringLiteral("b3"), QStringLiteral("rs3")}, {QStringLiteral("b4"), QStringLiteral("rs4")},
-        {QStringLiteral("b5"), QStringLiteral("rs5")}, {QStringLiteral("b6"), QStringLiteral("rs6")}};
-    for (const auto& [key, column] : meters)
-        place(m_dm.setting(key) + QStringLiteral("刻度"), number(column));
+    for (const TenancyColumn::OpeningReading& meter : TenancyColumn::OpeningReadings)
+        place(m_dm.setting(meter.meterName) + QStringLiteral("刻度"), number(meter.column));
     place(QStringLiteral("每月租金"), number(QStringLiteral("fwzj")));
     place(QStringLiteral("租金递增"), date(QStringLiteral("zjdzrq")));
     place(m_dm.setting(QStringLiteral("field0")), number(QStringLiteral("rzds")));

@@ -1,9 +1,10 @@
+// One target per sheet format: FUZZ_SUFFIX names the file's suffix, which chooses the reader.
 #include "FuzzInput.h"
 #include "framework/SheetReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const auto rows = SheetReader::read(inputFile(data, size, "csv"));
+    const auto rows = SheetReader::read(inputFile(data, size, FUZZ_SUFFIX));
     if (rows.ok())
         for (const QStringList& row : rows.value())
             (void)row.size();
