@@ -1,3 +1,4 @@
+#include "framework/Messages.h"
 #include "premises/ui/PremisesWindows.h"
 #include "reports/ui/ReportWindows.h"
 #include "runtime/DataFolder.h"
@@ -13,14 +14,50 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFont>
 #include <QTimer>
 
 #include <cstdio>
 
 namespace {
-int prepareOnly(TDM& dataModule, const QString& folder)
+struct Options {
+    QCommandLineOption home{QStringLiteral("home"), QStringLiteral("数据目录"), QStringLiteral("DIR")};
+    QCommandLineOption init{QStringLiteral("init"), QStringLiteral("准备数据目录后退出")};
+};
+
+void parse(QCommandLineParser& parser, const Options& options, const QCoreApplication& app)
 {
+    parser.addHelpOption();
+    parser.addOption(options.home);
+    parser.addOption(options.init);
+    parser.process(app);
+}
+
+// Preparing a data folder needs no window system: it runs before any window class is made.
+bool preparesOnly(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--init") == 0 || qstrcmp(argv[i], "-init") == 0)
+            return true;
+    }
+    return false;
+}
+
+int prepareOnly(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("luminglu"));
+    QCommandLineParser parser;
+    const Options options;
+    parse(parser, options, app);
+    QString error;
+    const QString folder = DataFolder::prepare(DataFolder::resolve(parser.value(options.home)), &error);
+    if (folder.isEmpty()) {
+        Messages::current().warn(error);
+        return 1;
+    }
+    TDM dataModule(folder);
     if (!dataModule.ConnectDatabase(dataModule.setting(QStringLiteral("ip")))) {
         Messages::current().warn(QStringLiteral("连接不上数据库!\n") + dataModule.lastError());
         return 1;
@@ -32,6 +69,8 @@ int prepareOnly(TDM& dataModule, const QString& folder)
 
 int main(int argc, char* argv[])
 {
+    if (preparesOnly(argc, argv))
+        return prepareOnly(argc, argv);
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("luminglu"));
     QApplication::setApplicationDisplayName(QStringLiteral("鹿鸣庐(厂房版)"));
@@ -41,26 +80,19 @@ int main(int argc, char* argv[])
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 
     QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("数据目录"), QStringLiteral("DIR"));
-    const QCommandLineOption init(QStringLiteral("init"), QStringLiteral("准备数据目录后退出"));
-    parser.addOption(home);
-    parser.addOption(init);
-    parser.process(app);
+    const Options options;
+    parse(parser, options, app);
 
     MessageBoxMessages boxes;
-    if (!parser.isSet(init))
-        Messages::install(&boxes);
+    Messages::install(&boxes);
     QString error;
-    const QString folder = DataFolder::prepare(DataFolder::resolve(parser.value(home)), &error);
+    const QString folder = DataFolder::prepare(DataFolder::resolve(parser.value(options.home)), &error);
     if (folder.isEmpty()) {
         Messages::current().warn(error);
         return 1;
     }
 
     TDM dataModule(folder);
-    if (parser.isSet(init))
-        return prepareOnly(dataModule, folder);
 
     EnterNavigation enterMovesFocus;
     app.installEventFilter(&enterMovesFocus);

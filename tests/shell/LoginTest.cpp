@@ -7,6 +7,9 @@
 #include "widgets/EnterNavigation.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,4 +132,21 @@ TEST_F(LoginTest, EnterInTheCodeBoxMovesOnAndInThePasswordBoxLogsIn)
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(refreshes, 1); // one attempt for one key press
     qApp->removeEventFilter(&enterMovesFocus);
+}
+
+TEST(CommandLine, InitPreparesADataFolderWithoutAnyDisplay)
+{
+    QTemporaryDir dir;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(environment);
+    const QString home = dir.filePath(QStringLiteral("estate"));
+    program.start(QStringLiteral(LUMINGLU_PROGRAM), {QStringLiteral("--home"), home, QStringLiteral("--init")});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    for (const char* part : {"fw.db", "login.ini", "fields.ini", "regioncode.dat"})
+        EXPECT_TRUE(QFileInfo::exists(home + QLatin1Char('/') + QString::fromLatin1(part))) << part;
 }
