@@ -11,7 +11,7 @@ PACKAGES=(
   libxlsxwriter-dev libminizip-dev libfreexl-dev libmstch-dev libsqlite3-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-dejavu-core xvfb xauth poppler-utils postgresql sqlite3
-  python3 python3-gi gir1.2-lunardate-3.0 clang libclang-rt-14-dev zlib1g-dev
+  python3 python3-gi gir1.2-lunardate-3.0 clang libclang-rt-14-dev zlib1g-dev qt6-translations-l10n
 )
 
 install_missing_packages() {

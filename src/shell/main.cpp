@@ -78,6 +78,7 @@ int main(int argc, char* argv[])
     font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")});
     QApplication::setFont(font);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    InstallQtChineseTexts(app);
 
     QCommandLineParser parser;
     const Options options;

@@ -150,3 +150,11 @@ TEST(CommandLine, InitPreparesADataFolderWithoutAnyDisplay)
     for (const char* part : {"fw.db", "login.ini", "fields.ini", "regioncode.dat"})
         EXPECT_TRUE(QFileInfo::exists(home + QLatin1Char('/') + QString::fromLatin1(part))) << part;
 }
+
+TEST(QtTexts, StandardButtonsSpeakChinese)
+{
+    ASSERT_TRUE(InstallQtChineseTexts(*QCoreApplication::instance()));
+    const QString yes = QCoreApplication::translate("QPlatformTheme", "&Yes");
+    EXPECT_NE(yes, QStringLiteral("&Yes"));
+    EXPECT_TRUE(yes.contains(QStringLiteral("是"))) << yes.toStdString();
+}

@@ -6,6 +6,11 @@
 #include "shell/ui/TLoadForm.h"
 #include "shell/ui/TfrmMain.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 bool RunLogin(TfrmMain& mainWindow, LoginFlow& flow)
 {
     TLoadForm login(flow, &mainWindow);
@@ -22,4 +27,15 @@ bool RunLogin(TfrmMain& mainWindow, LoginFlow& flow)
     RegionTable::shared().LoadRegionCodes(ProgramValues::current().AppDir + QStringLiteral("regioncode.dat"));
     mainWindow.execute(QStringLiteral("act_base_maintp"));
     return true;
+}
+
+bool InstallQtChineseTexts(QCoreApplication& app)
+{
+    auto* texts = new QTranslator(&app);
+    if (!texts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete texts;
+        return false;
+    }
+    return QCoreApplication::installTranslator(texts);
 }
