@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 const char* const SubmitsProperty = "enterSubmits";
@@ -23,6 +24,12 @@ bool EnterNavigation::eventFilter(QObject* watched, QEvent* event)
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->property(SubmitsProperty).toBool())
         return false;
+    // The buttons of the windows are no default buttons, so Enter would do nothing on them.
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
     const bool moves = qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
                        qobject_cast<QCheckBox*>(widget) ||
                        (qobject_cast<QComboBox*>(widget) && !static_cast<QComboBox*>(widget)->view()->isVisible());

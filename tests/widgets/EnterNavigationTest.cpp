@@ -1,0 +1,40 @@
+#include "QtPrinters.h"
+#include "widgets/EnterNavigation.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+TEST(EnterNavigation, EnterPressesTheFocusedButtonAndMovesOnFromABox)
+{
+    EnterNavigation enter;
+    qApp->installEventFilter(&enter);
+    QDialog window;
+    auto* box = new QLineEdit(&window);
+    auto* save = new QPushButton(QStringLiteral("保存"), &window);
+    save->setAutoDefault(false);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(box);
+    layout->addWidget(save);
+    int pressed = 0;
+    QObject::connect(save, &QPushButton::clicked, [&pressed] { ++pressed; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(save->hasFocus());
+    EXPECT_EQ(pressed, 0);
+    QTest::keyClick(save, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    save->setEnabled(false);
+    QTest::keyClick(save, Qt::Key_Enter);
+    EXPECT_EQ(pressed, 1);
+    qApp->removeEventFilter(&enter);
+}
