@@ -34,3 +34,9 @@ bool ConsoleMessages::okCancel(const QString& text)
     printLine("question (answered Cancel)", text);
     return false;
 }
+
+Messages::Answer ConsoleMessages::yesNoCancel(const QString& text)
+{
+    printLine("question (answered Cancel)", text);
+    return Answer::Cancel;
+}

@@ -18,6 +18,9 @@ public:
     virtual bool ask(const QString& text) = 0;
     // OK/Cancel question; true for OK.
     virtual bool okCancel(const QString& text) = 0;
+    // 是 / 否 / 取消 question ("数据已修改，是否保存？": save, discard, stay).
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer yesNoCancel(const QString& text) = 0;
 
     // Shows what an operation reports (a failure's reason, a success's notice) and passes its
     // outcome on.
@@ -62,6 +65,7 @@ public:
     void warn(const QString& text) override;
     bool ask(const QString& text) override;
     bool okCancel(const QString& text) override;
+    Answer yesNoCancel(const QString& text) override;
 };
 
 // What a window does with an operation's result: shows its message through the messages in use

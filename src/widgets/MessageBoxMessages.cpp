@@ -23,3 +23,16 @@ bool MessageBoxMessages::okCancel(const QString& text)
     return QMessageBox::question(parentWindow(), Caption, text, QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Cancel) == QMessageBox::Ok;
 }
+
+Messages::Answer MessageBoxMessages::yesNoCancel(const QString& text)
+{
+    switch (QMessageBox::question(parentWindow(), Caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}

@@ -11,6 +11,7 @@ public:
     void warn(const QString& text) override;
     bool ask(const QString& text) override;
     bool okCancel(const QString& text) override;
+    Answer yesNoCancel(const QString& text) override;
 
 private:
     static QWidget* parentWindow();

@@ -1,6 +1,8 @@
 #include "widgets/RegisterFrame.h"
 
+#include "data/Dataset.h"
 #include "widgets/EditMode.h"
+#include "widgets/UnsavedChangesGuard.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -78,3 +80,19 @@ void RegisterFrame::place(QWidget* grid, QWidget* entry, EntryPlace where, int e
     }
     layout->addLayout(m_bar);
 }
+
+void RegisterFrame::guardUnsavedChanges(Dataset& dataset)
+{
+    const auto press = [this](const char* name) {
+        if (auto* button = m_window->findChild<QPushButton*>(QString::fromLatin1(name)); button && button->isEnabled())
+            button->click();
+    };
+    m_guard = new UnsavedChangesGuard(
+        m_window, dataset, [press, &dataset] {
+            press("save");
+            return !dataset.isEditing();
+        },
+        [press] { press("cancel"); });
+}
+
+bool RegisterFrame::mayLeave() const { return !m_guard || m_guard->mayLeave(); }

@@ -7,12 +7,14 @@
 
 #include <functional>
 
+class Dataset;
 class QBoxLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class UnsavedChangesGuard;
 
 // The shape every register window shares: a "快速定位" row of search boxes and their buttons, the
 // grid with the entry box beside it (or below it), and a bar of buttons along the bottom.
@@ -35,6 +37,11 @@ public:
     // A side entry box scrolls within `entryWidth` pixels at least.
     void place(QWidget* grid, QWidget* entry, EntryPlace where = EntryPlace::Beside, int entryWidth = 430);
 
+    // Asks before the window is left with an unsaved record; saving and dropping go through the
+    // bar's "save" and "cancel" buttons.
+    void guardUnsavedChanges(Dataset& dataset);
+    bool mayLeave() const;
+
     QPushButton* button(const QString& caption) const { return m_buttons.value(caption); }
     QLineEdit* searchEdit(int index) const { return m_searchEdits.value(index); }
     const QList<QLineEdit*>& searchEdits() const { return m_searchEdits; }
@@ -50,4 +57,5 @@ private:
     QHBoxLayout* m_bar;
     QList<QLineEdit*> m_searchEdits;
     QHash<QString, QPushButton*> m_buttons;
+    UnsavedChangesGuard* m_guard = nullptr;
 };

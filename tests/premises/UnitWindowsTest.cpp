@@ -165,3 +165,31 @@ TEST_F(UnitWindowsTest, ScreenshotsOfTheRegisterInBrowseAndEditMode)
     EXPECT_TRUE(window->grab().save(screenshotFolder() + QStringLiteral("/TfrmFw-edit.png")));
     Clock::reset();
 }
+
+TEST_F(UnitWindowsTest, LeavingANewUnitUnsavedAsksFirst)
+{
+    const int units = count(QStringLiteral("select count(*) from baseinfo where flag = 4"));
+    auto window = openRegister();
+    QTest::mouseClick(window->button(QStringLiteral("新增房间")), Qt::LeftButton);
+    type(window->editorOf(QStringLiteral("code")), QStringLiteral("301"));
+
+    // 取消 stays in the record.
+    messages.threeWay.enqueue(Messages::Answer::Cancel);
+    QTest::keyClick(window->editorOf(QStringLiteral("code")), Qt::Key_Escape);
+    EXPECT_EQ(messages.last(), QStringLiteral("数据已修改，是否保存？"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->units().isEditing());
+
+    // 是 with a record the save refuses stays too, and says why.
+    messages.threeWay.enqueue(Messages::Answer::Yes);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(messages.last(), QStringLiteral("出租类型不能为空!"));
+
+    // 否 drops the record and the window goes.
+    messages.threeWay.enqueue(Messages::Answer::No);
+    QTest::keyClick(window->editorOf(QStringLiteral("code")), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->units().isEditing());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 4")), units);
+}

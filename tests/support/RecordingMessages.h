@@ -21,10 +21,17 @@ public:
         return !answers.isEmpty() && answers.dequeue();
     }
     bool okCancel(const QString& text) override { return ask(text); }
+    // Answers from threeWay, Cancel when it is empty.
+    Answer yesNoCancel(const QString& text) override
+    {
+        shown << text;
+        return threeWay.isEmpty() ? Answer::Cancel : threeWay.dequeue();
+    }
 
     void answerNext(bool yes) { answers.enqueue(yes); }
     QString last() const { return shown.isEmpty() ? QString() : shown.last(); }
 
     QStringList shown;
     QQueue<bool> answers;
+    QQueue<Answer> threeWay;
 };

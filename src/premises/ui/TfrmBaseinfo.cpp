@@ -92,6 +92,7 @@ TfrmBaseinfo::TfrmBaseinfo(TDM& dataModule, QWidget* parent) : QDialog(parent), 
     m_frame = new RegisterFrame(this, m_page->code);
     buildButtons();
     m_frame->place(m_grid, m_entryBox, RegisterFrame::EntryPlace::Below);
+    m_frame->guardUnsavedChanges(*m_dataset);
 
     m_menu = new QMenu(this);
     const QList<QPair<QString, QString>> items{{QStringLiteral("新增"), QStringLiteral("Ctrl+A")},

@@ -108,6 +108,7 @@ TfrmClient::TfrmClient(TDM& dataModule, ActionRunner runAction, Pickers::TenantP
     connect(m_tenants.get(), &Dataset::currentRowChanged, this, &TfrmClient::showPhoto);
 
     m_frame->place(m_grid, m_box, RegisterFrame::EntryPlace::Beside, 400);
+    m_frame->guardUnsavedChanges(*m_tenants);
     Reported(OpenQuery(TenantRegister::activeTenants(), *m_tenants));
     resize(1200, 680);
 }

@@ -73,6 +73,7 @@ TfrmFw::TfrmFw(TDM& dataModule, ActionRunner runAction, QWidget* parent)
     buildSearchRow();
     buildButtons();
     m_frame->place(left, buildEditor(), RegisterFrame::EntryPlace::Beside, 430);
+    m_frame->guardUnsavedChanges(*m_units);
     buildMenu();
 
     reload(UnitRegister::units());

@@ -1,6 +1,7 @@
 #include "tenancy/ui/TfrmRz.h"
 
 #include "data/columns/TenancyColumns.h"
+#include "widgets/UnsavedChangesGuard.h"
 
 #include "data/Dataset.h"
 #include "framework/Messages.h"
@@ -60,6 +61,8 @@ TfrmRz::TfrmRz(TDM& dataModule, const SelectedUnit& unit, Pickers::TenantPicker 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
     layout->addLayout(buttons);
+    new UnsavedChangesGuard(
+        this, *m_tenancy, [this] { return Reported(m_checkIn.save()); }, [this] { m_tenancy->cancel(); });
 
     Reported(m_checkIn.start(unit));
     m_binder->refresh();

@@ -121,6 +121,7 @@ TfrmRz1::TfrmRz1(TDM& dataModule, const QString& unitCode, Pickers::TenantPicker
             [this](const QPoint& at) { m_menu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
 
     m_frame->place(m_grid, m_box, RegisterFrame::EntryPlace::Beside, 460);
+    m_frame->guardUnsavedChanges(*m_tenancies);
     search();
     resize(1300, 760);
 }
