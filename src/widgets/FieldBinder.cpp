@@ -188,3 +188,27 @@ bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
         (*hook)();
     return false;
 }
+
+void FieldBinder::refuseNegative(const QHash<QString, QString>& labels)
+{
+    for (auto it = labels.cbegin(); it != labels.cend(); ++it)
+        m_nonNegative.insert(it.key().toLower(), it.value());
+}
+
+Status FieldBinder::checkNumbers() const
+{
+    for (const Binding& binding : m_bindings) {
+        auto* line = qobject_cast<QLineEdit*>(binding.editor);
+        if (!binding.checked || !line || !line->isEnabled())
+            continue;
+        const QString text = line->text().trimmed();
+        Status number = CheckNumber(text);
+        if (number && m_nonNegative.contains(binding.field.toLower()) && text.toDouble() < 0)
+            number = Status::failure(m_nonNegative.value(binding.field.toLower()) + QStringLiteral("不能为负数!"));
+        if (!number) {
+            line->setFocus();
+            return number;
+        }
+    }
+    return Status::success();
+}

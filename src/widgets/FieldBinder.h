@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/Result.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -29,6 +31,12 @@ public:
     // A drop-down that shows texts and stores the id that goes with each.
     void bindLookup(QComboBox* editor, const QString& field, const QList<QPair<QString, QVariant>>& items);
     void onLeave(const QString& field, std::function<void()> hook);
+    // Fields that hold quantities that cannot be negative (areas, prices, readings, deposits …),
+    // with the label the refusal names.
+    void refuseNegative(const QHash<QString, QString>& labels);
+    // The check a save makes before anything is written: every numeric box holds a number, and
+    // no quantity is negative. The box at fault gets the focus.
+    Status checkNumbers() const;
 
     QWidget* editorOf(const QString& field) const;
     // Shows the current row in every editor.
@@ -51,5 +59,6 @@ private:
     Dataset& m_dataset;
     QList<Binding> m_bindings;
     QHash<QObject*, std::function<void()>> m_leaveHooks;
+    QHash<QString, QString> m_nonNegative;
     bool m_showing = false;
 };

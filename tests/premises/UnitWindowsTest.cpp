@@ -193,3 +193,25 @@ TEST_F(UnitWindowsTest, LeavingANewUnitUnsavedAsksFirst)
     EXPECT_FALSE(window->units().isEditing());
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 4")), units);
 }
+
+TEST_F(UnitWindowsTest, SavingRefusesTextInANumberBoxAndNegativeQuantities)
+{
+    const int units = count(QStringLiteral("select count(*) from baseinfo where flag = 4"));
+    auto window = openRegister();
+    QTest::mouseClick(window->button(QStringLiteral("新增房间")), Qt::LeftButton);
+    static_cast<QComboBox*>(window->editorOf(QStringLiteral("expand7")))->setCurrentIndex(0);
+    type(window->editorOf(QStringLiteral("code")), QStringLiteral("401"));
+    static_cast<QComboBox*>(window->editorOf(QStringLiteral("expand8")))->setCurrentText(QStringLiteral("仓库"));
+    type(window->editorOf(QStringLiteral("expand1")), QStringLiteral("50"));
+    type(window->editorOf(QStringLiteral("expand2")), QStringLiteral("abc"));
+    QTest::mouseClick(window->button(QStringLiteral("保存")), Qt::LeftButton);
+    EXPECT_EQ(messages.last(), QStringLiteral("输入不正确,请输入数值型!"));
+    EXPECT_TRUE(window->editorOf(QStringLiteral("expand2"))->hasFocus());
+
+    type(window->editorOf(QStringLiteral("expand2")), QStringLiteral("20"));
+    type(window->editorOf(QStringLiteral("expand1")), QStringLiteral("-5"));
+    QTest::mouseClick(window->button(QStringLiteral("保存")), Qt::LeftButton);
+    EXPECT_EQ(messages.last(), QStringLiteral("面积不能为负数!"));
+    EXPECT_TRUE(window->units().isEditing());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 4")), units);
+}

@@ -111,3 +111,20 @@ TEST_F(CheckInWindowTest, ScreenshotOfAQuarterlyCheckIn)
     QApplication::processEvents();
     EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmRz.png")));
 }
+
+TEST_F(CheckInWindowTest, TheCheckInRefusesTextAndNegativeAmountsOnSave)
+{
+    const SelectedUnit unit{vacant, QStringLiteral("A#101"), QStringLiteral("A101"), QStringLiteral("一号厂区")};
+    const auto nobody = [](QWidget*) { return std::optional<SelectedTenant>(); };
+    TfrmRz window(*dm, unit, nobody, nobody, [](QWidget*) {});
+    window.show();
+    window.checkIn().tenantChosen({900, QString(), QStringLiteral("丙公司"), QStringLiteral("丙公司总部"), QStringLiteral("137")});
+    auto* received = static_cast<QLineEdit*>(window.editorOf(QStringLiteral("hj")));
+    received->setText(QStringLiteral("-5"));
+    EXPECT_FALSE(window.confirm());
+    EXPECT_EQ(messages.last(), QStringLiteral("财务实收金额不能为负数!"));
+    received->setText(QStringLiteral("abc"));
+    EXPECT_FALSE(window.confirm());
+    EXPECT_EQ(messages.last(), QStringLiteral("输入不正确,请输入数值型!"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 1); // only the let unit's
+}

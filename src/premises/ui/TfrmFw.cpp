@@ -74,6 +74,7 @@ TfrmFw::TfrmFw(TDM& dataModule, ActionRunner runAction, QWidget* parent)
     buildButtons();
     m_frame->place(left, buildEditor(), RegisterFrame::EntryPlace::Beside, 430);
     m_frame->guardUnsavedChanges(*m_units);
+    m_binder->refuseNegative(quantityLabels());
     buildMenu();
 
     reload(UnitRegister::units());
@@ -84,6 +85,34 @@ TfrmFw::~TfrmFw()
 {
     // The binder's leave hooks reach the editor; it goes before the editor and the dataset do.
     delete m_binder;
+}
+
+// The unit's quantities that cannot be negative, with the names the refusal gives them.
+QHash<QString, QString> TfrmFw::quantityLabels() const
+{
+    const auto name = [this](const QString& key) { return m_dm.setting(key); };
+    QHash<QString, QString> labels{{UnitColumn::Area, QStringLiteral("面积")},
+                                   {UnitColumn::RentPerArea, QStringLiteral("租金单价")},
+                                   {UnitColumn::Rent, QStringLiteral("房屋租金")},
+                                   {UnitColumn::ManagementFeePrice, QStringLiteral("管理费单价")},
+                                   {UnitColumn::ColdWaterPerHead, QStringLiteral("每人每月冷水费")},
+                                   {UnitColumn::ManagementFee, name(QStringLiteral("field0"))},
+                                   {UnitColumn::OtherFee, name(QStringLiteral("field01"))},
+                                   {QStringLiteral("yj1"), QStringLiteral("房屋押金")},
+                                   {QStringLiteral("yj2"), QStringLiteral("水电押金")},
+                                   {QStringLiteral("yj3"), QStringLiteral("设备押金")},
+                                   {QStringLiteral("yj4"), QStringLiteral("其他押金")}};
+    for (int i = 1; i <= 6; ++i)
+        labels.insert(QStringLiteral("field%1").arg(i), name(QStringLiteral("field%1").arg(i)));
+    const QStringList meters = meterKeys();
+    for (int i = 1; i <= 10; ++i) {
+        const QString meter = name(meters[i - 1]);
+        labels.insert(QStringLiteral("z%1").arg(i), meter + QStringLiteral("单价"));
+        labels.insert(QStringLiteral("bl%1").arg(i), meter + QStringLiteral("倍率"));
+        labels.insert(QStringLiteral("shl%1").arg(i), meter + QStringLiteral("损耗率"));
+        labels.insert(QStringLiteral("sbsl%1").arg(i), meter + QStringLiteral("最低用量"));
+    }
+    return labels;
 }
 
 QList<GridColumn> TfrmFw::gridColumns() const
@@ -300,7 +329,8 @@ void TfrmFw::buildButtons()
     });
     m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"), [this] { Reported(m_editor->remove(Messages::asker())); });
     m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] {
-        Reported(m_editor->save(findChild<QComboBox*>(UnitColumn::UnitTypeId)->currentText()));
+        if (Reported(m_binder->checkNumbers()))
+            Reported(m_editor->save(findChild<QComboBox*>(UnitColumn::UnitTypeId)->currentText()));
     })->setEnabled(false);
     m_frame->addButton(QStringLiteral("取消"), QStringLiteral("cancel"), [this] { m_editor->cancel(); })->setEnabled(false);
 }

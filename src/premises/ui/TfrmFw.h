@@ -48,6 +48,7 @@ private:
     void searchAgain();
     QWidget* buildEditor();
     QList<GridColumn> gridColumns() const;
+    QHash<QString, QString> quantityLabels() const;
     void buildButtons();
     void buildMenu();
     void toggleEditMode();

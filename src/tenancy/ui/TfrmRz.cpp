@@ -62,7 +62,9 @@ TfrmRz::TfrmRz(TDM& dataModule, const SelectedUnit& unit, Pickers::TenantPicker 
     layout->addLayout(columns, 1);
     layout->addLayout(buttons);
     new UnsavedChangesGuard(
-        this, *m_tenancy, [this] { return Reported(m_checkIn.save()); }, [this] { m_tenancy->cancel(); });
+        this, *m_tenancy, [this] { return Reported(m_binder->checkNumbers()) && Reported(m_checkIn.save()); },
+        [this] { m_tenancy->cancel(); });
+    refuseNegativeAmounts();
 
     Reported(m_checkIn.start(unit));
     m_binder->refresh();
@@ -155,6 +157,24 @@ QWidget* TfrmRz::buildTerms(const Pickers::TenantPicker& chooseTenant, const Pic
     return box;
 }
 
+// Readings, rent, fees, deposits and the money received cannot be negative; the balance may be.
+void TfrmRz::refuseNegativeAmounts()
+{
+    QHash<QString, QString> labels{{QStringLiteral("fwzj"), QStringLiteral("每月租金")},
+                                   {QStringLiteral("rzds"), m_dm.setting(QStringLiteral("field0"))},
+                                   {QStringLiteral("rzqt"), m_dm.setting(QStringLiteral("field01"))},
+                                   {QStringLiteral("yj1"), QStringLiteral("房屋押金")},
+                                   {QStringLiteral("yj2"), QStringLiteral("水电押金")},
+                                   {QStringLiteral("yjfy"), QStringLiteral("入住租金")},
+                                   {QStringLiteral("ysje"), QStringLiteral("应收金额")},
+                                   {QStringLiteral("hj"), QStringLiteral("财务实收金额")}};
+    for (int i = 1; i <= 6; ++i)
+        labels.insert(QStringLiteral("field%1").arg(i), m_dm.setting(QStringLiteral("field%1").arg(i)));
+    for (const TenancyColumn::OpeningReading& meter : TenancyColumn::OpeningReadings)
+        labels.insert(meter.column, m_dm.setting(meter.meterName) + QStringLiteral("刻度"));
+    m_binder->refuseNegative(labels);
+}
+
 QWidget* TfrmRz::buildPayments()
 {
     auto* box = new QGroupBox(QStringLiteral("入住缴费"), this);
@@ -209,7 +229,7 @@ QWidget* TfrmRz::buildPayments()
 
 bool TfrmRz::confirm()
 {
-    if (!Reported(m_checkIn.save()))
+    if (!Reported(m_binder->checkNumbers()) || !Reported(m_checkIn.save()))
         return false;
     accept();
     return true;

@@ -33,6 +33,7 @@ public:
 private:
     QWidget* buildTerms(const Pickers::TenantPicker& chooseTenant, const Pickers::TenantPicker& readCard);
     QWidget* buildPayments();
+    void refuseNegativeAmounts();
 
     TDM& m_dm;
     std::unique_ptr<Dataset> m_tenancy;
