@@ -12,6 +12,9 @@ class HomePage : public QWidget {
 public:
     using QWidget::QWidget;
     virtual void refreshCounters() = 0;
+    // A window that may have changed units, tenancies or bills has closed: counters and the page
+    // in view are read again.
+    virtual void dataChanged() = 0;
     // Button caption → enabled.
     virtual void applyPermissions(const QHash<QString, bool>& enabled) = 0;
 

@@ -16,6 +16,12 @@ QHash<QString, ModuleWindows::Factory>& namedRegistry()
     static QHash<QString, ModuleWindows::Factory> factories;
     return factories;
 }
+std::function<void()>& afterEveryWindow()
+{
+    static std::function<void()> afterwards;
+    return afterwards;
+}
+
 QHash<QString, ModuleWindows::UnitWindowFactory>& unitRegistry()
 {
     static QHash<QString, ModuleWindows::UnitWindowFactory> factories;
@@ -52,6 +58,8 @@ void openForUnit(const QString& name, const SelectedUnit& unit, QWidget* parent)
     ShowModule((*factory)(unit, parent), QString(), parent ? parent->window() : nullptr);
 }
 
+void setAfterEveryWindow(std::function<void()> afterwards) { afterEveryWindow() = std::move(afterwards); }
+
 void registerWindow(int code, Factory factory) { registry().insert(code, std::move(factory)); }
 
 bool has(int code) { return registry().contains(code); }
@@ -75,6 +83,8 @@ void ShowModule(QDialog* window, const QString& caption, QWidget* mainWindow)
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->exec();
+    if (afterEveryWindow())
+        afterEveryWindow()();
 }
 
 } // namespace ModuleWindows

@@ -26,6 +26,9 @@ void registerUnitWindow(const QString& name, UnitWindowFactory factory);
 // Opens the named window for the unit modally; shows the "no such module" message when it is not built.
 void openForUnit(const QString& name, const SelectedUnit& unit, QWidget* parent);
 
+// Runs after every module window has closed (the home page reads its data again); empty for none.
+void setAfterEveryWindow(std::function<void()> afterwards);
+
 // Gives the window its caption (unless empty), centres it on the main window, shows it modally
 // and destroys it when it closes.
 void ShowModule(QDialog* window, const QString& caption, QWidget* mainWindow);

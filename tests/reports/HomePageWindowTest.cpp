@@ -11,6 +11,7 @@
 #include "shell/ui/TLoadForm.h"
 #include "shell/ui/TfrmMain.h"
 #include "widgets/DataGrid.h"
+#include "widgets/ModuleWindows.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -134,4 +135,20 @@ TEST_F(HomePageWindowTest, ScreenshotOnChineseNewYear2027)
     auto* home = static_cast<TfrmMain_tp*>(main.homePage());
     EXPECT_EQ(home->lunarText(), QStringLiteral("农历 丁未年（羊） 正月初一"));
     EXPECT_TRUE(main.grab().save(screenshotFolder() + QStringLiteral("/TfrmMain_tp-2027-02-06.png")));
+}
+
+TEST_F(HomePageWindowTest, CountersFollowTheDataWhenAModuleWindowCloses)
+{
+    TfrmMain main;
+    main.setHomePageFactory(homePageFactory(*dm));
+    main.show();
+    main.refreshHomePage();
+    auto* home = static_cast<TfrmMain_tp*>(main.homePage());
+    ASSERT_EQ(home->counterText(3), QStringLiteral("空房数：1"));
+    whenModalOpens([this](QWidget*) {
+        EXPECT_TRUE(dm->db().execute(QStringLiteral("insert into baseinfo (id, flag, code, expand10) values "
+                                                     "(5000, 4, 'B#202', false)")));
+    });
+    ModuleWindows::ShowModule(new QDialog(&main), QStringLiteral("房屋信息"), &main);
+    EXPECT_EQ(home->counterText(3), QStringLiteral("空房数：2"));
 }

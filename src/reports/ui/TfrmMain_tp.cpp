@@ -395,6 +395,13 @@ void TfrmMain_tp::refreshCounters()
         m_counters[i]->setText(Counters[i].first + QString::number(values[i]));
 }
 
+void TfrmMain_tp::dataChanged()
+{
+    refreshCounters();
+    if (m_pages->currentIndex() != Flow)
+        showPage(m_pages->currentIndex());
+}
+
 QString TfrmMain_tp::counterText(int counter) const { return m_counters.value(counter) ? m_counters[counter]->text() : QString(); }
 
 QString TfrmMain_tp::lunarText() const { return m_lunar->text(); }

@@ -31,6 +31,7 @@ public:
     ~TfrmMain_tp() override;
 
     void refreshCounters() override;
+    void dataChanged() override;
     void applyPermissions(const QHash<QString, bool>& enabled) override;
 
     QTabWidget* pages() const { return m_pages; }

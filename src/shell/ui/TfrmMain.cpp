@@ -25,6 +25,10 @@ const QString Title = QStringLiteral("鹿鸣庐(厂房版)");
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
 {
+    ModuleWindows::setAfterEveryWindow([this] {
+        if (m_homePage)
+            m_homePage->dataChanged();
+    });
     setObjectName(QStringLiteral("TfrmMain"));
     setWindowTitle(Title);
     buildActions();
@@ -48,6 +52,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(central);
     resize(1280, 800);
 }
+
+TfrmMain::~TfrmMain() { ModuleWindows::setAfterEveryWindow({}); }
 
 void TfrmMain::buildActions()
 {

@@ -19,6 +19,7 @@ class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
 
     QAction* action(const QString& name) const { return m_actions.value(name); }
     QString statusText(int panel) const;
