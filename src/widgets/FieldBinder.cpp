@@ -93,6 +93,11 @@ void FieldBinder::connectEditor(const Binding& binding)
 {
     QWidget* editor = binding.editor;
     editor->installEventFilter(this);
+    // A box the program fills (a total, who locked the row) is shown as such and skipped by Tab.
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && line->isReadOnly()) {
+        line->setFocusPolicy(Qt::NoFocus);
+        line->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); color: palette(dark); }"));
+    }
     auto changed = [this, editor] {
         for (const Binding& b : std::as_const(m_bindings)) {
             if (b.editor == editor)

@@ -215,3 +215,16 @@ TEST_F(UnitWindowsTest, SavingRefusesTextInANumberBoxAndNegativeQuantities)
     EXPECT_TRUE(window->units().isEditing());
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 4")), units);
 }
+
+TEST_F(UnitWindowsTest, BoxesTheProgramFillsAreSkippedByTab)
+{
+    auto window = openRegister();
+    QTest::mouseClick(window->button(QStringLiteral("新增房间")), Qt::LeftButton);
+    QWidget* total = window->editorOf(QStringLiteral("expand4"));
+    ASSERT_TRUE(static_cast<QLineEdit*>(total)->isReadOnly());
+    EXPECT_EQ(total->focusPolicy(), Qt::NoFocus);
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), total);
+    }
+}
