@@ -97,6 +97,18 @@ void CheckIn::termsChanged()
     updateDates();
 }
 
+Status CheckIn::payDayChanged()
+{
+    bool number = false;
+    const int day = m_tenancy.text(QStringLiteral("jfdate")).trimmed().toInt(&number);
+    if (!number)
+        return Status::failure({});
+    if (!RentTerms::isValidPayDay(day))
+        return Status::failure(RentTerms::PayDayOutOfRange);
+    termsChanged();
+    return Status::success();
+}
+
 void CheckIn::cycleChanged()
 {
     const QString cycle = m_tenancy.text(QStringLiteral("jzlx"));

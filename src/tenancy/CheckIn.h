@@ -14,8 +14,11 @@ public:
 
     // Starts the new tenancy row for the unit.
     Status start(const SelectedUnit& unit);
-    // A date or the pay day was left: entry charges and dates again.
+    // A date was left: entry charges and dates again.
     void termsChanged();
+    // The pay day was left: as a date, when it is a day 0..31; otherwise nothing is recomputed and
+    // the range is the reason (text that is no number at all is the number check's to tell).
+    Status payDayChanged();
     // The cycle was chosen.
     void cycleChanged();
     // A fee or the rent charged was left: the total due again.

@@ -128,3 +128,27 @@ TEST_F(CheckInWindowTest, TheCheckInRefusesTextAndNegativeAmountsOnSave)
     EXPECT_EQ(messages.last(), QStringLiteral("输入不正确,请输入数值型!"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 1); // only the let unit's
 }
+
+TEST_F(CheckInWindowTest, APayDayOutOfRangeIsToldOnLeavingAndRecomputesNothing)
+{
+    const SelectedUnit unit{vacant, QStringLiteral("A#101"), QStringLiteral("A101"), QStringLiteral("一号厂区")};
+    const auto nobody = [](QWidget*) { return std::optional<SelectedTenant>(); };
+    TfrmRz window(*dm, unit, nobody, nobody, [](QWidget*) {});
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QDate paidUntil = window.tenancy().date(QStringLiteral("zjyxq_zx"));
+    auto* payDay = static_cast<QLineEdit*>(window.editorOf(QStringLiteral("jfdate")));
+    payDay->setFocus();
+    payDay->selectAll();
+    QTest::keyClicks(payDay, QStringLiteral("35"));
+    QTest::keyClick(payDay, Qt::Key_Tab);
+    EXPECT_EQ(messages.last(), QStringLiteral("结算时间必须是0到31之间的整数（0表示月底结算）!"));
+    EXPECT_EQ(window.tenancy().date(QStringLiteral("zjyxq_zx")), paidUntil);
+
+    payDay->setFocus();
+    payDay->selectAll();
+    QTest::keyClicks(payDay, QStringLiteral("20"));
+    QTest::keyClick(payDay, Qt::Key_Tab);
+    EXPECT_NE(window.tenancy().date(QStringLiteral("zjyxq_zx")), paidUntil);
+}

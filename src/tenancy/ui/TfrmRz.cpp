@@ -116,10 +116,10 @@ QWidget* TfrmRz::buildTerms(const Pickers::TenantPicker& chooseTenant, const Pic
     }
     QLineEdit* payDay = lineEdit(QStringLiteral("jfdate"), box);
     m_binder->bindNumberText(payDay, QStringLiteral("jfdate"));
-    m_binder->onLeave(QStringLiteral("jfdate"), [this] { m_checkIn.termsChanged(); });
+    m_binder->onLeave(QStringLiteral("jfdate"), [this] { Reported(m_checkIn.payDayChanged()); });
     auto* payRow = new QHBoxLayout;
     payRow->addWidget(payDay);
-    payRow->addWidget(new QLabel(QStringLiteral("（号）<0表月底结算>"), box));
+    payRow->addWidget(new QLabel(QStringLiteral("（号）0表示月底结算"), box));
     form->addRow(QStringLiteral("每月结算时间："), payRow);
 
     auto* cycle = new QComboBox(box);
