@@ -1,5 +1,7 @@
 #include "widgets/WindowParts.h"
 
+#include "widgets/DateBox.h"
+
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,12 +22,8 @@ QLabel* titleLabel(const QString& text, int larger, QWidget* parent)
 
 QDateEdit* dateEdit(const QString& name, QWidget* parent)
 {
-    auto* edit = new QDateEdit(parent);
+    auto* edit = new DateBox(parent);
     edit->setObjectName(name);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setMinimumDate(QDate(1900, 1, 1));
-    edit->setSpecialValueText(QStringLiteral(" "));
     return edit;
 }
 

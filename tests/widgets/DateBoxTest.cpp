@@ -1,0 +1,75 @@
+#include "QtPrinters.h"
+#include "WindowTest.h"
+#include "data/Dataset.h"
+#include "framework/Clock.h"
+#include "widgets/DateBox.h"
+#include "widgets/FieldBinder.h"
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TEST(DateBox, TakesTheFormsAnOfficeTypes)
+{
+    struct Case {
+        const char* typed;
+        QDate date;
+    };
+    const Case cases[] = {{"20270105", QDate(2027, 1, 5)}, {"2027-01-05", QDate(2027, 1, 5)},
+                          {"2027/1/5", QDate(2027, 1, 5)},  {"2027.1.5", QDate(2027, 1, 5)},
+                          {"2027年1月5日", QDate(2027, 1, 5)}, {"20270230", QDate()},
+                          {"2027", QDate()},                  {"abc", QDate()}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DateBox::parse(QString::fromUtf8(c.typed)), c.date) << c.typed;
+}
+
+class DateBoxWindowTest : public WindowTest {};
+
+TEST_F(DateBoxWindowTest, AnEmptyDateIsTypedKeptAfterTabAndCleared)
+{
+    Dataset tenancies(dm->db());
+    ASSERT_TRUE(tenancies.open(QStringLiteral("select * from client_into where id = 0")));
+    ASSERT_TRUE(tenancies.append());
+    QWidget window;
+    auto* box = new DateBox(&window);
+    auto* next = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(box);
+    layout->addWidget(next);
+    FieldBinder binder(tenancies);
+    binder.bind(box, QStringLiteral("zjdzrq"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("2027/1/5"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(box->date(), QDate(2027, 1, 5));
+    EXPECT_EQ(tenancies.date(QStringLiteral("zjdzrq")), QDate(2027, 1, 5));
+
+    box->setFocus();
+    box->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(box, QStringLiteral("20270230"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(tenancies.date(QStringLiteral("zjdzrq")), QDate(2027, 1, 5)); // no such day: the date stays
+
+    box->setFocus();
+    box->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_FALSE(tenancies.date(QStringLiteral("zjdzrq")).isValid());
+}
+
+TEST_F(DateBoxWindowTest, TheCalendarOfAnEmptyDateOpensAtToday)
+{
+    Clock::setFixed(QDate(2026, 12, 12));
+    DateBox box;
+    box.resize(160, 28);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.width() - 8, box.height() / 2));
+    ASSERT_NE(box.calendarWidget(), nullptr);
+    EXPECT_EQ(box.calendarWidget()->yearShown(), 2026);
+    EXPECT_EQ(box.calendarWidget()->monthShown(), 12);
+}
