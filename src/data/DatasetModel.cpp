@@ -80,6 +80,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return displayText(index.row(), index.column());
+    case Qt::ToolTipRole:
+        return shown.format == GridColumn::Format::Text ? displayText(index.row(), index.column()) : QVariant();
     case Qt::CheckStateRole:
         if (shown.format != GridColumn::Format::Check)
             return {};

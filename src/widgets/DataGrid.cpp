@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 DataGrid::DataGrid(DatasetModel* model, QWidget* parent) : QWidget(parent), m_model(model)
 {
     m_view = new QTableView(this);
@@ -20,6 +22,8 @@ DataGrid::DataGrid(DatasetModel* model, QWidget* parent) : QWidget(parent), m_mo
     m_view->verticalHeader()->setDefaultSectionSize(24);
     m_view->horizontalHeader()->setHighlightSections(false);
     m_view->horizontalHeader()->setDefaultSectionSize(100);
+    // Column widths follow the first rows' texts; a few dozen rows tell enough and stay quick.
+    m_view->horizontalHeader()->setResizeContentsPrecision(40);
 
     m_footer = new QWidget(this);
     m_footer->setFixedHeight(24);
@@ -57,6 +61,7 @@ DataGrid::DataGrid(DatasetModel* model, QWidget* parent) : QWidget(parent), m_mo
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, place);
     connect(model, &QAbstractItemModel::modelReset, this, [this, place] {
         updateFooter();
+        fitTextColumns();
         place();
         selectCurrentRow();
     });
@@ -70,7 +75,21 @@ DataGrid::DataGrid(DatasetModel* model, QWidget* parent) : QWidget(parent), m_mo
             });
     connect(&model->dataset(), &Dataset::currentRowChanged, this, &DataGrid::selectCurrentRow);
     updateFooter();
+    fitTextColumns();
     place();
+}
+
+void DataGrid::fitTextColumns()
+{
+    // Text columns as wide as their texts, within bounds; a longer text shows whole as a tooltip.
+    constexpr int Narrowest = 80;
+    constexpr int Widest = 260;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        if (m_model->gridColumns().at(column).format != GridColumn::Format::Text)
+            continue;
+        m_view->resizeColumnToContents(column);
+        m_view->setColumnWidth(column, std::clamp(m_view->columnWidth(column), Narrowest, Widest));
+    }
 }
 
 QString DataGrid::footerText(int column) const { return m_footerLabels.value(column) ? m_footerLabels[column]->text() : QString(); }

@@ -19,6 +19,7 @@ public:
     QString footerText(int column) const;
 
 private:
+    void fitTextColumns();
     void updateFooter();
     void selectCurrentRow();
 
