@@ -26,12 +26,20 @@ struct Options {
     QCommandLineOption init{QStringLiteral("init"), QStringLiteral("准备数据目录后退出")};
 };
 
-void parse(QCommandLineParser& parser, const Options& options, const QCoreApplication& app)
+// The data folder the command line names (or the default one), prepared; "" after telling why not.
+QString preparedFolder(const QCoreApplication& app)
 {
+    const Options options;
+    QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption(options.home);
     parser.addOption(options.init);
     parser.process(app);
+    QString error;
+    const QString folder = DataFolder::prepare(DataFolder::resolve(parser.value(options.home)), &error);
+    if (folder.isEmpty())
+        Messages::current().warn(error);
+    return folder;
 }
 
 // Preparing a data folder needs no window system: it runs before any window class is made.
@@ -48,15 +56,9 @@ int prepareOnly(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("luminglu"));
-    QCommandLineParser parser;
-    const Options options;
-    parse(parser, options, app);
-    QString error;
-    const QString folder = DataFolder::prepare(DataFolder::resolve(parser.value(options.home)), &error);
-    if (folder.isEmpty()) {
-        Messages::current().warn(error);
+    const QString folder = preparedFolder(app);
+    if (folder.isEmpty())
         return 1;
-    }
     TDM dataModule(folder);
     if (!dataModule.ConnectDatabase(dataModule.setting(QStringLiteral("ip")))) {
         Messages::current().warn(QStringLiteral("连接不上数据库!\n") + dataModule.lastError());
@@ -80,18 +82,11 @@ int main(int argc, char* argv[])
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     InstallQtChineseTexts(app);
 
-    QCommandLineParser parser;
-    const Options options;
-    parse(parser, options, app);
-
     MessageBoxMessages boxes;
     Messages::install(&boxes);
-    QString error;
-    const QString folder = DataFolder::prepare(DataFolder::resolve(parser.value(options.home)), &error);
-    if (folder.isEmpty()) {
-        Messages::current().warn(error);
+    const QString folder = preparedFolder(app);
+    if (folder.isEmpty())
         return 1;
-    }
 
     TDM dataModule(folder);
 
