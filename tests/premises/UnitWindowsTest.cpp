@@ -157,7 +157,7 @@ TEST_F(UnitWindowsTest, ScreenshotsOfTheRegisterInBrowseAndEditMode)
     }
     build.vacantUnit(QStringLiteral("B#201"));
     auto window = openRegister();
-    window->resize(1400, 820);
+    window->resize(1366, 700);
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save(screenshotFolder() + QStringLiteral("/TfrmFw-browse.png")));
     QTest::mouseClick(window->button(QStringLiteral("编辑")), Qt::LeftButton);

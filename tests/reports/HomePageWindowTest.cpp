@@ -111,7 +111,7 @@ TEST_F(HomePageWindowTest, ScreenshotOfTheFirstPage)
 {
     TfrmMain main;
     main.setHomePageFactory(homePageFactory(*dm));
-    main.resize(1280, 800);
+    main.resize(1366, 768);
     main.show();
     main.refreshHomePage();
     main.setStatusText(1, QStringLiteral("当前窗体：主页..."));

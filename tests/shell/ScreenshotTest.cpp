@@ -27,7 +27,7 @@ TEST_F(ScreenshotTest, LoginAndMainWindow)
     EXPECT_TRUE(login.grab().save(screenshotFolder() + QStringLiteral("/TLoadForm.png")));
 
     TfrmMain main;
-    main.resize(1280, 800);
+    main.resize(1366, 768);
     main.show();
     main.setStatusText(2, QStringLiteral("操作员：system"));
     main.setStatusText(3, QStringLiteral("登录日期：2026-12-12 09:00:00"));

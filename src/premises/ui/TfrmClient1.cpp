@@ -160,7 +160,7 @@ TfrmClient1::TfrmClient1(TDM& dataModule, QWidget* parent) : QDialog(parent), m_
     layout->addWidget(middle, 1);
     connect(m_tenancies.get(), &Dataset::currentRowChanged, this, &TfrmClient1::showDetails);
     Reported(OpenQuery(TenantFile::tenancies(), *m_tenancies));
-    resize(1400, 800);
+    resize(1340, 690);
 
     m_fields.insert(QStringLiteral("unit."), unitFields);
     m_fields.insert(QStringLiteral("tenant."), tenantFields);

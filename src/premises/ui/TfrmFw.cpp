@@ -78,7 +78,7 @@ TfrmFw::TfrmFw(TDM& dataModule, ActionRunner runAction, QWidget* parent)
     buildMenu();
 
     reload(UnitRegister::units());
-    resize(1240, 760);
+    resize(1280, 690);
 }
 
 TfrmFw::~TfrmFw()

@@ -50,7 +50,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     layout->addWidget(m_workArea, 1);
     layout->addWidget(m_notice);
     setCentralWidget(central);
-    resize(1280, 800);
+    resize(1280, 690);
 }
 
 TfrmMain::~TfrmMain() { ModuleWindows::setAfterEveryWindow({}); }

@@ -123,7 +123,7 @@ TfrmRz1::TfrmRz1(TDM& dataModule, const QString& unitCode, Pickers::TenantPicker
     m_frame->place(m_grid, m_box, RegisterFrame::EntryPlace::Beside, 460);
     m_frame->guardUnsavedChanges(*m_tenancies);
     search();
-    resize(1300, 760);
+    resize(1300, 690);
 }
 
 TfrmRz1::~TfrmRz1() { delete m_binder; }
