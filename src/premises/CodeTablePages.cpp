@@ -123,7 +123,7 @@ QList<CodeTablePage> buildPages()
                            QStringLiteral("select * from baseinfo where flag = 29 order by expand9, id"),
                            {counted(BookingDepositColumn::Office, "管理处"), text("name", "定房人"), text(BookingDepositColumn::Phone, "联系电话"),
                             text("code", "预定房号"), money(BookingDepositColumn::Amount, "金额"), date(BookingDepositColumn::Date, "登记日期")},
-                           {field("定房人", "name"), field("联系电话", BookingDepositColumn::Phone), field("金额", BookingDepositColumn::Amount, K::Number),
+                           {field("定房人", "name"), field("联系电话", BookingDepositColumn::Phone), field("金额", BookingDepositColumn::Amount, K::SignedNumber),
                             field("登记日期", BookingDepositColumn::Date, K::Date), field("预定房号", "code", K::Shown),
                             field("详细说明", CodeTableColumn::Details, K::Memo)},
                            QStringLiteral("name"),

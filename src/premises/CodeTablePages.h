@@ -12,8 +12,9 @@ class Dataset;
 
 // One entry field of a code-table page.
 struct CodeTableField {
-    // Number stores a number; NumberText keeps the typed text in a text column, checked as a number.
-    enum class Kind { Text, Number, NumberText, Date, Memo, Check, Choice, TypeLookup, Password, Shown };
+    // Number stores a number that cannot be negative, SignedNumber one that may be; NumberText keeps the
+    // typed text in a text column, checked as a number that cannot be negative.
+    enum class Kind { Text, Number, SignedNumber, NumberText, Date, Memo, Check, Choice, TypeLookup, Password, Shown };
     QString label;
     QString column;
     Kind kind = Kind::Text;

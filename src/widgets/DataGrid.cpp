@@ -14,6 +14,7 @@
 DataGrid::DataGrid(DatasetModel* model, QWidget* parent) : QWidget(parent), m_model(model)
 {
     m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("view"));
     m_view->setModel(model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);

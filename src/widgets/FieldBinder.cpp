@@ -36,26 +36,20 @@ FieldBinder::FieldBinder(Dataset& dataset, QObject* parent) : QObject(parent), m
     });
 }
 
-void FieldBinder::bind(QWidget* editor, const QString& field)
+void FieldBinder::add(const Binding& binding)
 {
-    m_bindings.append({editor, field});
+    if (binding.editor->objectName().isEmpty())
+        binding.editor->setObjectName(binding.field);
+    m_bindings.append(binding);
     connectEditor(m_bindings.last());
     show(m_bindings.last());
 }
 
-void FieldBinder::bindNumber(QLineEdit* editor, const QString& field)
-{
-    m_bindings.append({editor, field, true, false, true});
-    connectEditor(m_bindings.last());
-    show(m_bindings.last());
-}
+void FieldBinder::bind(QWidget* editor, const QString& field) { add({editor, field}); }
 
-void FieldBinder::bindNumberText(QLineEdit* editor, const QString& field)
-{
-    m_bindings.append({editor, field, false, false, true});
-    connectEditor(m_bindings.last());
-    show(m_bindings.last());
-}
+void FieldBinder::bindNumber(QLineEdit* editor, const QString& field) { add({editor, field, true, false, true}); }
+
+void FieldBinder::bindNumberText(QLineEdit* editor, const QString& field) { add({editor, field, false, false, true}); }
 
 void FieldBinder::bindLookup(QComboBox* editor, const QString& field, const QList<QPair<QString, QVariant>>& items)
 {
@@ -63,9 +57,7 @@ void FieldBinder::bindLookup(QComboBox* editor, const QString& field, const QLis
     for (const auto& item : items)
         editor->addItem(item.first, item.second);
     editor->setCurrentIndex(-1);
-    m_bindings.append({editor, field, false, true});
-    connectEditor(m_bindings.last());
-    show(m_bindings.last());
+    add({editor, field, false, true});
 }
 
 void FieldBinder::onLeave(const QString& field, std::function<void()> hook)

@@ -54,6 +54,7 @@ private:
     };
     void show(const Binding& binding);
     void store(const Binding& binding);
+    void add(const Binding& binding);
     void connectEditor(const Binding& binding);
 
     Dataset& m_dataset;

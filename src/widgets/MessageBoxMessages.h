@@ -2,7 +2,9 @@
 
 #include "framework/Messages.h"
 
-class QWidget;
+#include <QMessageBox>
+
+#include <memory>
 
 // Messages as modal message boxes with the caption "提示信息".
 class MessageBoxMessages : public Messages {
@@ -13,6 +15,8 @@ public:
     bool okCancel(const QString& text) override;
     Answer yesNoCancel(const QString& text) override;
 
-private:
-    static QWidget* parentWindow();
+    // A box over the active window, wide enough for its whole title however short the text.
+    static std::unique_ptr<QMessageBox> makeBox(QMessageBox::Icon icon, const QString& text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton preferred);
 };

@@ -1,10 +1,14 @@
 #include "EstateBuilder.h"
 #include "WindowTest.h"
 #include "premises/ui/TfrmClient1.h"
+#include "premises/ui/TfrmClient_dr.h"
 #include "premises/ui/TfrmFwsx.h"
+#include "premises/ui/TfrmSel_client.h"
+#include "premises/ui/TfrmSel_fw.h"
 #include "reports/ui/Tfrm_pljs.h"
 #include "shell/ui/AppWindows.h"
 #include "shell/ui/TfrmSmallForm.h"
+#include "shell/ui/TfrmWelcome.h"
 #include "tenancy/ui/TfrmYskbg.h"
 
 // PNGs of the smaller windows, for review.
@@ -37,5 +41,13 @@ TEST_F(MoreScreenshotsTest, TenantFileForcedChangeOrderBatchLockAndPassword)
     ProgramValues::current().CurrentModuleCode = 40;
     TfrmSmallForm password(*dm);
     save(password, "TfrmSmallForm.png");
+    TfrmSel_fw unitPicker(*dm);
+    save(unitPicker, "TfrmSel_fw.png");
+    TfrmSel_client tenantPicker(*dm);
+    save(tenantPicker, "TfrmSel_client.png");
+    TfrmClient_dr import(*dm);
+    save(import, "TfrmClient_dr.png");
+    TfrmWelcome welcome(dm->settings());
+    save(welcome, "TfrmWelcome.png");
     EXPECT_EQ(file.tenancies().rowCount(), 3);
 }

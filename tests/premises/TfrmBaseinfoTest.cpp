@@ -183,6 +183,12 @@ TEST_F(BaseinfoWindowTest, ExpensesCarryTheirTypeTextAndLocks)
     type(*window, "expand12", QStringLiteral("12a"));
     QTest::keyClick(window->editorOf(QStringLiteral("expand12")), Qt::Key_Tab);
     EXPECT_EQ(messages.last(), QStringLiteral("输入不正确,请输入数值型!"));
+    for (const auto& [typed, refusal] : {std::pair{"abc", "输入不正确,请输入数值型!"}, std::pair{"-5", "金额不能为负数!"}}) {
+        type(*window, "expand12", QString::fromUtf8(typed));
+        click(*window, "保存");
+        EXPECT_EQ(messages.last(), QString::fromUtf8(refusal));
+        EXPECT_TRUE(window->entryBox()->isEnabled());
+    }
     type(*window, "expand12", QStringLiteral("88.5"));
     click(*window, "保存");
     EXPECT_EQ(messages.last(), QStringLiteral("支出类型不能为空!"));

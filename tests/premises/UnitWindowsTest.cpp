@@ -115,6 +115,14 @@ TEST_F(UnitWindowsTest, TheForcedChangeRewritesBalanceDatesAndCycle)
     ASSERT_EQ(window.units().rowCount(), 1);
     EXPECT_EQ(window.cycleBox()->currentText(), QStringLiteral("月交租"));
     QTest::mouseClick(window.button(QStringLiteral("编辑")), Qt::LeftButton);
+    auto* balance = window.findChild<QLineEdit*>(QStringLiteral("yskye"));
+    balance->setText(QStringLiteral("abc"));
+    QTest::mouseClick(window.button(QStringLiteral("保存")), Qt::LeftButton);
+    EXPECT_EQ(messages.last(), QStringLiteral("输入不正确,请输入数值型!"));
+    messages.threeWay.enqueue(Messages::Answer::Cancel);
+    QTest::keyClick(balance, Qt::Key_Escape);
+    EXPECT_EQ(messages.last(), QStringLiteral("数据已修改，是否保存？"));
+    EXPECT_TRUE(window.units().isEditing());
     window.units().setField(QStringLiteral("yskye"), 250.0);
     window.units().setField(QStringLiteral("zjyxq"), QDate(2024, 6, 15));
     window.cycleBox()->setCurrentText(QStringLiteral("季度交租"));

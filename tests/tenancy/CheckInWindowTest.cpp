@@ -152,3 +152,26 @@ TEST_F(CheckInWindowTest, APayDayOutOfRangeIsToldOnLeavingAndRecomputesNothing)
     QTest::keyClick(payDay, Qt::Key_Tab);
     EXPECT_NE(window.tenancy().date(QStringLiteral("zjyxq_zx")), paidUntil);
 }
+
+TEST_F(CheckInWindowTest, TheCorrectionShowsTheWholeCompanyNameAndRefusesANegativeRent)
+{
+    const QString company = QStringLiteral("深圳市鹿鸣精密电子科技股份有限公司");
+    ASSERT_TRUE(dm->db().execute(QStringLiteral("update client_into set zkhname = '%1'").arg(company)));
+    const auto nobody = [](QWidget*) { return std::optional<SelectedTenant>(); };
+    ProgramValues::current().CurrentModuleCode = 26;
+    TfrmRz1 window(*dm, QStringLiteral("B#202"), nobody);
+    window.resize(1366, 700);
+    window.show();
+    QApplication::processEvents();
+    auto* name = static_cast<QLineEdit*>(window.editorOf(QStringLiteral("zkhname")));
+    EXPECT_EQ(name->text(), company);
+    EXPECT_GT(name->contentsRect().width() - 8, name->fontMetrics().horizontalAdvance(company));
+    EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmRz1.png")));
+
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("edit")), Qt::LeftButton);
+    static_cast<QLineEdit*>(window.editorOf(QStringLiteral("fwzj")))->setText(QStringLiteral("-5"));
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("save")), Qt::LeftButton);
+    EXPECT_EQ(messages.last(), QStringLiteral("每月租金不能为负数!"));
+    EXPECT_TRUE(window.tenancies().isEditing());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where fwzj < 0")), 0);
+}

@@ -25,12 +25,15 @@ SelectionDialog::SelectionDialog(TDM& dataModule, const QString& title, const QL
     auto* searchRow = new QHBoxLayout;
     for (const QString& label : searchLabels) {
         auto* edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("search%1").arg(m_search.size()));
         searchRow->addWidget(new QLabel(label + QStringLiteral("："), this));
         searchRow->addWidget(edit);
         m_search << edit;
     }
     auto* find = new QPushButton(QStringLiteral("查询显示"), this);
     auto* showAll = new QPushButton(QStringLiteral("全部数据"), this);
+    find->setObjectName(QStringLiteral("search"));
+    showAll->setObjectName(QStringLiteral("showAll"));
     connect(find, &QPushButton::clicked, this, [this, search] {
         QStringList texts;
         for (QLineEdit* edit : std::as_const(m_search))

@@ -64,6 +64,7 @@ QWidget* makeEditor(const CodeTableField& field, QWidget* parent)
     }
     case Kind::Text:
     case Kind::Number:
+    case Kind::SignedNumber:
     case Kind::NumberText:
         return new QLineEdit(parent);
     }
@@ -171,9 +172,14 @@ void TfrmBaseinfo::buildEntryBox()
             break;
         case Kind::Number:
             m_binder->bindNumber(static_cast<QLineEdit*>(editor), field.column);
+            m_binder->refuseNegative({{field.column, field.label}});
+            break;
+        case Kind::SignedNumber:
+            m_binder->bindNumber(static_cast<QLineEdit*>(editor), field.column);
             break;
         case Kind::NumberText:
             m_binder->bindNumberText(static_cast<QLineEdit*>(editor), field.column);
+            m_binder->refuseNegative({{field.column, field.label}});
             break;
         case Kind::TypeLookup:
             m_binder->bindLookup(static_cast<QComboBox*>(editor), field.column,
@@ -246,6 +252,8 @@ void TfrmBaseinfo::buildButtons()
                        [this] { Reported(m_editor->remove(Messages::asker())); });
     m_frame->addButton(QStringLiteral("导出"), QStringLiteral("export"), [this] { ExportGrid(*m_model, this); })->hide();
     m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] {
+        if (!Reported(m_binder->checkNumbers()))
+            return;
         if (Reported(m_editor->save(m_password ? m_password->text() : QString())) && m_password)
             m_password->clear();
     })->setEnabled(false);

@@ -125,6 +125,11 @@ TfrmClient1::TfrmClient1(TDM& dataModule, QWidget* parent) : QDialog(parent), m_
     auto* find = new QPushButton(QStringLiteral("查询显示"), this);
     auto* all = new QPushButton(QStringLiteral("全部数据"), this);
     auto* exportButton = new QPushButton(QStringLiteral("导出数据"), this);
+    m_name->setObjectName(QStringLiteral("searchName"));
+    m_unit->setObjectName(QStringLiteral("searchCode"));
+    find->setObjectName(QStringLiteral("search"));
+    all->setObjectName(QStringLiteral("showAll"));
+    exportButton->setObjectName(QStringLiteral("export"));
     search->addWidget(new QLabel(QStringLiteral("客户名称："), this));
     search->addWidget(m_name);
     search->addWidget(new QLabel(QStringLiteral("房号："), this));

@@ -27,14 +27,21 @@ TfrmClient_dr::TfrmClient_dr(TDM& dataModule, QWidget* parent) : QDialog(parent)
                                     {QStringLiteral("fw_code"), QStringLiteral("联系电话")}},
                                    this);
     auto* grid = new DataGrid(model, this);
+    grid->setObjectName(QStringLiteral("grid"));
     m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setRange(0, 1000);
     m_result = new QPlainTextEdit(this);
+    m_result->setObjectName(QStringLiteral("result"));
     m_result->setReadOnly(true);
     m_result->setMaximumHeight(120);
 
     auto* load = new QPushButton(QStringLiteral("导入客户资料"), this);
     auto* save = new QPushButton(QStringLiteral("审核并保存"), this);
+    load->setObjectName(QStringLiteral("load"));
+    save->setObjectName(QStringLiteral("checkAndSave"));
+    load->setAutoDefault(false);
+    save->setAutoDefault(false);
     connect(load, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择客户资料表格"), m_dm.AppDir(),
                                                           QStringLiteral("表格文件 (*.xlsx *.xls *.csv)"));

@@ -73,6 +73,8 @@ TfrmFwsx::TfrmFwsx(TDM& dataModule, QWidget* parent) : QDialog(parent), m_dm(dat
     note->setWordWrap(true);
     auto* clear = new QPushButton(QStringLiteral("清除全部顺序序号"), this);
     auto* save = new QPushButton(QStringLiteral("保存新序号"), this);
+    clear->setObjectName(QStringLiteral("clearOrder"));
+    save->setObjectName(QStringLiteral("saveOrder"));
     connect(clear, &QPushButton::clicked, this, [this] {
         if (!Messages::current().ask(QStringLiteral("确定要清除所有的顺序序号吗？")))
             return;

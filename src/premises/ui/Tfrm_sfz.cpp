@@ -47,6 +47,10 @@ Tfrm_sfz::Tfrm_sfz(TDM& dataModule, std::unique_ptr<CardReader> reader, QWidget*
     m_company = new QLineEdit(this);
     m_bank = new QLineEdit(this);
     m_type = new QComboBox(this);
+    m_phone->setObjectName(QStringLiteral("phone"));
+    m_company->setObjectName(QStringLiteral("company"));
+    m_bank->setObjectName(QStringLiteral("bankAccount"));
+    m_type->setObjectName(QStringLiteral("enterpriseType"));
     m_type->addItems(TenantRegister::enterpriseTypes(m_dm.db()));
     m_type->setCurrentIndex(-1);
     auto* extra = new QFormLayout;
@@ -58,6 +62,9 @@ Tfrm_sfz::Tfrm_sfz(TDM& dataModule, std::unique_ptr<CardReader> reader, QWidget*
     auto* read = new QPushButton(QStringLiteral("读身份证"), this);
     auto* save = new QPushButton(QStringLiteral("保存信息"), this);
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    read->setObjectName(QStringLiteral("readCard"));
+    save->setObjectName(QStringLiteral("saveTenant"));
+    close->setObjectName(QStringLiteral("close"));
     for (QPushButton* button : {read, save, close})
         button->setAutoDefault(false);
     connect(read, &QPushButton::clicked, this, &Tfrm_sfz::readCard);

@@ -45,6 +45,7 @@ Tfrm_pljs::Tfrm_pljs(TDM& dataModule, const QDate& from, const QDate& to, QWidge
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("ok"));
     auto* quit = new QPushButton(QStringLiteral("退出"), this);
+    quit->setObjectName(QStringLiteral("quit"));
     connect(ok, &QPushButton::clicked, this, &Tfrm_pljs::lockRange);
     connect(quit, &QPushButton::clicked, this, &QDialog::close);
     auto* buttons = new QHBoxLayout;

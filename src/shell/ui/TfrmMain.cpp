@@ -89,10 +89,12 @@ void TfrmMain::buildToolBar()
                             QStringLiteral("act_hmd"),      QString(),
                             QStringLiteral("act_close")};
     for (const QString& name : order) {
-        if (name.isEmpty())
+        if (name.isEmpty()) {
             bar->addSeparator();
-        else
-            bar->addAction(m_actions.value(name));
+            continue;
+        }
+        bar->addAction(m_actions.value(name));
+        bar->widgetForAction(m_actions.value(name))->setObjectName(name + QStringLiteral("_button"));
     }
 }
 

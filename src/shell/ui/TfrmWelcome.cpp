@@ -35,6 +35,7 @@ TfrmWelcome::TfrmWelcome(const Settings& settings, QWidget* parent) : QDialog(pa
         www->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));
 
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    close->setObjectName(QStringLiteral("close"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);

@@ -7,6 +7,7 @@
 #include "framework/Messages.h"
 #include "runtime/TDM.h"
 #include "tenancy/RentTerms.h"
+#include "tenancy/ui/TenancyAmountLabels.h"
 #include "widgets/FieldBinder.h"
 #include "widgets/WindowParts.h"
 
@@ -49,6 +50,7 @@ TfrmRz::TfrmRz(TDM& dataModule, const SelectedUnit& unit, Pickers::TenantPicker 
     auto* tenants = new QPushButton(QStringLiteral("客户资料"), this);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("ok"));
+    tenants->setObjectName(QStringLiteral("tenantRegister"));
     for (QPushButton* button : {tenants, ok})
         button->setAutoDefault(false);
     connect(tenants, &QPushButton::clicked, this, [this, tenantRegister] { tenantRegister(this); });
@@ -91,6 +93,8 @@ QWidget* TfrmRz::buildTerms(const Pickers::TenantPicker& chooseTenant, const Pic
     m_binder->bind(tenant, QStringLiteral("zkhname"));
     auto* pick = new QPushButton(QStringLiteral("选"), box);
     auto* card = new QPushButton(QStringLiteral("读身份证扫描卡"), box);
+    pick->setObjectName(QStringLiteral("chooseTenant"));
+    card->setObjectName(QStringLiteral("readCard"));
     for (QPushButton* button : {pick, card})
         button->setAutoDefault(false);
     connect(pick, &QPushButton::clicked, this, [this, chooseTenant] {
@@ -157,21 +161,10 @@ QWidget* TfrmRz::buildTerms(const Pickers::TenantPicker& chooseTenant, const Pic
     return box;
 }
 
-// Readings, rent, fees, deposits and the money received cannot be negative; the balance may be.
 void TfrmRz::refuseNegativeAmounts()
 {
-    QHash<QString, QString> labels{{QStringLiteral("fwzj"), QStringLiteral("每月租金")},
-                                   {QStringLiteral("rzds"), m_dm.setting(QStringLiteral("field0"))},
-                                   {QStringLiteral("rzqt"), m_dm.setting(QStringLiteral("field01"))},
-                                   {QStringLiteral("yj1"), QStringLiteral("房屋押金")},
-                                   {QStringLiteral("yj2"), QStringLiteral("水电押金")},
-                                   {QStringLiteral("yjfy"), QStringLiteral("入住租金")},
-                                   {QStringLiteral("ysje"), QStringLiteral("应收金额")},
-                                   {QStringLiteral("hj"), QStringLiteral("财务实收金额")}};
-    for (int i = 1; i <= 6; ++i)
-        labels.insert(QStringLiteral("field%1").arg(i), m_dm.setting(QStringLiteral("field%1").arg(i)));
-    for (const TenancyColumn::OpeningReading& meter : TenancyColumn::OpeningReadings)
-        labels.insert(meter.column, m_dm.setting(meter.meterName) + QStringLiteral("刻度"));
+    QHash<QString, QString> labels = NonNegativeTenancyAmounts(m_dm);
+    labels.insert(QStringLiteral("hj"), QStringLiteral("财务实收金额"));
     m_binder->refuseNegative(labels);
 }
 

@@ -12,6 +12,7 @@
 #include "runtime/TDM.h"
 #include "tenancy/CheckInCorrection.h"
 #include "tenancy/RentTerms.h"
+#include "tenancy/ui/TenancyAmountLabels.h"
 #include "widgets/DataGrid.h"
 #include "widgets/EditMode.h"
 #include "widgets/FieldBinder.h"
@@ -98,7 +99,7 @@ TfrmRz1::TfrmRz1(TDM& dataModule, const QString& unitCode, Pickers::TenantPicker
     m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"),
                        [this] { Reported(CheckInCorrection::remove(*m_tenancies, Messages::asker())); });
     m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] {
-        if (Reported(CheckInCorrection::save(*m_tenancies)))
+        if (Reported(m_binder->checkNumbers()) && Reported(CheckInCorrection::save(*m_tenancies)))
             toggleEditMode();
     })->setEnabled(false);
     m_frame->addButton(QStringLiteral("取消"), QStringLiteral("cancel"), [this] {
@@ -174,13 +175,17 @@ void TfrmRz1::buildEditor(const Pickers::TenantPicker& chooseTenant)
     tenantRow->setContentsMargins(0, 0, 0, 0);
     tenantRow->addWidget(text(QStringLiteral("zkhname"), true));
     auto* pick = new QPushButton(QStringLiteral("选"), tenant);
+    pick->setObjectName(QStringLiteral("chooseTenant"));
     pick->setAutoDefault(false);
     tenantRow->addWidget(pick);
     connect(pick, &QPushButton::clicked, this, [this, chooseTenant] {
         if (const auto chosen = chooseTenant(this))
             TakeChosenTenant(*m_tenancies, *chosen);
     });
-    place(QStringLiteral("客户名称"), tenant);
+    row += row % 2;
+    grid->addWidget(new QLabel(QStringLiteral("客户名称："), m_box), row / 2, 0);
+    grid->addWidget(tenant, row / 2, 1, 1, 3);
+    row += 2;
     place(QStringLiteral("结算时间（号）"), number(QStringLiteral("jfdate")));
     place(QStringLiteral("开始日期"), date(QStringLiteral("startdate")));
     place(QStringLiteral("结束日期"), date(QStringLiteral("enddate")));
@@ -219,6 +224,9 @@ void TfrmRz1::buildEditor(const Pickers::TenantPicker& chooseTenant)
     m_binder->bind(memo, QStringLiteral("memo"));
     grid->addWidget(new QLabel(QStringLiteral("详细说明："), m_box), row / 2 + 2, 0);
     grid->addWidget(memo, row / 2 + 2, 1, 1, 3);
+    QHash<QString, QString> amounts = NonNegativeTenancyAmounts(m_dm);
+    amounts.insert(QStringLiteral("hj"), QStringLiteral("实收金额"));
+    m_binder->refuseNegative(amounts);
     m_box->setEnabled(false);
 }
 

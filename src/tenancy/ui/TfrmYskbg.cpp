@@ -10,6 +10,7 @@
 #include "tenancy/UnitForcedChange.h"
 #include "widgets/DataGrid.h"
 #include "widgets/FieldBinder.h"
+#include "widgets/UnsavedChangesGuard.h"
 #include "widgets/WindowParts.h"
 
 #include <QComboBox>
@@ -24,7 +25,9 @@
 
 namespace {
 using F = GridColumn::Format;
-
+const QPair<QString, QString> ButtonNames[] = {{QStringLiteral("编辑"), QStringLiteral("edit")},
+                                               {QStringLiteral("保存"), QStringLiteral("save")},
+                                               {QStringLiteral("取消"), QStringLiteral("cancel")}};
 } // namespace
 
 TfrmYskbg::TfrmYskbg(TDM& dataModule, const QString& unitCode, QWidget* parent) : QDialog(parent), m_dm(dataModule)
@@ -56,6 +59,9 @@ TfrmYskbg::TfrmYskbg(TDM& dataModule, const QString& unitCode, QWidget* parent) 
     m_internalCode = new QLineEdit(this);
     auto* find = new QPushButton(QStringLiteral("查询显示"), this);
     auto* all = new QPushButton(QStringLiteral("全部数据"), this);
+    m_internalCode->setObjectName(QStringLiteral("searchInternalCode"));
+    find->setObjectName(QStringLiteral("search"));
+    all->setObjectName(QStringLiteral("showAll"));
     searchRow->addWidget(new QLabel(QStringLiteral("房号："), this));
     searchRow->addWidget(m_code);
     searchRow->addWidget(new QLabel(QStringLiteral("内部编码："), this));
@@ -89,9 +95,9 @@ TfrmYskbg::TfrmYskbg(TDM& dataModule, const QString& unitCode, QWidget* parent) 
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (const QString& caption : {QStringLiteral("编辑"), QStringLiteral("保存"), QStringLiteral("取消")}) {
+    for (const auto& [caption, name] : ButtonNames) {
         auto* button = new QPushButton(caption, this);
-        button->setObjectName(caption);
+        button->setObjectName(name);
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
@@ -104,7 +110,7 @@ TfrmYskbg::TfrmYskbg(TDM& dataModule, const QString& unitCode, QWidget* parent) 
             setEditing(true);
     });
     connect(button(QStringLiteral("保存")), &QPushButton::clicked, this, [this] {
-        if (Reported(UnitForcedChange::save(*m_units, m_cycle->currentText()))) {
+        if (Reported(m_binder->checkNumbers()) && Reported(UnitForcedChange::save(*m_units, m_cycle->currentText()))) {
             setEditing(false);
             const int id = m_units->integer(QStringLiteral("id"));
             search();
@@ -124,6 +130,13 @@ TfrmYskbg::TfrmYskbg(TDM& dataModule, const QString& unitCode, QWidget* parent) 
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_box);
     layout->addLayout(buttons);
+    new UnsavedChangesGuard(
+        this, *m_units,
+        [this] {
+            button(QStringLiteral("保存"))->click();
+            return !m_units->isEditing();
+        },
+        [this] { button(QStringLiteral("取消"))->click(); });
     setEditing(false);
     search();
     resize(980, 620);
@@ -131,7 +144,14 @@ TfrmYskbg::TfrmYskbg(TDM& dataModule, const QString& unitCode, QWidget* parent) 
 
 TfrmYskbg::~TfrmYskbg() = default;
 
-QPushButton* TfrmYskbg::button(const QString& caption) const { return findChild<QPushButton*>(caption); }
+QPushButton* TfrmYskbg::button(const QString& caption) const
+{
+    for (const auto& [shown, name] : ButtonNames) {
+        if (shown == caption)
+            return findChild<QPushButton*>(name);
+    }
+    return nullptr;
+}
 
 void TfrmYskbg::setEditing(bool editing)
 {

@@ -1,0 +1,114 @@
+#include "WindowTest.h"
+#include "premises/CardReader.h"
+#include "premises/ui/TfrmBaseinfo.h"
+#include "premises/ui/TfrmClient.h"
+#include "premises/ui/TfrmClient1.h"
+#include "premises/ui/TfrmClient_dr.h"
+#include "premises/ui/TfrmFw.h"
+#include "premises/ui/TfrmFwsx.h"
+#include "premises/ui/TfrmSel_client.h"
+#include "premises/ui/TfrmSel_fw.h"
+#include "premises/ui/Tfrm_sfz.h"
+#include "reports/ui/Tfrm_pljs.h"
+#include "runtime/ModuleCodes.h"
+#include "shell/LoginFlow.h"
+#include "shell/ui/TLoadForm.h"
+#include "shell/ui/TfrmMain.h"
+#include "shell/ui/TfrmSmallForm.h"
+#include "shell/ui/TfrmWelcome.h"
+#include "tenancy/ui/TfrmRz.h"
+#include "tenancy/ui/TfrmRz1.h"
+#include "tenancy/ui/TfrmYskbg.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+// Every window the program opens, built as its module would build it.
+class EveryWindowTest : public WindowTest {
+protected:
+    void forEachWindow(const std::function<void(const QString& name, QWidget& window)>& check)
+    {
+        const auto nobody = [](QWidget*) { return std::optional<SelectedTenant>(); };
+        const auto none = [](const QString&) {};
+        const auto with = [&check](const char* name, QWidget&& window) { check(QString::fromLatin1(name), window); };
+        ProgramValues::current().CurrentModuleCode = ModuleCode::Units;
+        with("TfrmFw", TfrmFw(*dm, none));
+        with("TfrmClient", TfrmClient(*dm, none, nobody, [](QWidget*) {}));
+        with("TfrmClient1", TfrmClient1(*dm));
+        with("TfrmClient_dr", TfrmClient_dr(*dm));
+        with("TfrmRz", TfrmRz(*dm, SelectedUnit{}, nobody, nobody, [](QWidget*) {}));
+        with("TfrmRz1", TfrmRz1(*dm, QString(), nobody));
+        with("TfrmYskbg", TfrmYskbg(*dm, QString()));
+        with("TfrmFwsx", TfrmFwsx(*dm));
+        with("TfrmSel_fw", TfrmSel_fw(*dm));
+        with("TfrmSel_client", TfrmSel_client(*dm));
+        with("Tfrm_sfz", Tfrm_sfz(*dm, std::make_unique<FolderCardReader>(dm->AppDir(), dm->AppDir())));
+        with("Tfrm_pljs", Tfrm_pljs(*dm, QDate(2026, 12, 1), QDate(2026, 12, 31)));
+        with("TfrmWelcome", TfrmWelcome(dm->settings()));
+        ProgramValues::current().CurrentModuleCode = 40;
+        with("TfrmSmallForm", TfrmSmallForm(*dm));
+        for (int code : {ModuleCode::Operators, ModuleCode::Reservations, ModuleCode::OtherIncome, ModuleCode::Expenses,
+                         ModuleCode::Buildings, ModuleCode::TenantEvents, ModuleCode::UnitTypes}) {
+            ProgramValues::current().CurrentModuleCode = code;
+            with(qPrintable(QStringLiteral("TfrmBaseinfo-%1").arg(code)), TfrmBaseinfo(*dm));
+        }
+        LoginFlow login(*dm, {});
+        with("TLoadForm", TLoadForm(login));
+        with("TfrmMain", TfrmMain());
+    }
+};
+
+// The office screen is 1366×768; a taskbar and a title bar leave about 1366×700 for a window.
+TEST_F(EveryWindowTest, FitsTheOfficeScreen)
+{
+    const QSize room(1366, 700);
+    forEachWindow([&room](const QString& name, QWidget& window) {
+        EXPECT_TRUE(window.minimumSizeHint().boundedTo(room) == window.minimumSizeHint())
+            << name.toStdString() << " needs at least " << window.minimumSizeHint().width() << "x"
+            << window.minimumSizeHint().height();
+        EXPECT_TRUE(window.size().boundedTo(room) == window.size())
+            << name.toStdString() << " opens at " << window.width() << "x" << window.height();
+    });
+}
+
+namespace {
+QString shownText(const QWidget* control)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->placeholderText();
+    return {};
+}
+} // namespace
+
+// Controls are found by name in tests, style sheets and settings; the names are plain ASCII.
+TEST_F(EveryWindowTest, EveryControlHasAnAsciiName)
+{
+    const auto insideAnotherControl = [](const QWidget* widget) {
+        for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+            if (qobject_cast<const QAbstractSpinBox*>(up) || qobject_cast<const QComboBox*>(up) ||
+                qobject_cast<const QAbstractItemView*>(up))
+                return true;
+        }
+        return false;
+    };
+    forEachWindow([&insideAnotherControl](const QString& window, QWidget& root) {
+        for (const QWidget* control : root.findChildren<QWidget*>()) {
+            const bool isControl = qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QLineEdit*>(control) ||
+                                   qobject_cast<const QComboBox*>(control) || qobject_cast<const QAbstractSpinBox*>(control) ||
+                                   qobject_cast<const QPlainTextEdit*>(control) || qobject_cast<const QAbstractItemView*>(control);
+            if (!isControl || insideAnotherControl(control) || control->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            const QString name = control->objectName();
+            const bool ascii = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 128; });
+            EXPECT_TRUE(!name.isEmpty() && ascii)
+                << window.toStdString() << ": " << control->metaObject()->className() << " named '" << name.toStdString()
+                << "' showing '" << shownText(control).toStdString() << "'";
+        }
+    });
+}
