@@ -1,5 +1,6 @@
 #include "data/Database.h"
 
+#include "data/CellTable.h"
 #include "data/SqliteFunctions.h"
 #include "framework/AppLog.h"
 
@@ -11,6 +12,8 @@
 #include <QSqlRecord>
 
 #include <sqlite3.h>
+
+#include <memory>
 #include <sys/vfs.h>
 
 namespace {
@@ -166,6 +169,85 @@ bool Database::run(QSqlQuery& query, const SqlStatement& statement)
     }
     reportFailure(statement, query.lastError().text());
     return false;
+}
+
+namespace {
+// Binds one parameter as SQLite's Qt driver would (after storable()).
+int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(statement, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
+                                   SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text64(statement, index, text.constData(), static_cast<sqlite3_uint64>(text.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    }
+}
+
+struct Finalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+} // namespace
+
+bool Database::fetch(const SqlStatement& statement, CellTable& cells, QStringList* columns)
+{
+    sqlite3* sqlite = m_engine == SqlEngine::SQLite ? sqliteHandle(connection()) : nullptr;
+    if (!sqlite) {
+        reportFailure(statement, QStringLiteral("typed rows are read from SQLite only"));
+        return false;
+    }
+    const QByteArray text = statement.text().toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(sqlite, text.constData(), static_cast<int>(text.size()), &raw, nullptr) != SQLITE_OK) {
+        reportFailure(statement, QString::fromUtf8(sqlite3_errmsg(sqlite)));
+        return false;
+    }
+    const std::unique_ptr<sqlite3_stmt, Finalizer> prepared(raw);
+    for (int i = 1; i <= sqlite3_bind_parameter_count(raw); ++i) {
+        const char* name = sqlite3_bind_parameter_name(raw, i);
+        const QString key = name ? QString::fromUtf8(name + 1) : QString();
+        if (!name || !statement.params().contains(key)) {
+            reportFailure(statement, QStringLiteral("parameter %1 has no value").arg(name ? QString::fromUtf8(name) : QString::number(i)));
+            return false;
+        }
+        if (bindValue(raw, i, storable(statement.params().value(key))) != SQLITE_OK) {
+            reportFailure(statement, QString::fromUtf8(sqlite3_errmsg(sqlite)));
+            return false;
+        }
+    }
+    const int width = sqlite3_column_count(raw);
+    columns->clear();
+    for (int i = 0; i < width; ++i)
+        *columns << QString::fromUtf8(sqlite3_column_name(raw, i)).toLower();
+    cells.reset(width);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(raw)) == SQLITE_ROW)
+        cells.appendRow(raw);
+    if (step != SQLITE_DONE) {
+        reportFailure(statement, QString::fromUtf8(sqlite3_errmsg(sqlite)));
+        return false;
+    }
+    m_lastError.clear();
+    return true;
 }
 
 void Database::reportFailure(const SqlStatement& statement, const QString& error)

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+class CellTable;
+
 // One connection to the estate's database, on SQLite or PostgreSQL. Statements go in with bound
 // parameters; a failing statement is written to the daily log with its parameters filled in.
 class Database {
@@ -33,6 +35,9 @@ public:
 
     // Prepares, binds and executes; on success the query is positioned before its first row.
     bool run(QSqlQuery& query, const SqlStatement& statement);
+    // Reads the rows of a statement on SQLite straight into typed cells, with the result's column
+    // names (lower case); false (and the statement logged) when it fails or the engine is not SQLite.
+    bool fetch(const SqlStatement& statement, CellTable& cells, QStringList* columns);
     // Runs a statement that returns no rows.
     bool execute(const SqlStatement& statement);
     // Runs a changing statement and tells how many rows it changed; -1 when it failed. A rule of

@@ -20,28 +20,47 @@ bool Dataset::open(const SqlStatement& statement)
     return open();
 }
 
+bool Dataset::readRows(QStringList* columns)
+{
+    if (m_db.engine() == SqlEngine::SQLite) {
+        if (!m_db.fetch(m_statement, m_cells, columns))
+            return false;
+        m_rows.resize(m_cells.rowCount());
+        for (int row = 0; row < m_rows.size(); ++row)
+            m_rows[row].stored = row;
+        return true;
+    }
+    QSqlQuery query;
+    if (!m_db.run(query, m_statement))
+        return false;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        *columns << record.fieldName(i).toLower();
+    while (query.next()) {
+        auto values = std::make_shared<QVector<QVariant>>(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            (*values)[i] = query.value(i);
+        m_rows.append({-1, std::move(values)});
+    }
+    return true;
+}
+
 bool Dataset::open()
 {
     close();
-    QSqlQuery query;
-    if (!m_db.run(query, m_statement)) {
+    QStringList columns;
+    if (!readRows(&columns)) {
+        close();
         m_lastError = m_db.lastError();
         emit opened();
         return false;
     }
     m_lastError.clear();
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i) {
-        m_columns << record.fieldName(i).toLower();
-        m_index.insert(m_columns.last(), i);
-    }
-    const int width = m_columns.size();
-    while (query.next()) {
-        QVector<QVariant> row(width);
-        for (int i = 0; i < width; ++i)
-            row[i] = query.value(i);
-        m_rows.append(std::move(row));
-    }
+    m_columns = columns;
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_index.insert(m_columns[i], i);
+    for (const QString& column : std::as_const(m_summed))
+        sum(column);
     m_current = m_rows.isEmpty() ? -1 : 0;
     setState(State::Browse);
     emit opened();
@@ -54,6 +73,8 @@ void Dataset::close()
     m_columns.clear();
     m_index.clear();
     m_rows.clear();
+    m_cells.reset(0);
+    rowsChanged();
     m_current = -1;
     m_changed.clear();
     m_original.clear();
@@ -86,8 +107,10 @@ bool Dataset::locate(const QString& column, const QVariant& value)
     const int col = columnIndex(column);
     if (col < 0)
         return false;
+    const QString wanted = value.toString();
     for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_rows[row][col] == value || m_rows[row][col].toString() == value.toString())
+        const QVariant cell = this->value(row, col);
+        if (cell == value || cell.toString() == wanted)
             return setCurrentRow(row);
     }
     return false;
@@ -97,7 +120,50 @@ QVariant Dataset::value(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
         return {};
-    return m_rows[row][column];
+    const Row& held = m_rows[row];
+    return held.values ? held.values->at(column) : m_cells.value(held.stored, column);
+}
+
+double Dataset::number(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
+        return 0;
+    const Row& held = m_rows[row];
+    return held.values ? held.values->at(column).toDouble() : m_cells.number(held.stored, column);
+}
+
+double Dataset::sum(const QString& column) const
+{
+    const int col = columnIndex(column);
+    if (col < 0)
+        return 0;
+    if (const auto known = m_sums.constFind(col); known != m_sums.cend())
+        return *known;
+    double total = 0;
+    for (int row = 0; row < m_rows.size(); ++row)
+        total += number(row, col);
+    m_sums.insert(col, total);
+    return total;
+}
+
+QVector<QVariant> Dataset::rowValues(int row) const
+{
+    const Row& held = m_rows[row];
+    if (held.values)
+        return *held.values;
+    QVector<QVariant> values(m_columns.size());
+    for (int col = 0; col < values.size(); ++col)
+        values[col] = m_cells.value(held.stored, col);
+    return values;
+}
+
+QVector<QVariant>& Dataset::writableRow(int row)
+{
+    Row& held = m_rows[row];
+    if (!held.values)
+        held.values = std::make_shared<QVector<QVariant>>(rowValues(row));
+    rowsChanged();
+    return *held.values;
 }
 
 QString Dataset::text(const QString& column) const { return value(column).toString(); }
@@ -130,7 +196,7 @@ bool Dataset::edit()
         return true;
     if (m_state != State::Browse || m_current < 0)
         return false;
-    m_original = m_rows[m_current];
+    m_original = rowValues(m_current);
     m_changed.clear();
     setState(State::Edit);
     return true;
@@ -140,7 +206,8 @@ bool Dataset::append()
 {
     if (m_state != State::Browse)
         return false;
-    m_rows.append(QVector<QVariant>(m_columns.size()));
+    m_rows.append({-1, std::make_shared<QVector<QVariant>>(m_columns.size())});
+    rowsChanged();
     m_current = m_rows.size() - 1;
     m_original.clear();
     m_changed.clear();
@@ -155,7 +222,7 @@ bool Dataset::setField(const QString& column, const QVariant& value)
     const int col = columnIndex(column);
     if (!isEditing() || col < 0)
         return false;
-    m_rows[m_current][col] = value;
+    writableRow(m_current)[col] = value;
     m_changed.insert(col);
     emit rowChanged(m_current);
     return true;
@@ -212,14 +279,14 @@ bool Dataset::postInsert(const QStringList& writable)
                                ? QStringLiteral("insert into %1 default values").arg(table)
                                : QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names, holders));
     for (const QString& column : writable)
-        statement.bind(column, m_rows[m_current][columnIndex(column)]);
+        statement.bind(column, value(m_current, columnIndex(column)));
     keepSecretsOutOfLog(statement, writable);
     QSqlQuery query;
     if (!m_db.run(query, statement))
         return false;
     const int idColumn = columnIndex(QStringLiteral("id"));
-    if (idColumn >= 0 && m_rows[m_current][idColumn].isNull())
-        m_rows[m_current][idColumn] = query.lastInsertId();
+    if (idColumn >= 0 && value(m_current, idColumn).isNull())
+        writableRow(m_current)[idColumn] = query.lastInsertId();
     refreshRow(m_current);
     return true;
 }
@@ -240,8 +307,8 @@ bool Dataset::postUpdate(const QStringList& writable)
     SqlStatement statement(
         QStringLiteral("update %1 set %2 where id = :id__").arg(updateTable(), assignments));
     for (const QString& column : writable)
-        statement.bind(column, m_rows[m_current][columnIndex(column)]);
-    statement.bind(QStringLiteral("id__"), m_original.value(idColumn, m_rows[m_current][idColumn]));
+        statement.bind(column, value(m_current, columnIndex(column)));
+    statement.bind(QStringLiteral("id__"), m_original.value(idColumn, value(m_current, idColumn)));
     keepSecretsOutOfLog(statement, writable);
     return m_db.execute(statement);
 }
@@ -250,18 +317,19 @@ bool Dataset::postUpdate(const QStringList& writable)
 bool Dataset::refreshRow(int row)
 {
     const int idColumn = columnIndex(QStringLiteral("id"));
-    if (idColumn < 0 || m_rows[row][idColumn].isNull())
+    if (idColumn < 0 || value(row, idColumn).isNull())
         return false;
     QSqlQuery query;
     SqlStatement statement(QStringLiteral("select * from %1 where id = :id").arg(updateTable()));
-    statement.bind(QStringLiteral("id"), m_rows[row][idColumn]);
+    statement.bind(QStringLiteral("id"), value(row, idColumn));
     if (!m_db.run(query, statement) || !query.next())
         return false;
     const QSqlRecord record = query.record();
+    QVector<QVariant>& values = writableRow(row);
     for (int i = 0; i < record.count(); ++i) {
         const int col = columnIndex(record.fieldName(i));
         if (col >= 0)
-            m_rows[row][col] = query.value(i);
+            values[col] = query.value(i);
     }
     emit rowChanged(row);
     return true;
@@ -272,11 +340,12 @@ void Dataset::cancel()
     if (m_state == State::Insert) {
         const int row = m_current;
         m_rows.removeAt(row);
+        rowsChanged();
         m_current = m_rows.isEmpty() ? -1 : std::min(row, static_cast<int>(m_rows.size()) - 1);
         emit rowRemoved(row);
         emit currentRowChanged(m_current);
     } else if (m_state == State::Edit) {
-        m_rows[m_current] = m_original;
+        writableRow(m_current) = m_original;
         emit rowChanged(m_current);
     }
     m_changed.clear();
@@ -293,13 +362,14 @@ bool Dataset::deleteCurrent()
     if (idColumn < 0)
         return false;
     SqlStatement statement(QStringLiteral("delete from %1 where id = :id").arg(updateTable()));
-    statement.bind(QStringLiteral("id"), m_rows[m_current][idColumn]);
+    statement.bind(QStringLiteral("id"), value(m_current, idColumn));
     if (!m_db.execute(statement)) {
         m_lastError = m_db.lastError();
         return false;
     }
     const int row = m_current;
     m_rows.removeAt(row);
+    rowsChanged();
     m_current = m_rows.isEmpty() ? -1 : std::min(row, static_cast<int>(m_rows.size()) - 1);
     emit rowRemoved(row);
     emit currentRowChanged(m_current);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CellTable.h"
 #include "data/SqlStatement.h"
 
 #include <QDate>
@@ -9,11 +10,14 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 class Database;
 
 // The rows of one statement held in memory, with a current row and the states browse, edit and
 // insert. Changes are posted to the update table (the first table named after "from" unless set)
-// by `id`, writing only the columns that changed.
+// by `id`, writing only the columns that changed. On SQLite the rows are held as typed cells and a
+// row becomes QVariants only when it is edited; elsewhere rows are read through Qt's driver.
 class Dataset : public QObject {
     Q_OBJECT
 public:
@@ -54,9 +58,15 @@ public:
     QVariant value(int row, int column) const;
     QString text(const QString& column) const;
     double number(const QString& column) const;
+    double number(int row, int column) const;
     int integer(const QString& column) const;
     bool flag(const QString& column) const;
     QDate date(const QString& column) const;
+
+    // The total of a column over all rows (as QVariant::toDouble reads each value). The columns named
+    // here are totalled as the rows are read; others on first use; both are kept until a row changes.
+    void setSummedColumns(const QStringList& columns) { m_summed = columns; }
+    double sum(const QString& column) const;
 
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
@@ -78,6 +88,15 @@ signals:
     void stateChanged(Dataset::State state);
 
 private:
+    // A row as read (an index into the cells) or, once edited or added, as values of its own.
+    struct Row {
+        int stored = -1;
+        std::shared_ptr<QVector<QVariant>> values;
+    };
+    QVector<QVariant> rowValues(int row) const;
+    QVector<QVariant>& writableRow(int row);
+    void rowsChanged() { m_sums.clear(); }
+    bool readRows(QStringList* columns);
     void setState(State state);
     bool refreshRow(int row);
     bool postInsert(const QStringList& writable);
@@ -91,7 +110,10 @@ private:
     QString m_lastError;
     QStringList m_columns;
     QHash<QString, int> m_index;
-    QVector<QVector<QVariant>> m_rows;
+    CellTable m_cells;
+    QVector<Row> m_rows;
+    QStringList m_summed;
+    mutable QHash<int, double> m_sums;
     QStringList m_secretColumns;
     int m_current = -1;
     State m_state = State::Inactive;

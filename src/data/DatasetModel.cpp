@@ -9,6 +9,12 @@
 DatasetModel::DatasetModel(Dataset& dataset, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_dataset(dataset), m_columns(std::move(columns))
 {
+    QStringList summed;
+    for (const GridColumn& column : std::as_const(m_columns)) {
+        if (column.footer == GridColumn::Footer::Sum)
+            summed << column.field;
+    }
+    m_dataset.setSummedColumns(summed);
     connect(&m_dataset, &Dataset::opened, this, [this] {
         beginResetModel();
         endResetModel();
@@ -122,9 +128,7 @@ QString DatasetModel::footerText(int column) const
     case GridColumn::Footer::Count:
         return shown.footerCaption + QString::number(m_dataset.rowCount());
     case GridColumn::Footer::Sum: {
-        double sum = 0;
-        for (int row = 0; row < m_dataset.rowCount(); ++row)
-            sum += m_dataset.value(row, shown.field).toDouble();
+        const double sum = m_dataset.sum(shown.field);
         const auto sumFormat = shown.format == GridColumn::Format::Text ? GridColumn::Format::Number : shown.format;
         return shown.footerCaption + format(sum, sumFormat);
     }

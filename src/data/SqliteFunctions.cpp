@@ -94,19 +94,17 @@ void monthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 } // namespace
 
-namespace {
-sqlite3* handleOf(const QSqlDatabase& db)
+sqlite3* sqliteHandle(const QSqlDatabase& db)
 {
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(handle.data());
 }
-} // namespace
 
 QString runSqliteCommand(const QSqlDatabase& db, const char* sql)
 {
-    sqlite3* sqlite = handleOf(db);
+    sqlite3* sqlite = sqliteHandle(db);
     if (!sqlite)
         return QStringLiteral("no SQLite connection");
     if (sqlite3_exec(sqlite, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
@@ -116,9 +114,12 @@ QString runSqliteCommand(const QSqlDatabase& db, const char* sql)
 
 bool registerSqliteFunctions(const QSqlDatabase& db)
 {
-    auto* sqlite = handleOf(db);
-    if (!sqlite)
-        return false;
+    auto* sqlite = sqliteHandle(db);
+    return sqlite && registerSqliteFunctions(sqlite);
+}
+
+bool registerSqliteFunctions(sqlite3* sqlite)
+{
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     return sqlite3_create_function_v2(sqlite, "monthkey", 1, flags, nullptr, monthKey, nullptr, nullptr, nullptr) ==
                SQLITE_OK &&

@@ -1,6 +1,8 @@
 #include "TestDatabase.h"
 #include "data/Dataset.h"
 
+#include <QSqlQuery>
+
 class DatasetTest : public DatabaseTest {
 protected:
     void SetUp() override
@@ -103,5 +105,57 @@ TEST_F(DatasetTest, FailingStatementLeavesTheDatasetClosed)
     EXPECT_FALSE(units.open(QStringLiteral("select * from nosuchtable")));
     EXPECT_FALSE(units.isActive());
     EXPECT_EQ(units.rowCount(), 0);
+    EXPECT_FALSE(units.lastError().isEmpty());
+}
+
+// Rows read as typed cells give the values and types Qt's SQLite driver gives.
+TEST_F(DatasetTest, CellsReadAsTheDriverReadsThem)
+{
+    SqlStatement statement(QStringLiteral(
+        "select id, code, expand5, expand4, 2.5 * id as half, null as empty, x'00ff41' as bytes, '鹿鸣庐' as name, "
+        ":day as day, :flag as flag, :text as text from baseinfo where flag = :kind order by id"));
+    statement.bind(QStringLiteral("day"), QDate(2026, 12, 12)).bind(QStringLiteral("flag"), true);
+    statement.bind(QStringLiteral("text"), QStringLiteral("50%_")).bind(QStringLiteral("kind"), 4);
+    Dataset cells(db);
+    ASSERT_TRUE(cells.open(statement)) << cells.lastError().toStdString();
+    QSqlQuery query;
+    ASSERT_TRUE(db.run(query, statement));
+    for (int row = 0; query.next(); ++row) {
+        for (int col = 0; col < cells.columns().size(); ++col) {
+            const QVariant expected = query.value(col);
+            const QVariant actual = cells.value(row, col);
+            const std::string where = cells.columns()[col].toStdString() + " in row " + std::to_string(row);
+            EXPECT_EQ(actual.isNull(), expected.isNull()) << where;
+            if (!expected.isNull()) {
+                EXPECT_EQ(actual.typeId(), expected.typeId()) << where;
+                EXPECT_EQ(actual, expected) << where;
+            }
+        }
+    }
+    EXPECT_EQ(cells.rowCount(), 2);
+}
+
+TEST_F(DatasetTest, SumsFollowEditsAndReadTextAsNumbers)
+{
+    units.setSummedColumns({QStringLiteral("expand4")});
+    ASSERT_TRUE(units.open());
+    EXPECT_DOUBLE_EQ(units.sum(QStringLiteral("expand4")), 2000.0);
+    EXPECT_DOUBLE_EQ(units.sum(QStringLiteral("expand5")), 2100.0);
+    ASSERT_TRUE(units.edit());
+    units.setField(QStringLiteral("expand4"), QStringLiteral("500.5"));
+    EXPECT_DOUBLE_EQ(units.sum(QStringLiteral("expand4")), 500.5);
+    units.cancel();
+    EXPECT_DOUBLE_EQ(units.sum(QStringLiteral("expand4")), 2000.0);
+    ASSERT_TRUE(units.append());
+    units.setField(QStringLiteral("expand5"), 100);
+    EXPECT_DOUBLE_EQ(units.sum(QStringLiteral("expand5")), 2200.0);
+    units.cancel();
+    EXPECT_DOUBLE_EQ(units.sum(QStringLiteral("expand5")), 2100.0);
+}
+
+TEST_F(DatasetTest, AParameterWithoutAValueIsRefused)
+{
+    EXPECT_FALSE(units.open(QStringLiteral("select * from baseinfo where flag = :kind")));
+    EXPECT_FALSE(units.isActive());
     EXPECT_FALSE(units.lastError().isEmpty());
 }

@@ -23,7 +23,6 @@ public:
     Dataset& units() const { return *m_units; }
     QComboBox* cycleBox() const { return m_cycle; }
     QPushButton* button(const QString& caption) const;
-    FieldBinder* binder() const { return m_binder; }
 
 private:
     void setEditing(bool editing);
