@@ -1,7 +1,6 @@
 #include "reports/HomePageAlerts.h"
 
 #include "data/Database.h"
-#include "data/PreparedStatement.h"
 #include "framework/Clock.h"
 #include "framework/DateText.h"
 #include "premises/UnitRegister.h"
@@ -9,28 +8,9 @@
 #include "tenancy/RentTerms.h"
 #include "tenancy/TenancyQueries.h"
 
-#include <QHash>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 int monthKey(const QDate& day) { return day.year() * 100 + day.month(); }
-
-const QStringList ReadingColumns{QStringLiteral("rs"),   QStringLiteral("ls"),   QStringLiteral("df"),
-                                 QStringLiteral("mq"),   QStringLiteral("rsyl"), QStringLiteral("lsyl"),
-                                 QStringLiteral("ydl"),  QStringLiteral("mqyl")};
-
-// The let units whose rent runs out this month and that have no reading for it yet.
-SqlStatement dueTenancies(const QDate& today)
-{
-    SqlStatement statement(QStringLiteral(
-        "select a.fw_id, a.kh_id, a.glc, a.fw_code, a.zkhname, a.fwzj, a.jfdate, a.startdate, a.jzlx, a.kdrq, "
-        "a.enddate, b.zjyxq, a.rs, a.ls, a.df, a.mq from client_into a, baseinfo b where a.fw_id = b.id and "
-        "monthkey(b.zjyxq) = :month and b.flag = 4 and a.fw_id not in (select fw_id from cb where thismonth = "
-        ":month) and a.istrue = true and b.expand10 = true"));
-    statement.bind(QStringLiteral("month"), monthKey(today));
-    return statement;
-}
 } // namespace
 
 int HomePageAlerts::count(const SqlStatement& statement) { return m_db.scalar(statement).toInt(); }
@@ -75,89 +55,47 @@ bool HomePageAlerts::buildReadingReminders()
     return m_db.execute(QStringLiteral("delete from wcb1")) && m_db.execute(notDue) && transaction.commit();
 }
 
+SqlStatement HomePageAlerts::fillDueTable(const QDate& today, bool withReadings, bool everyMonth)
+{
+    // The month each cycle's last reading belongs to, chosen per row by its cycle.
+    QString previousMonth = QStringLiteral("case d.jzlx");
+    for (const QString& cycle : RentTerms::cycles()) {
+        previousMonth += QStringLiteral(" when '%1' then %2").arg(cycle).arg(previousReadingMonth(today, cycle, everyMonth));
+    }
+    previousMonth += QStringLiteral(" else %1 end").arg(previousReadingMonth(today, QString(), everyMonth));
+
+    const QString due = QStringLiteral(
+        "select a.fw_id, a.kh_id, a.glc, a.fw_code, a.zkhname, a.fwzj, a.startdate, a.jzlx, a.kdrq, a.enddate, "
+        "b.zjyxq, a.rs, a.ls, a.df, a.mq, case when coalesce(a.jfdate, 0) = 0 or a.jfdate > :last then :last else "
+        "a.jfdate end as day from client_into a, baseinfo b where a.fw_id = b.id and monthkey(b.zjyxq) = :month and "
+        "b.flag = 4 and a.fw_id not in (select fw_id from cb where thismonth = :month) and a.istrue = true and "
+        "b.expand10 = true");
+    const QString daysLeft = QStringLiteral("case when d.day < 1 then 1 else d.day end - :today");
+    SqlStatement statement(
+        withReadings
+            ? QStringLiteral(
+                  "insert into wcb (fw_id, kh_id, glc, fw_code, zkhname, fwzj, jfdate, startdate, jzlx, kdrq, enddate, "
+                  "zjyxq, ts, rs, ls, df, mq, rsyl, lsyl, ydl, mqyl) select d.fw_id, d.kh_id, d.glc, d.fw_code, "
+                  "d.zkhname, d.fwzj, d.day, d.startdate, d.jzlx, d.kdrq, d.enddate, d.zjyxq, %1, case when r.id is "
+                  "null then d.rs else r.rs end, case when r.id is null then d.ls else r.ls end, case when r.id is null "
+                  "then d.df else r.df end, case when r.id is null then d.mq else r.mq end, case when r.id is null then "
+                  "0.0 else r.rsyl end, case when r.id is null then 0.0 else r.lsyl end, case when r.id is null then "
+                  "0.0 else r.ydl end, case when r.id is null then 0.0 else r.mqyl end from (%2) d left join cb r on "
+                  "r.id = (select max(c.id) from cb c where c.fw_id = d.fw_id and c.thismonth = %3 and c.istrue = "
+                  "true)")
+                  .arg(daysLeft, due, previousMonth)
+            : QStringLiteral("insert into wcb (fw_id, kh_id, jfdate, ts) select d.fw_id, d.kh_id, d.day, %1 from (%2) d")
+                  .arg(daysLeft, due));
+    statement.bind(QStringLiteral("last"), today.daysInMonth()).bind(QStringLiteral("month"), monthKey(today));
+    return statement.bind(QStringLiteral("today"), today.day());
+}
+
 bool HomePageAlerts::rebuildDueTable(const QDate& today, bool withReadings)
 {
+    const bool everyMonth = m_settings.value(QStringLiteral("iscb")) == QLatin1String("1");
     Transaction transaction(m_db);
-    if (!m_db.execute(QStringLiteral("delete from wcb")))
-        return false;
-    QSqlQuery due;
-    if (!m_db.run(due, dueTenancies(today)))
-        return false;
-
-    struct Row {
-        QVariantMap values;
-        QString cycle;
-    };
-    QList<Row> rows;
-    const int last = today.daysInMonth();
-    while (due.next()) {
-        Row row;
-        const QSqlRecord record = due.record();
-        for (int i = 0; i < record.count(); ++i)
-            row.values.insert(record.fieldName(i), due.value(i));
-        const int payDay = row.values.value(QStringLiteral("jfdate")).toInt();
-        const int day = payDay == 0 || payDay > last ? last : payDay;
-        row.values.insert(QStringLiteral("jfdate"), day);
-        row.values.insert(QStringLiteral("ts"), today.daysTo(QDate(today.year(), today.month(), std::max(day, 1))));
-        for (const QString& usage : {QStringLiteral("rsyl"), QStringLiteral("lsyl"), QStringLiteral("ydl"),
-                                     QStringLiteral("mqyl")})
-            row.values.insert(usage, 0.0);
-        row.cycle = row.values.value(QStringLiteral("jzlx")).toString();
-        rows.append(std::move(row));
-    }
-
-    if (withReadings) {
-        // The last reading of each unit, looked up once per previous month that occurs.
-        const bool everyMonth = m_settings.value(QStringLiteral("iscb")) == QLatin1String("1");
-        QHash<int, QHash<int, QVariantMap>> readingsByMonth;
-        for (Row& row : rows) {
-            const int previous = previousReadingMonth(today, row.cycle, everyMonth);
-            if (!readingsByMonth.contains(previous)) {
-                QHash<int, QVariantMap>& byUnit = readingsByMonth[previous];
-                QSqlQuery readings;
-                SqlStatement statement(QStringLiteral("select fw_id, %1 from cb where istrue = true and thismonth = "
-                                                      ":month order by fw_id, id desc")
-                                           .arg(ReadingColumns.join(QStringLiteral(", "))));
-                if (!m_db.run(readings, statement.bind(QStringLiteral("month"), previous)))
-                    return false;
-                while (readings.next()) {
-                    const int unit = readings.value(0).toInt();
-                    if (byUnit.contains(unit))
-                        continue;
-                    QVariantMap values;
-                    for (int i = 0; i < ReadingColumns.size(); ++i)
-                        values.insert(ReadingColumns[i], readings.value(i + 1));
-                    byUnit.insert(unit, values);
-                }
-            }
-            const auto found = readingsByMonth[previous].constFind(row.values.value(QStringLiteral("fw_id")).toInt());
-            if (found == readingsByMonth[previous].constEnd())
-                continue; // the check-in readings already stand in the row
-            for (auto it = found->cbegin(); it != found->cend(); ++it)
-                row.values.insert(it.key(), it.value());
-        }
-    }
-
-    const QStringList columns = withReadings
-                                    ? QStringList{QStringLiteral("fw_id"), QStringLiteral("kh_id"), QStringLiteral("glc"),
-                                                  QStringLiteral("fw_code"), QStringLiteral("zkhname"),
-                                                  QStringLiteral("fwzj"), QStringLiteral("jfdate"),
-                                                  QStringLiteral("startdate"), QStringLiteral("jzlx"),
-                                                  QStringLiteral("kdrq"), QStringLiteral("enddate"),
-                                                  QStringLiteral("zjyxq"), QStringLiteral("ts")} +
-                                          ReadingColumns
-                                    : QStringList{QStringLiteral("fw_id"), QStringLiteral("kh_id"),
-                                                  QStringLiteral("jfdate"), QStringLiteral("ts")};
-    PreparedStatement insert(m_db, QStringLiteral("insert into wcb (%1) values (:%2)")
-                                       .arg(columns.join(QStringLiteral(", ")), columns.join(QStringLiteral(", :"))));
-    for (const Row& row : std::as_const(rows)) {
-        QVariantMap params;
-        for (const QString& column : columns)
-            params.insert(column, row.values.value(column));
-        if (!insert.exec(params))
-            return false;
-    }
-    return transaction.commit();
+    return m_db.execute(QStringLiteral("delete from wcb")) &&
+           m_db.execute(fillDueTable(today, withReadings, everyMonth)) && transaction.commit();
 }
 
 SqlStatement HomePageAlerts::notices() { return QStringLiteral("select * from baseinfo where flag = 69 order by expand15 desc"); }

@@ -30,6 +30,11 @@ public:
     // every unit is read monthly, otherwise one cycle back.
     static int previousReadingMonth(const QDate& today, const QString& cycle, bool everyMonth);
 
+    // Fills wcb with the let units whose rent runs out this month and that have no reading for it yet:
+    // pay day (the month's last day for 0 or past it), days left and, with readings, the last
+    // reading of the month one cycle back (one month when every unit is read monthly).
+    static SqlStatement fillDueTable(const QDate& today, bool withReadings, bool everyMonth);
+
     static SqlStatement notices();
     static SqlStatement vacantUnits();
     static SqlStatement arrears();

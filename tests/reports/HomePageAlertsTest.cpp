@@ -5,6 +5,8 @@
 #include "reports/HomePageAlerts.h"
 #include "runtime/Settings.h"
 
+#include <QSqlQuery>
+
 class HomePageAlertsTest : public DatabaseTest {
 protected:
     void SetUp() override
@@ -157,4 +159,104 @@ TEST_F(HomePageAlertsTest, RentIncreasesOfThisAndNextMonthAndCheckInsOfThisMonth
     EXPECT_EQ(alerts.computeCounters().rentIncreases, 1);
     EXPECT_EQ(listed(HomePageAlerts::rentIncreases(), "fw_code"), QStringList{QStringLiteral("soon")});
     EXPECT_EQ(listed(HomePageAlerts::checkInsOfMonth(), "fw_code"), QStringList{QStringLiteral("soon")});
+}
+
+namespace {
+// The reading-reminder rows worked out tenancy by tenancy, one query at a time: the reference the
+// set-based table is compared with.
+QStringList expectedDueRows(Database& db, const QDate& today, bool everyMonth)
+{
+    const int month = today.year() * 100 + today.month();
+    QSqlQuery tenancies;
+    EXPECT_TRUE(db.run(tenancies, QStringLiteral(
+        "select a.fw_id, a.kh_id, a.glc, a.fw_code, a.zkhname, a.fwzj, a.jfdate, a.startdate, a.jzlx, a.kdrq, "
+        "a.enddate, b.zjyxq, a.rs, a.ls, a.df, a.mq from client_into a, baseinfo b where a.fw_id = b.id and "
+        "b.flag = 4 and a.istrue = true and b.expand10 = true order by a.fw_id")));
+    QStringList rows;
+    while (tenancies.next()) {
+        const QDate paidUntil = QDate::fromString(tenancies.value(11).toString().left(10), Qt::ISODate);
+        SqlStatement readThisMonth(QStringLiteral("select count(*) from cb where fw_id = :unit and thismonth = :month"));
+        readThisMonth.bind(QStringLiteral("unit"), tenancies.value(0)).bind(QStringLiteral("month"), month);
+        if (paidUntil.year() * 100 + paidUntil.month() != month || db.scalar(readThisMonth).toInt() > 0)
+            continue;
+        const int payDay = tenancies.value(6).toInt();
+        const int day = payDay == 0 || payDay > today.daysInMonth() ? today.daysInMonth() : payDay;
+        QStringList values;
+        for (int i : {0, 1, 2, 3, 4, 5})
+            values << tenancies.value(i).toString();
+        values << QString::number(day);
+        for (int i : {7, 8, 9, 10, 11})
+            values << tenancies.value(i).toString();
+        values << QString::number(std::max(day, 1) - today.day());
+        QVector<double> readings{tenancies.value(12).toDouble(), tenancies.value(13).toDouble(),
+                                 tenancies.value(14).toDouble(), tenancies.value(15).toDouble(), 0, 0, 0, 0};
+        SqlStatement last(QStringLiteral("select rs, ls, df, mq, rsyl, lsyl, ydl, mqyl from cb where istrue = true and "
+                                         "fw_id = :unit and thismonth = :month order by id desc"));
+        last.bind(QStringLiteral("unit"), tenancies.value(0));
+        last.bind(QStringLiteral("month"),
+                  HomePageAlerts::previousReadingMonth(today, tenancies.value(8).toString(), everyMonth));
+        QSqlQuery reading;
+        EXPECT_TRUE(db.run(reading, last));
+        if (reading.next()) {
+            for (int i = 0; i < 8; ++i)
+                readings[i] = reading.value(i).toDouble();
+        }
+        for (double value : readings)
+            values << QString::number(value);
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QStringList dueTableRows(Database& db)
+{
+    QSqlQuery query;
+    EXPECT_TRUE(db.run(query, QStringLiteral(
+        "select fw_id, kh_id, glc, fw_code, zkhname, fwzj, jfdate, startdate, jzlx, kdrq, enddate, zjyxq, ts, rs, ls, "
+        "df, mq, rsyl, lsyl, ydl, mqyl from wcb order by fw_id")));
+    QStringList rows;
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < 13; ++i)
+            values << query.value(i).toString();
+        for (int i = 13; i < 21; ++i)
+            values << QString::number(query.value(i).toDouble());
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+} // namespace
+
+TEST_F(HomePageAlertsTest, TheReminderTableHoldsWhatTheRulesGiveOnAVariedEstate)
+{
+    for (const QDate& day : {QDate(2027, 2, 3), QDate(2026, 12, 28)}) {
+        Clock::setFixed(day);
+        ASSERT_TRUE(db.execute(QStringLiteral("delete from cb")) && db.execute(QStringLiteral("delete from client_into")) &&
+                    db.execute(QStringLiteral("delete from baseinfo where flag in (2, 4)")));
+        build.letManyUnits(240, day);
+        // Readings of the month a cycle or a month back, some twice (the later counts), some cancelled,
+        // some of this month.
+        QSqlQuery units;
+        ASSERT_TRUE(db.run(units, QStringLiteral("select fw_id, jzlx from client_into where istrue = true order by fw_id")));
+        for (int i = 0; units.next(); ++i) {
+            const int unit = units.value(0).toInt();
+            const int month = HomePageAlerts::previousReadingMonth(day, units.value(1).toString(), i % 2 == 1);
+            build.reading(unit, month, {100.0 + i, 200, 300, 40, 1, 2, 3, 4});
+            if (i % 3 == 0)
+                build.reading(unit, month, {500.0 + i, 600, 700, 80, 5, 6, 7, 8});
+            if (i % 5 == 0)
+                ASSERT_TRUE(db.execute(QStringLiteral("update cb set istrue = false where id = (select max(id) from cb)")));
+            if (i % 29 == 0)
+                build.reading(unit, day.year() * 100 + day.month(), {1, 1, 1, 1, 0, 0, 0, 0});
+        }
+        ASSERT_TRUE(db.execute(QStringLiteral("update client_into set jfdate = 31 where fw_id % 13 = 0")));
+        ASSERT_TRUE(db.execute(QStringLiteral("update client_into set jzlx = '按周' where fw_id % 17 = 0")));
+        for (const char* everyMonth : {"0", "1"}) {
+            settings.set(QStringLiteral("iscb"), QString::fromLatin1(everyMonth));
+            ASSERT_TRUE(alerts.buildReadingReminders());
+            const QStringList expected = expectedDueRows(db, day, everyMonth[0] == '1');
+            EXPECT_GT(expected.size(), 5);
+            EXPECT_EQ(dueTableRows(db), expected) << day.toString(Qt::ISODate).toStdString() << " iscb=" << everyMonth;
+        }
+    }
 }
