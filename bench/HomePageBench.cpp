@@ -1,4 +1,5 @@
 #include "EstateBuilder.h"
+#include "RawSqlite.h"
 #include "data/Database.h"
 #include "data/Migrations.h"
 #include "framework/Clock.h"
@@ -30,8 +31,20 @@ void BM_HomePageCounters(benchmark::State& state)
 {
     Estate estate(static_cast<int>(state.range(0)));
     HomePageAlerts alerts(estate.db, estate.settings);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(alerts.computeCounters().readingsDue);
+    RawSqlite raw(estate.dir.filePath(QStringLiteral("fw.db")));
+    const HomePageAlerts::CounterQueries queries = HomePageAlerts::counterQueries(Clock::today());
+    CompareWithRaw(
+        state, [&] { benchmark::DoNotOptimize(alerts.computeCounters().readingsDue); },
+        [&] {
+            for (const SqlStatement* count : {&queries.arrears, &queries.contractsEnding})
+                benchmark::DoNotOptimize(raw.count(*count));
+            raw.execute("begin immediate");
+            raw.execute("delete from wcb");
+            raw.execute(HomePageAlerts::fillDueTable(Clock::today(), false, false));
+            raw.execute("commit");
+            for (const SqlStatement* count : {&queries.readingsDue, &queries.vacantUnits, &queries.rentIncreases})
+                benchmark::DoNotOptimize(raw.count(*count));
+        });
 }
 BENCHMARK(BM_HomePageCounters)->Arg(5000)->Unit(benchmark::kMillisecond);
 
@@ -39,8 +52,17 @@ void BM_ReadingReminderPage(benchmark::State& state)
 {
     Estate estate(static_cast<int>(state.range(0)));
     HomePageAlerts alerts(estate.db, estate.settings);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(alerts.buildReadingReminders());
+    RawSqlite raw(estate.dir.filePath(QStringLiteral("fw.db")));
+    CompareWithRaw(
+        state, [&] { benchmark::DoNotOptimize(alerts.buildReadingReminders()); },
+        [&] {
+            raw.execute("begin immediate");
+            raw.execute("delete from wcb");
+            raw.execute(HomePageAlerts::fillDueTable(Clock::today(), true, false));
+            raw.execute("delete from wcb1");
+            raw.execute(HomePageAlerts::fillNotDueTable(Clock::today()));
+            raw.execute("commit");
+        });
 }
 BENCHMARK(BM_ReadingReminderPage)->Arg(5000)->Unit(benchmark::kMillisecond);
 } // namespace

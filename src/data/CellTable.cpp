@@ -1,61 +1,120 @@
 #include "data/CellTable.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr int OffsetBits = 40;
+constexpr std::uint64_t OffsetMask = (std::uint64_t{1} << OffsetBits) - 1;
+} // namespace
+
 void CellTable::reset(int width)
 {
     m_width = width;
-    m_cells.clear();
-    m_text.clear();
+    m_rows = 0;
+    m_blocks.clear();
+    m_chunks.clear();
+    m_chunkUsed = 0;
+    m_chunkCapacity = 0;
+}
+
+std::uint64_t CellTable::store(const void* bytes, std::uint32_t size)
+{
+    const std::size_t needed = sizeof(std::uint32_t) + size;
+    if (m_chunkUsed + needed > m_chunkCapacity) {
+        // Chunks grow from a page to a megabyte, so that a small result holds little; a text larger
+        // than that gets a chunk of its own size.
+        m_chunkCapacity = std::max(needed, std::clamp(m_chunkCapacity * 2, FirstChunkSize, ChunkSize));
+        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(m_chunkCapacity));
+        m_chunkUsed = 0;
+    }
+    char* at = m_chunks.back().get() + m_chunkUsed;
+    std::memcpy(at, &size, sizeof size);
+    std::memcpy(at + sizeof size, bytes, size);
+    const std::uint64_t place = (static_cast<std::uint64_t>(m_chunks.size() - 1) << OffsetBits) | m_chunkUsed;
+    m_chunkUsed += needed;
+    return place;
+}
+
+CellTable::Bytes CellTable::bytesAt(std::uint64_t place) const
+{
+    const char* at = m_chunks[place >> OffsetBits].get() + (place & OffsetMask);
+    std::uint32_t size = 0;
+    std::memcpy(&size, at, sizeof size);
+    return {at + sizeof size, size};
 }
 
 void CellTable::appendRow(sqlite3_stmt* statement)
 {
-    for (int i = 0; i < m_width; ++i) {
-        Cell cell{};
-        switch (sqlite3_column_type(statement, i)) {
-        case SQLITE_INTEGER:
-            cell.type = Type::Integer;
-            cell.integer = sqlite3_column_int64(statement, i);
-            break;
-        case SQLITE_FLOAT:
-            cell.type = Type::Real;
-            cell.real = sqlite3_column_double(statement, i);
-            break;
-        case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            const bool text = sqlite3_column_type(statement, i) == SQLITE_TEXT;
-            const void* bytes = text ? static_cast<const void*>(sqlite3_column_text(statement, i))
-                                     : sqlite3_column_blob(statement, i);
-            cell.type = text ? Type::Text : Type::Blob;
-            cell.size = static_cast<std::uint32_t>(sqlite3_column_bytes(statement, i));
-            cell.offset = m_text.size();
-            if (cell.size > 0)
-                m_text.append(static_cast<const char*>(bytes), cell.size);
-            break;
-        }
-        default:
-            cell.type = Type::Null;
-            break;
-        }
-        m_cells.push_back(cell);
+    if (m_rows % RowsPerBlock == 0) {
+        const std::size_t cells = static_cast<std::size_t>(RowsPerBlock) * m_width;
+        m_blocks.push_back(
+            {std::make_unique_for_overwrite<std::uint64_t[]>(cells), std::make_unique_for_overwrite<Type[]>(cells)});
     }
+    Block& block = m_blocks.back();
+    for (int i = 0; i < m_width; ++i) {
+        const std::size_t at = slot(m_rows, i);
+        std::uint64_t value = 0;
+        Type type = Type::Null;
+        switch (sqlite3_column_type(statement, i)) {
+        case SQLITE_INTEGER: {
+            type = Type::Integer;
+            const std::int64_t integer = sqlite3_column_int64(statement, i);
+            std::memcpy(&value, &integer, sizeof value);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            type = Type::Real;
+            const double real = sqlite3_column_double(statement, i);
+            std::memcpy(&value, &real, sizeof value);
+            break;
+        }
+        case SQLITE_TEXT:
+            type = Type::Text;
+            value = store(sqlite3_column_text(statement, i), static_cast<std::uint32_t>(sqlite3_column_bytes(statement, i)));
+            break;
+        case SQLITE_BLOB:
+            type = Type::Blob;
+            value = store(sqlite3_column_blob(statement, i), static_cast<std::uint32_t>(sqlite3_column_bytes(statement, i)));
+            break;
+        default:
+            break;
+        }
+        block.values[at] = value;
+        block.types[at] = type;
+    }
+    ++m_rows;
 }
 
 QVariant CellTable::value(int row, int column) const
 {
-    const Cell& c = cell(row, column);
-    switch (c.type) {
-    case Type::Integer:
-        return QVariant(static_cast<qlonglong>(c.integer));
-    case Type::Real:
-        return QVariant(c.real);
-    case Type::Text:
-        return QVariant(QString::fromUtf8(m_text.data() + c.offset, c.size));
-    case Type::Blob:
-        return QVariant(QByteArray(m_text.data() + c.offset, c.size));
+    const Block& block = m_blocks[row / RowsPerBlock];
+    const std::size_t at = slot(row, column);
+    const std::uint64_t raw = block.values[at];
+    switch (block.types[at]) {
+    case Type::Integer: {
+        std::int64_t integer = 0;
+        std::memcpy(&integer, &raw, sizeof raw);
+        return QVariant(static_cast<qlonglong>(integer));
+    }
+    case Type::Real: {
+        double real = 0;
+        std::memcpy(&real, &raw, sizeof raw);
+        return QVariant(real);
+    }
+    case Type::Text: {
+        const Bytes text = bytesAt(raw);
+        return QVariant(QString::fromUtf8(text.data, text.size));
+    }
+    case Type::Blob: {
+        const Bytes blob = bytesAt(raw);
+        return QVariant(QByteArray(blob.data, blob.size));
+    }
     case Type::Null:
         break;
     }
@@ -64,14 +123,24 @@ QVariant CellTable::value(int row, int column) const
 
 double CellTable::number(int row, int column) const
 {
-    const Cell& c = cell(row, column);
-    switch (c.type) {
-    case Type::Integer:
-        return static_cast<double>(c.integer);
-    case Type::Real:
-        return c.real;
-    case Type::Text:
-        return QString::fromUtf8(m_text.data() + c.offset, c.size).toDouble();
+    const Block& block = m_blocks[row / RowsPerBlock];
+    const std::size_t at = slot(row, column);
+    const std::uint64_t raw = block.values[at];
+    switch (block.types[at]) {
+    case Type::Integer: {
+        std::int64_t integer = 0;
+        std::memcpy(&integer, &raw, sizeof raw);
+        return static_cast<double>(integer);
+    }
+    case Type::Real: {
+        double real = 0;
+        std::memcpy(&real, &raw, sizeof raw);
+        return real;
+    }
+    case Type::Text: {
+        const Bytes text = bytesAt(raw);
+        return QString::fromUtf8(text.data, text.size).toDouble();
+    }
     case Type::Blob:
     case Type::Null:
         break;

@@ -28,9 +28,15 @@ bool createSchema(Database& db)
     return insertDeliveredRows(db);
 }
 
+// The unit register lists units in their display order without sorting them.
+bool indexUnitOrder(Database& db)
+{
+    return db.execute(QStringLiteral("create index if not exists ix_baseinfo_flag_order on baseinfo (flag, bm_id, id)"));
+}
+
 const std::vector<Step>& steps()
 {
-    static const std::vector<Step> all{createSchema};
+    static const std::vector<Step> all{createSchema, indexUnitOrder};
     return all;
 }
 

@@ -15,20 +15,32 @@ int monthKey(const QDate& day) { return day.year() * 100 + day.month(); }
 
 int HomePageAlerts::count(const SqlStatement& statement) { return m_db.scalar(statement).toInt(); }
 
+HomePageAlerts::CounterQueries HomePageAlerts::counterQueries(const QDate& today)
+{
+    CounterQueries queries;
+    queries.arrears = QStringLiteral("select count(*) from baseinfo where flag = 4 and expand10 = true and "
+                                     "days_between(zjyxq, :today) > 0");
+    queries.arrears.bind(QStringLiteral("today"), today);
+    queries.contractsEnding = QStringLiteral("select count(*) from client_into where istrue = true and "
+                                             "months_between(:today, enddate) <= 2");
+    queries.contractsEnding.bind(QStringLiteral("today"), today);
+    queries.readingsDue = QStringLiteral("select count(*) from wcb where ts >= 0 and ts <= 5");
+    queries.vacantUnits = QStringLiteral("select count(*) from baseinfo where flag = 4 and expand10 = false");
+    queries.rentIncreases = rentIncreases().around(QStringLiteral("select count(*) from ("), QStringLiteral(") q"));
+    return queries;
+}
+
 AlertCounters HomePageAlerts::computeCounters()
 {
     const QDate today = Clock::today();
+    const CounterQueries queries = counterQueries(today);
     AlertCounters counters;
-    SqlStatement arrearsCount(QStringLiteral("select count(*) from baseinfo where flag = 4 and expand10 = true and "
-                                             "days_between(zjyxq, :today) > 0"));
-    counters.arrears = count(arrearsCount.bind(QStringLiteral("today"), today));
-    SqlStatement ending(QStringLiteral("select count(*) from client_into where istrue = true and "
-                                       "months_between(:today, enddate) <= 2"));
-    counters.contractsEnding = count(ending.bind(QStringLiteral("today"), today));
+    counters.arrears = count(queries.arrears);
+    counters.contractsEnding = count(queries.contractsEnding);
     rebuildDueTable(today, false);
-    counters.readingsDue = count(QStringLiteral("select count(*) from wcb where ts >= 0 and ts <= 5"));
-    counters.vacantUnits = count(QStringLiteral("select count(*) from baseinfo where flag = 4 and expand10 = false"));
-    counters.rentIncreases = count(rentIncreases().around(QStringLiteral("select count(*) from ("), QStringLiteral(") q")));
+    counters.readingsDue = count(queries.readingsDue);
+    counters.vacantUnits = count(queries.vacantUnits);
+    counters.rentIncreases = count(queries.rentIncreases);
     return counters;
 }
 
@@ -45,14 +57,19 @@ bool HomePageAlerts::buildReadingReminders()
     Transaction transaction(m_db);
     if (!rebuildDueTable(today, true))
         return false;
-    SqlStatement notDue(QStringLiteral(
+    return m_db.execute(QStringLiteral("delete from wcb1")) && m_db.execute(fillNotDueTable(today)) &&
+           transaction.commit();
+}
+
+SqlStatement HomePageAlerts::fillNotDueTable(const QDate& today)
+{
+    SqlStatement statement(QStringLiteral(
         "insert into wcb1 (glc, fw_code, zkhname, fwzj, jfdate, startdate, jzlx, kdrq, enddate, zjyxq) select a.glc, "
         "a.fw_code, a.zkhname, a.fwzj, case when a.jfdate = 0 then :last else a.jfdate end, a.startdate, a.jzlx, "
         "a.kdrq, a.enddate, b.zjyxq from client_into a, baseinfo b where a.fw_id = b.id and b.flag = 4 and a.fw_id "
         "not in (select fw_id from wcb) and a.istrue = true and b.expand10 = true and a.fw_id not in (select fw_id "
         "from cb where thismonth = :month)"));
-    notDue.bind(QStringLiteral("last"), today.daysInMonth()).bind(QStringLiteral("month"), monthKey(today));
-    return m_db.execute(QStringLiteral("delete from wcb1")) && m_db.execute(notDue) && transaction.commit();
+    return statement.bind(QStringLiteral("last"), today.daysInMonth()).bind(QStringLiteral("month"), monthKey(today));
 }
 
 SqlStatement HomePageAlerts::fillDueTable(const QDate& today, bool withReadings, bool everyMonth)

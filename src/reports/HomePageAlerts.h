@@ -30,10 +30,18 @@ public:
     // every unit is read monthly, otherwise one cycle back.
     static int previousReadingMonth(const QDate& today, const QString& cycle, bool everyMonth);
 
+    // The counters' statements; readingsDue counts the due table, filled first without readings.
+    struct CounterQueries {
+        SqlStatement arrears, contractsEnding, readingsDue, vacantUnits, rentIncreases;
+    };
+    static CounterQueries counterQueries(const QDate& today);
     // Fills wcb with the let units whose rent runs out this month and that have no reading for it yet:
     // pay day (the month's last day for 0 or past it), days left and, with readings, the last
     // reading of the month one cycle back (one month when every unit is read monthly).
     static SqlStatement fillDueTable(const QDate& today, bool withReadings, bool everyMonth);
+
+    // Fills wcb1 with the let units neither due (in wcb) nor read this month.
+    static SqlStatement fillNotDueTable(const QDate& today);
 
     static SqlStatement notices();
     static SqlStatement vacantUnits();

@@ -25,7 +25,10 @@ TDM::TDM(const QString& appDir)
     addDataset(QStringLiteral("cdsPublic"), 1, {});
     addDataset(QStringLiteral("cdsPublic1"), 1, {});
     addDataset(QStringLiteral("cdsTemp"), 1, QStringLiteral("select * from baseinfo where id = 0"));
-    addDataset(QStringLiteral("cdsClient"), 0, QStringLiteral("select * from baseinfo where flag = 2"));
+    // The tenants' names and contacts, not the whole wide row of each.
+    addDataset(QStringLiteral("cdsClient"), 0,
+               QStringLiteral("select id, flag, code, name, dxze, expand1, expand2, expand3, expand4, expand8, zdb, "
+                              "istrue from baseinfo where flag = 2"));
     addDataset(QStringLiteral("cdsFw"), 1, QStringLiteral("select * from baseinfo where flag = 4"));
     addDataset(QStringLiteral("cdsSbpc"), 1, QStringLiteral("select * from baseinfo where flag = 8"));
     addDataset(QStringLiteral("cdsKhsj"), 1, QStringLiteral("select * from baseinfo where flag = 10"));

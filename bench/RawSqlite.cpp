@@ -1,0 +1,101 @@
+#include "RawSqlite.h"
+
+#include "data/SqliteFunctions.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+
+#include <sqlite3.h>
+#include <stdexcept>
+
+RawSqlite::RawSqlite(const QString& path)
+{
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        !registerSqliteFunctions(m_db))
+        throw std::runtime_error("cannot open the database");
+}
+
+RawSqlite::~RawSqlite() { sqlite3_close_v2(m_db); }
+
+sqlite3_stmt* RawSqlite::prepare(const SqlStatement& statement)
+{
+    const QByteArray text = statement.text().toUtf8();
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.constData(), -1, &prepared, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(m_db));
+    for (auto it = statement.params().cbegin(); it != statement.params().cend(); ++it) {
+        const int index = sqlite3_bind_parameter_index(prepared, (QLatin1Char(':') + it.key()).toUtf8().constData());
+        const QVariant& value = it.value();
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            sqlite3_bind_int64(prepared, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+            sqlite3_bind_double(prepared, index, value.toDouble());
+            break;
+        case QMetaType::QDate:
+            sqlite3_bind_text(prepared, index, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                              SQLITE_TRANSIENT);
+            break;
+        default:
+            sqlite3_bind_text(prepared, index, value.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            break;
+        }
+    }
+    return prepared;
+}
+
+std::vector<std::vector<RawSqlite::Value>> RawSqlite::rows(const SqlStatement& statement)
+{
+    sqlite3_stmt* prepared = prepare(statement);
+    const int width = sqlite3_column_count(prepared);
+    std::vector<std::vector<Value>> rows;
+    while (sqlite3_step(prepared) == SQLITE_ROW) {
+        std::vector<Value> row(width);
+        for (int i = 0; i < width; ++i) {
+            switch (sqlite3_column_type(prepared, i)) {
+            case SQLITE_INTEGER:
+                row[i] = static_cast<std::int64_t>(sqlite3_column_int64(prepared, i));
+                break;
+            case SQLITE_FLOAT:
+                row[i] = sqlite3_column_double(prepared, i);
+                break;
+            case SQLITE_TEXT:
+                row[i] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(prepared, i)),
+                                     sqlite3_column_bytes(prepared, i));
+                break;
+            default:
+                break;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(prepared);
+    return rows;
+}
+
+std::int64_t RawSqlite::count(const SqlStatement& statement)
+{
+    sqlite3_stmt* prepared = prepare(statement);
+    const std::int64_t value = sqlite3_step(prepared) == SQLITE_ROW ? sqlite3_column_int64(prepared, 0) : -1;
+    sqlite3_finalize(prepared);
+    return value;
+}
+
+void RawSqlite::execute(const SqlStatement& statement)
+{
+    sqlite3_stmt* prepared = prepare(statement);
+    const int step = sqlite3_step(prepared);
+    sqlite3_finalize(prepared);
+    if (step != SQLITE_DONE)
+        throw std::runtime_error(sqlite3_errmsg(m_db));
+}
+
+void RawSqlite::execute(const char* sql)
+{
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(m_db));
+}
