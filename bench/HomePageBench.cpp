@@ -1,4 +1,4 @@
-#include "EstateBuilder.h"
+#include "admin/EstateBuilder.h"
 #include "RawSqlite.h"
 #include "data/Database.h"
 #include "data/Migrations.h"

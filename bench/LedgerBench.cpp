@@ -1,4 +1,4 @@
-#include "EstateBuilder.h"
+#include "admin/EstateBuilder.h"
 #include "data/Database.h"
 #include "data/Migrations.h"
 #include "framework/Clock.h"

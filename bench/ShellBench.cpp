@@ -1,4 +1,4 @@
-#include "EstateBuilder.h"
+#include "admin/EstateBuilder.h"
 #include "RawSqlite.h"
 #include "data/Dataset.h"
 #include "premises/UnitRegister.h"

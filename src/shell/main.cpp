@@ -1,3 +1,4 @@
+#include "admin/DemoEstate.h"
 #include "framework/Messages.h"
 #include "premises/ui/PremisesWindows.h"
 #include "reports/ui/ReportWindows.h"
@@ -24,17 +25,32 @@ namespace {
 struct Options {
     QCommandLineOption home{QStringLiteral("home"), QStringLiteral("数据目录"), QStringLiteral("DIR")};
     QCommandLineOption init{QStringLiteral("init"), QStringLiteral("准备数据目录后退出")};
+    QCommandLineOption demo{QStringLiteral("demo"), QStringLiteral("在新的数据目录中生成演示数据（房间数，默认500）后退出")};
 };
 
+constexpr int DemoUnits = 500;
+
 // The data folder the command line names (or the default one), prepared; "" after telling why not.
-QString preparedFolder(const QCoreApplication& app)
+// demoUnits (when given) receives the number of demo units asked for, 0 when none.
+QString preparedFolder(const QCoreApplication& app, int* demoUnits = nullptr)
 {
     const Options options;
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption(options.home);
     parser.addOption(options.init);
+    parser.addOption(options.demo);
+    parser.addPositionalArgument(QStringLiteral("UNITS"), QStringLiteral("演示数据的房间数"), QStringLiteral("[UNITS]"));
     parser.process(app);
+    if (demoUnits && parser.isSet(options.demo)) {
+        bool number = true;
+        const QString units = parser.positionalArguments().value(0);
+        *demoUnits = units.isEmpty() ? DemoUnits : units.toInt(&number);
+        if (!number || *demoUnits < 1 || *demoUnits > 20000) {
+            Messages::current().warn(QStringLiteral("演示数据的房间数应为1到20000之间的整数。"));
+            return {};
+        }
+    }
     QString error;
     const QString folder = DataFolder::prepare(DataFolder::resolve(parser.value(options.home)), &error);
     if (folder.isEmpty())
@@ -42,12 +58,15 @@ QString preparedFolder(const QCoreApplication& app)
     return folder;
 }
 
-// Preparing a data folder needs no window system: it runs before any window class is made.
+// Preparing a data folder (with or without a demo estate) needs no window system: it runs before
+// any window class is made.
 bool preparesOnly(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--init") == 0 || qstrcmp(argv[i], "-init") == 0)
-            return true;
+        for (const char* option : {"--init", "-init", "--demo", "-demo"}) {
+            if (qstrcmp(argv[i], option) == 0)
+                return true;
+        }
     }
     return false;
 }
@@ -56,13 +75,21 @@ int prepareOnly(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("luminglu"));
-    const QString folder = preparedFolder(app);
+    int demoUnits = 0;
+    const QString folder = preparedFolder(app, &demoUnits);
     if (folder.isEmpty())
         return 1;
     TDM dataModule(folder);
     if (!dataModule.ConnectDatabase(dataModule.setting(QStringLiteral("ip")))) {
         Messages::current().warn(QStringLiteral("连接不上数据库!\n") + dataModule.lastError());
         return 1;
+    }
+    if (demoUnits > 0) {
+        if (const QString error = DemoEstate::build(dataModule.db(), demoUnits, QDate::currentDate()); !error.isEmpty()) {
+            Messages::current().warn(QStringLiteral("演示数据生成失败：") + error);
+            return 1;
+        }
+        std::printf("%s\n", QStringLiteral("已生成演示数据：%1个房间").arg(demoUnits).toUtf8().constData());
     }
     std::printf("%s\n", QStringLiteral("数据目录已就绪：%1").arg(folder).toUtf8().constData());
     return 0;

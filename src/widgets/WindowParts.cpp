@@ -33,7 +33,6 @@ QHBoxLayout* buttonRow(QWidget* parent, const QStringList& captions, QList<QPush
     row->addStretch();
     for (const QString& caption : captions) {
         auto* button = new QPushButton(caption, parent);
-        button->setObjectName(caption);
         button->setAutoDefault(false);
         row->addWidget(button);
         buttons->append(button);

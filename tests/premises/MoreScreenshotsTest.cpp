@@ -1,4 +1,4 @@
-#include "EstateBuilder.h"
+#include "admin/EstateBuilder.h"
 #include "WindowTest.h"
 #include "premises/ui/TfrmClient1.h"
 #include "premises/ui/TfrmClient_dr.h"

@@ -1,4 +1,4 @@
-#include "EstateBuilder.h"
+#include "admin/EstateBuilder.h"
 #include "WindowTest.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"

@@ -1,4 +1,4 @@
-#include "EstateBuilder.h"
+#include "admin/EstateBuilder.h"
 #include "QtPrinters.h"
 #include "RecordingMessages.h"
 #include "data/Database.h"

@@ -1,4 +1,4 @@
-#include "EstateBuilder.h"
+#include "admin/EstateBuilder.h"
 #include "TestDatabase.h"
 #include "data/Dataset.h"
 #include "data/GridStyles.h"

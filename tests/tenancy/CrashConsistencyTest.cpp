@@ -1,4 +1,4 @@
-#include "EstateBuilder.h"
+#include "admin/EstateBuilder.h"
 #include "TestDatabase.h"
 
 #include <QElapsedTimer>

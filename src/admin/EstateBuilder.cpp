@@ -1,13 +1,25 @@
-#include "EstateBuilder.h"
+#include "admin/EstateBuilder.h"
 
 #include "data/Database.h"
 #include "data/PreparedStatement.h"
 
 void EstateBuilder::run(const SqlStatement& statement)
 {
-    // A builder whose row did not go in would leave every test after it checking the wrong estate.
-    if (!m_db.execute(statement))
+    if (!m_error.isEmpty() || m_db.execute(statement))
+        return;
+    if (m_onFailure == OnFailure::Abort)
         qFatal("EstateBuilder: %s\n%s", qPrintable(m_db.lastError()), qPrintable(statement.expanded()));
+    m_error = m_db.lastError();
+}
+
+void EstateBuilder::recordIssuedIds()
+{
+    for (const char* table : {"baseinfo", "client_into", "cb", "cb_zj"}) {
+        SqlStatement issued(QStringLiteral("insert into maxvalue (tablename, id) select :name, max(id) from %1 "
+                                           "having max(id) is not null")
+                                .arg(QString::fromLatin1(table)));
+        run(issued.bind(QStringLiteral("name"), QString::fromLatin1(table)));
+    }
 }
 
 int EstateBuilder::vacantUnit(const QString& code)
@@ -101,7 +113,7 @@ int EstateBuilder::rentBill(int unitId, int month, double amount, const QDate& p
     return id;
 }
 
-void EstateBuilder::letManyUnits(int count, const QDate& today)
+void EstateBuilder::letManyUnits(int count, const QDate& today, int vacant)
 {
     Transaction transaction(m_db);
     const QStringList& cycles = RentTerms::cycles();
@@ -122,7 +134,7 @@ void EstateBuilder::letManyUnits(int count, const QDate& today)
         if (i % 4 != 0)
             reading(unit, lastMonth.year() * 100 + lastMonth.month(), {10.0 + i, 20, 300, 5, 3, 4, 150, 1});
     }
-    for (int i = 0; i < count / 20; ++i)
+    for (int i = 0; i < (vacant < 0 ? count / 20 : vacant); ++i)
         vacantUnit(QStringLiteral("K#%1").arg(i));
     transaction.commit();
 }

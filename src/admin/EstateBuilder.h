@@ -8,9 +8,13 @@
 class Database;
 class SqlStatement;
 
-// Makes units, tenants, tenancies and readings for tests and benchmarks, with plain inserts.
+// Makes units, tenants, tenancies and readings with plain inserts, for tests, benchmarks and the
+// demo estate. Ids are numbered from 1000 on; recordIssuedIds() tells the id generator about them.
 class EstateBuilder {
 public:
+    // What a statement that fails does: stop the process (tests and benchmarks, where a missing
+    // row would make every check after it wrong), or stop building and keep the reason.
+    enum class OnFailure { Abort, Report };
     struct LetUnit {
         QString code = QStringLiteral("A#101");
         QString cycle = RentTerms::Monthly;
@@ -29,7 +33,10 @@ public:
         double hotUse = 0, coldUse = 0, powerUse = 0, gasUse = 0;
     };
 
-    explicit EstateBuilder(Database& db) : m_db(db) {}
+    explicit EstateBuilder(Database& db, OnFailure onFailure = OnFailure::Abort) : m_db(db), m_onFailure(onFailure) {}
+
+    // The first failure when reporting; "" while every row went in.
+    const QString& error() const { return m_error; }
 
     int vacantUnit(const QString& code);
     // A unit, its tenant and the current tenancy; returns the unit's id.
@@ -40,17 +47,23 @@ public:
     int rentBill(int unitId, int month, double amount, const QDate& paidOn);
 
     // `count` let units with a mix of cycles, pay days and paid-until dates around `today`, a
-    // reading for most of them last month, and a few vacant units; in one transaction.
-    void letManyUnits(int count, const QDate& today);
+    // reading for most of them last month, and `vacant` vacant units (count / 20 when -1); in one
+    // transaction.
+    void letManyUnits(int count, const QDate& today, int vacant = -1);
 
     // A paid utility bill and a paid rent bill for every let unit in every month of the year.
     void paidBillsForYear(int year);
 
+    // Makes the id generator continue above every id this builder handed out.
+    void recordIssuedIds();
+
 private:
     int nextId() { return m_next++; }
-    // Runs a statement; a failing one stops the run with the database's error.
+    // Runs a statement unless an earlier one failed; a failure is handled as m_onFailure says.
     void run(const SqlStatement& statement);
 
     Database& m_db;
+    OnFailure m_onFailure;
+    QString m_error;
     int m_next = 1000;
 };
