@@ -7,9 +7,11 @@ namespace UnitForcedChange {
 
 SqlStatement letUnits(const QString& code, const QString& internalCode)
 {
+    // The unit's columns the window shows and changes, not the whole wide row.
     SqlStatement statement(QStringLiteral(
-        "select u.*, c.zkhname, c.startdate, c.jzlx, c.enddate from baseinfo u left join client_into c on c.fw_id = "
-        "u.id and c.istrue = true where u.flag = 4 and u.expand10 = true and coalesce(u.code, '') like :code escape '\\' and "
+        "select u.id, u.code, u.expand30, u.dxze, u.zjyxq, u.yskye, u.expand9, u.expand5, u.ckzj, u.expand10, "
+        "c.zkhname, c.startdate, c.jzlx, c.enddate from baseinfo u left join client_into c on c.fw_id = u.id and "
+        "c.istrue = true where u.flag = 4 and u.expand10 = true and coalesce(u.code, '') like :code escape '\\' and "
         "coalesce(u.dxze, '') like :inner escape '\\' order by u.bm_id, u.id"));
     statement.bind(QStringLiteral("code"), LikeContains(code))
         .bind(QStringLiteral("inner"), LikeContains(internalCode));
