@@ -1,7 +1,7 @@
+#include "RawSqlite.h"
 #include "admin/EstateBuilder.h"
 #include "data/Database.h"
 #include "data/Migrations.h"
-#include "framework/Clock.h"
 #include "reports/LedgerBuilder.h"
 
 #include <QTemporaryDir>
@@ -22,8 +22,17 @@ void BM_LedgerForAYear(benchmark::State& state)
     build.paidBillsForYear(2025);
     state.counters["source_rows"] = db.scalar(QStringLiteral("select (select count(*) from cb) + (select count(*) from cb_zj)")).toDouble();
     LedgerBuilder ledger(db);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ledger.build(QDate(2025, 1, 1), QDate(2025, 12, 31), &error));
+    RawSqlite raw(dir.filePath(QStringLiteral("fw.db")));
+    const QDate from(2025, 1, 1), to(2025, 12, 31);
+    CompareWithRaw(
+        state, [&] { benchmark::DoNotOptimize(ledger.build(from, to, &error)); },
+        [&] {
+            raw.execute("begin immediate");
+            raw.execute("delete from dzday");
+            for (const SqlStatement& fill : LedgerBuilder::fillStatements(from, to))
+                raw.execute(fill);
+            raw.execute("commit");
+        });
     state.counters["ledger_rows"] = db.scalar(QStringLiteral("select count(*) from dzday")).toDouble();
 }
 BENCHMARK(BM_LedgerForAYear)->Unit(benchmark::kMillisecond);

@@ -113,6 +113,14 @@ bool checkRange(const QDate& from, const QDate& to, QString* error)
 }
 } // namespace
 
+QList<SqlStatement> LedgerBuilder::fillStatements(const QDate& from, const QDate& to)
+{
+    QList<SqlStatement> statements;
+    for (const Source& source : sources())
+        statements << ranged(source.ledgerStatement(), from, to);
+    return statements;
+}
+
 bool LedgerBuilder::build(const QDate& from, const QDate& to, QString* error)
 {
     if (!checkRange(from, to, error))

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/SqlStatement.h"
+
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -16,6 +19,9 @@ public:
     // Empties dzday and fills it for the days from..to (both included), in one transaction.
     // A source that fails rolls the whole build back; false with the reason in *error.
     bool build(const QDate& from, const QDate& to, QString* error);
+
+    // The statements that fill the emptied dzday for the days from..to, one per source.
+    static QList<SqlStatement> fillStatements(const QDate& from, const QDate& to);
 
 private:
     Database& m_db;
