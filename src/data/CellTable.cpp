@@ -91,22 +91,30 @@ void CellTable::appendRow(sqlite3_stmt* statement)
     ++m_rows;
 }
 
+namespace {
+std::int64_t asInteger(std::uint64_t raw)
+{
+    std::int64_t integer = 0;
+    std::memcpy(&integer, &raw, sizeof raw);
+    return integer;
+}
+
+double asReal(std::uint64_t raw)
+{
+    double real = 0;
+    std::memcpy(&real, &raw, sizeof raw);
+    return real;
+}
+} // namespace
+
 QVariant CellTable::value(int row, int column) const
 {
-    const Block& block = m_blocks[row / RowsPerBlock];
-    const std::size_t at = slot(row, column);
-    const std::uint64_t raw = block.values[at];
-    switch (block.types[at]) {
-    case Type::Integer: {
-        std::int64_t integer = 0;
-        std::memcpy(&integer, &raw, sizeof raw);
-        return QVariant(static_cast<qlonglong>(integer));
-    }
-    case Type::Real: {
-        double real = 0;
-        std::memcpy(&real, &raw, sizeof raw);
-        return QVariant(real);
-    }
+    const auto [type, raw] = cell(row, column);
+    switch (type) {
+    case Type::Integer:
+        return QVariant(static_cast<qlonglong>(asInteger(raw)));
+    case Type::Real:
+        return QVariant(asReal(raw));
     case Type::Text: {
         const Bytes text = bytesAt(raw);
         return QVariant(QString::fromUtf8(text.data, text.size));
@@ -123,20 +131,12 @@ QVariant CellTable::value(int row, int column) const
 
 double CellTable::number(int row, int column) const
 {
-    const Block& block = m_blocks[row / RowsPerBlock];
-    const std::size_t at = slot(row, column);
-    const std::uint64_t raw = block.values[at];
-    switch (block.types[at]) {
-    case Type::Integer: {
-        std::int64_t integer = 0;
-        std::memcpy(&integer, &raw, sizeof raw);
-        return static_cast<double>(integer);
-    }
-    case Type::Real: {
-        double real = 0;
-        std::memcpy(&real, &raw, sizeof raw);
-        return real;
-    }
+    const auto [type, raw] = cell(row, column);
+    switch (type) {
+    case Type::Integer:
+        return static_cast<double>(asInteger(raw));
+    case Type::Real:
+        return asReal(raw);
     case Type::Text: {
         const Bytes text = bytesAt(raw);
         return QString::fromUtf8(text.data, text.size).toDouble();

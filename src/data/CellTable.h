@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -46,6 +47,12 @@ private:
     std::size_t slot(int row, int column) const
     {
         return static_cast<std::size_t>(row % RowsPerBlock) * m_width + column;
+    }
+    std::pair<Type, std::uint64_t> cell(int row, int column) const
+    {
+        const Block& block = m_blocks[row / RowsPerBlock];
+        const std::size_t at = slot(row, column);
+        return {block.types[at], block.values[at]};
     }
     // Keeps bytes in the text chunks; the place to find them again (chunk and offset).
     std::uint64_t store(const void* bytes, std::uint32_t size);

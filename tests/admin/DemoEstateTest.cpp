@@ -1,3 +1,4 @@
+#include "HeadlessProgram.h"
 #include "TestDatabase.h"
 #include "admin/DemoEstate.h"
 #include "data/IdGenerator.h"
@@ -7,7 +8,6 @@
 #include "runtime/Settings.h"
 #include "tenancy/RentTerms.h"
 
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -66,20 +66,11 @@ TEST_F(DemoEstateTest, AnEstateWithEveryKindOfUnitTenancyAndTwoYearsOfBills)
 TEST(CommandLine, DemoPreparesAFolderWithAnEstateWithoutAnyDisplay)
 {
     QTemporaryDir dir;
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    program.setProcessEnvironment(environment);
     const QString home = dir.filePath(QStringLiteral("demo"));
-    program.start(QStringLiteral(LUMINGLU_PROGRAM), {QStringLiteral("--home"), home, QStringLiteral("--demo"), QStringLiteral("60")});
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const HeadlessRun run = RunWithoutDisplay({QStringLiteral("--home"), home, QStringLiteral("--demo"), QStringLiteral("60")});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     Database db;
     ASSERT_TRUE(db.openSqlite(home + QStringLiteral("/fw.db")));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from baseinfo where flag = 4")).toInt(), 60);
-
-    program.start(QStringLiteral(LUMINGLU_PROGRAM), {QStringLiteral("--home"), home, QStringLiteral("--demo"), QStringLiteral("abc")});
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_NE(program.exitCode(), 0);
+    EXPECT_NE(RunWithoutDisplay({QStringLiteral("--home"), home, QStringLiteral("--demo"), QStringLiteral("abc")}).exitCode, 0);
 }

@@ -1,4 +1,5 @@
 #include "admin/EstateBuilder.h"
+#include "HomePageWindow.h"
 #include "WindowTest.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
@@ -109,32 +110,23 @@ TEST_F(HomePageWindowTest, EveryLoginAttemptRefreshesTheOneHomePage)
 
 TEST_F(HomePageWindowTest, ScreenshotOfTheFirstPage)
 {
-    TfrmMain main;
-    main.setHomePageFactory(homePageFactory(*dm));
-    main.resize(1366, 768);
-    main.show();
-    main.refreshHomePage();
-    main.setStatusText(1, QStringLiteral("当前窗体：主页..."));
+    const auto main = OpenHomePage(*dm);
+    main->setStatusText(1, QStringLiteral("当前窗体：主页..."));
     QApplication::processEvents();
-    EXPECT_TRUE(main.grab().save(screenshotFolder() + QStringLiteral("/TfrmMain_tp.png")));
-    auto* home = static_cast<TfrmMain_tp*>(main.homePage());
+    EXPECT_TRUE(main->grab().save(screenshotFolder() + QStringLiteral("/TfrmMain_tp.png")));
+    auto* home = static_cast<TfrmMain_tp*>(main->homePage());
     home->pages()->setCurrentIndex(TfrmMain_tp::Readings);
     QApplication::processEvents();
-    EXPECT_TRUE(main.grab().save(screenshotFolder() + QStringLiteral("/TfrmMain_tp-readings.png")));
+    EXPECT_TRUE(main->grab().save(screenshotFolder() + QStringLiteral("/TfrmMain_tp-readings.png")));
 }
 
 TEST_F(HomePageWindowTest, ScreenshotOnChineseNewYear2027)
 {
     Clock::setFixed(QDateTime(QDate(2027, 2, 6), QTime(9, 0)));
-    TfrmMain main;
-    main.setHomePageFactory(homePageFactory(*dm));
-    main.resize(1366, 768);
-    main.show();
-    main.refreshHomePage();
-    QApplication::processEvents();
-    auto* home = static_cast<TfrmMain_tp*>(main.homePage());
+    const auto main = OpenHomePage(*dm);
+    auto* home = static_cast<TfrmMain_tp*>(main->homePage());
     EXPECT_EQ(home->lunarText(), QStringLiteral("农历 丁未年（羊） 正月初一"));
-    EXPECT_TRUE(main.grab().save(screenshotFolder() + QStringLiteral("/TfrmMain_tp-2027-02-06.png")));
+    EXPECT_TRUE(main->grab().save(screenshotFolder() + QStringLiteral("/TfrmMain_tp-2027-02-06.png")));
 }
 
 TEST_F(HomePageWindowTest, CountersFollowTheDataWhenAModuleWindowCloses)

@@ -1,3 +1,4 @@
+#include "HeadlessProgram.h"
 #include "WindowTest.h"
 #include "shell/LoginFlow.h"
 #include "shell/OperatorAccounts.h"
@@ -8,7 +9,6 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,16 +137,9 @@ TEST_F(LoginTest, EnterInTheCodeBoxMovesOnAndInThePasswordBoxLogsIn)
 TEST(CommandLine, InitPreparesADataFolderWithoutAnyDisplay)
 {
     QTemporaryDir dir;
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    program.setProcessEnvironment(environment);
     const QString home = dir.filePath(QStringLiteral("estate"));
-    program.start(QStringLiteral(LUMINGLU_PROGRAM), {QStringLiteral("--home"), home, QStringLiteral("--init")});
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const HeadlessRun run = RunWithoutDisplay({QStringLiteral("--home"), home, QStringLiteral("--init")});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     for (const char* part : {"fw.db", "login.ini", "fields.ini", "regioncode.dat"})
         EXPECT_TRUE(QFileInfo::exists(home + QLatin1Char('/') + QString::fromLatin1(part))) << part;
 }
