@@ -67,6 +67,8 @@ bool Database::openSqlite(const QString& path)
         m_lastError = QStringLiteral("数据库文件 %1 是只读的，无法保存数据。请检查文件的权限。").arg(shown);
         return false;
     }
+    if (QSqlDatabase::contains(m_name) && connection().driverName() != QLatin1String("QSQLITE"))
+        QSqlDatabase::removeDatabase(m_name);
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
                                                      : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(path);
@@ -101,6 +103,52 @@ bool Database::openSqlite(const QString& path)
         db.close();
         return false;
     }
+    return true;
+}
+
+PostgresTarget PostgresTarget::parse(const QString& words)
+{
+    PostgresTarget target;
+    for (const QString& word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString key = word.section(QLatin1Char('='), 0, 0).trimmed();
+        const QString value = word.section(QLatin1Char('='), 1).trimmed();
+        if (key == QLatin1String("host"))
+            target.host = value;
+        else if (key == QLatin1String("port"))
+            target.port = value.toInt();
+        else if (key == QLatin1String("dbname"))
+            target.database = value;
+        else if (key == QLatin1String("user"))
+            target.user = value;
+    }
+    return target;
+}
+
+QString PostgresTarget::describe() const
+{
+    return QStringLiteral("%1@%2:%3/%4").arg(user, host).arg(port).arg(database);
+}
+
+bool Database::openPostgres(const PostgresTarget& target)
+{
+    close();
+    m_engine = SqlEngine::PostgreSQL;
+    m_columns.clear();
+    m_networkNotice.clear();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+    db.setHostName(target.host);
+    db.setPort(target.port);
+    db.setDatabaseName(target.database);
+    db.setUserName(target.user);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;sslmode=prefer"));
+    if (!db.open()) {
+        m_lastError = QStringLiteral("连接不上PostgreSQL数据库 %1：%2").arg(target.describe(), db.lastError().text());
+        return false;
+    }
+    QSqlQuery session(db);
+    session.exec(QStringLiteral("set client_min_messages = warning"));
     return true;
 }
 
@@ -158,7 +206,10 @@ bool Database::run(QSqlQuery& query, const SqlStatement& statement)
 {
     query = QSqlQuery(connection());
     query.setForwardOnly(true);
-    const bool ok = query.prepare(statement.text()) && [&] {
+    // PostgreSQL prepares only queries and changes of rows; a statement without parameters (schema
+    // changes among them) goes as it is.
+    const bool direct = m_engine == SqlEngine::PostgreSQL && statement.params().isEmpty();
+    const bool ok = direct ? query.exec(statement.text()) : query.prepare(statement.text()) && [&] {
         for (auto it = statement.params().cbegin(); it != statement.params().cend(); ++it)
             query.bindValue(QLatin1Char(':') + it.key(), storable(it.value()));
         return query.exec();

@@ -10,6 +10,19 @@
 
 class CellTable;
 
+// Where a PostgreSQL database is: libpq's "key=value" words (host, port, dbname, user). The password
+// is never among them: libpq takes it from PGPASSWORD or ~/.pgpass, and uses TLS when the server
+// offers it.
+struct PostgresTarget {
+    QString host = QStringLiteral("localhost");
+    int port = 5432;
+    QString database;
+    QString user;
+
+    static PostgresTarget parse(const QString& words);
+    QString describe() const;
+};
+
 // One connection to the estate's database, on SQLite or PostgreSQL. Statements go in with bound
 // parameters; a failing statement is written to the daily log with its parameters filled in.
 class Database {
@@ -22,6 +35,9 @@ public:
     // Opens (creating when missing) an SQLite file. A file that is not an SQLite database is
     // left untouched and reported through lastError().
     bool openSqlite(const QString& path);
+    // Connects to a PostgreSQL database; false and lastError() when the server cannot be reached or
+    // refuses.
+    bool openPostgres(const PostgresTarget& target);
     void close();
     bool isOpen() const;
     SqlEngine engine() const { return m_engine; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordingMessages.h"
+#include "TestEngine.h"
 #include "data/Database.h"
 #include "data/Migrations.h"
 
@@ -8,15 +9,26 @@
 
 #include <gtest/gtest.h>
 
-// A fresh estate database in a temporary folder, with the delivered rows, for one test.
+// A fresh estate database with the delivered rows, for one test: an SQLite file in a temporary
+// folder, or a new database on the test server when the suite runs on PostgreSQL.
 class DatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (TestEngine::isPostgres()) {
+            const QString error = m_server.openFresh(db);
+            ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+            return;
+        }
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(db.openSqlite(dir.filePath(QStringLiteral("fw.db")))) << db.lastError().toStdString();
         QString error;
         ASSERT_TRUE(Migrations::upgrade(db, &error)) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        db.close();
+        m_server.dropFresh();
     }
 
     int count(const QString& sql) { return db.scalar(sql).toInt(); }
@@ -24,4 +36,7 @@ protected:
     QTemporaryDir dir;
     RecordingMessages messages;
     Database db;
+
+private:
+    TestEngine::PostgresDatabases m_server;
 };

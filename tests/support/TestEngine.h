@@ -1,0 +1,81 @@
+#pragma once
+
+#include "data/Database.h"
+#include "data/Migrations.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+
+// The engine a test run uses: SQLite unless LUMINGLU_TEST_ENGINE is "postgres", then the server
+// LUMINGLU_TEST_POSTGRES names ("host=... port=... user=...", as scripts/pg-test-server prints it).
+namespace TestEngine {
+
+inline bool isPostgres() { return qEnvironmentVariable("LUMINGLU_TEST_ENGINE") == QLatin1String("postgres"); }
+
+// One new database per test, copied from a migrated template that the first test on the server
+// makes (under an advisory lock, since tests run as parallel processes) and dropped afterwards.
+class PostgresDatabases {
+public:
+    QString openFresh(Database& db)
+    {
+        const QString words = qEnvironmentVariable("LUMINGLU_TEST_POSTGRES");
+        if (words.isEmpty())
+            return QStringLiteral("LUMINGLU_TEST_POSTGRES is not set: start scripts/pg-test-server");
+        m_target = PostgresTarget::parse(words);
+        m_target.database = QStringLiteral("postgres");
+        Database admin;
+        if (!admin.openPostgres(m_target))
+            return admin.lastError();
+        const QString templateName = QStringLiteral("luminglu_template_v%1").arg(Migrations::latestVersion());
+        if (const QString error = ensureTemplate(admin, templateName); !error.isEmpty())
+            return error;
+        static int made = 0;
+        m_name = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+        if (!admin.execute(QStringLiteral("drop database if exists %1").arg(m_name)) ||
+            !admin.execute(QStringLiteral("create database %1 template %2").arg(m_name, templateName)))
+            return admin.lastError();
+        PostgresTarget fresh = m_target;
+        fresh.database = m_name;
+        return db.openPostgres(fresh) ? QString() : db.lastError();
+    }
+
+    void dropFresh()
+    {
+        if (m_name.isEmpty())
+            return;
+        Database admin;
+        if (admin.openPostgres(m_target))
+            admin.execute(QStringLiteral("drop database if exists %1").arg(m_name));
+        m_name.clear();
+    }
+
+private:
+    QString ensureTemplate(Database& admin, const QString& name)
+    {
+        if (!admin.execute(QStringLiteral("select pg_advisory_lock(20261212)")))
+            return admin.lastError();
+        QString error;
+        SqlStatement exists(QStringLiteral("select count(*) from pg_database where datname = :name"));
+        if (admin.scalar(exists.bind(QStringLiteral("name"), name)).toInt() == 0) {
+            if (!admin.execute(QStringLiteral("create database %1").arg(name))) {
+                error = admin.lastError();
+            } else {
+                PostgresTarget target = m_target;
+                target.database = name;
+                Database schema;
+                if (!schema.openPostgres(target))
+                    error = schema.lastError();
+                else if (!Migrations::upgrade(schema, &error))
+                    admin.execute(QStringLiteral("drop database if exists %1").arg(name));
+                schema.close();
+            }
+        }
+        admin.execute(QStringLiteral("select pg_advisory_unlock(20261212)"));
+        return error;
+    }
+
+    PostgresTarget m_target;
+    QString m_name;
+};
+
+} // namespace TestEngine
