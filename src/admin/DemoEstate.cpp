@@ -21,20 +21,19 @@ QString addHistory(Database& db, const QDate& today)
         SqlStatement utility(QStringLiteral(
             "insert into cb (id, fw_id, fw_code, glc, lxr, thismonth, cbdatetime, istrue, iscb, isover, cldate, rs, "
             "ls, df, mq, rsyl, lsyl, ydl, mqyl, rsfy, lsfy, ydfy, mqfy, ysje, ssje, zj, oprman_cb) select id * 100 + "
-            ":step, id, code, expand30, tp, :key, :read, true, true, :paid, case when :paid then :paidon end, 10 + "
+            ":step, id, code, expand30, tp, :key, :read, true, true, true, :paidon, 10 + "
             "3 * :step, 20 + 8 * :step, 300 + (100 + id % 50) * :step, 5 + :step, 3, 8, 100 + id % 50, 1, 45, 32, "
-            "110 + id % 50, 3.5, 190.5 + id % 50, case when :paid then 190.5 + id % 50 else 0 end, 190.5 + id % 50, "
+            "110 + id % 50, 3.5, 190.5 + id % 50, 190.5 + id % 50, 190.5 + id % 50, "
             "'system' from baseinfo where flag = 4 and expand10 = true and id not in (select fw_id from cb where thismonth "
             "= :key)"));
         SqlStatement rent(QStringLiteral(
             "insert into cb_zj (id, fw_id, fw_code, glc, lxr, thismonth, istrue, isover, cldate, fwzj, ysje, ssje, zj) "
-            "select id * 100 + :step, id, code, expand30, tp, :key, true, :paid, case when :paid then :paidon end, "
-            "expand5, expand5, case when :paid then expand5 else 0 end, expand5 from baseinfo where flag = 4 and "
+            "select id * 100 + :step, id, code, expand30, tp, :key, true, true, :paidon, rent, rent, rent, rent from "
+            "(select *, cast(expand5 as double precision) as rent from baseinfo) u where flag = 4 and "
             "expand10 = true"));
         for (SqlStatement* statement : {&utility, &rent}) {
             statement->bind(QStringLiteral("step"), step).bind(QStringLiteral("key"), key);
             statement->bind(QStringLiteral("read"), QDate(month.year(), month.month(), 1)).bind(QStringLiteral("paidon"), paidOn);
-            statement->bind(QStringLiteral("paid"), true);
             if (!db.execute(*statement))
                 return db.lastError();
         }
@@ -130,7 +129,7 @@ QString build(Database& db, int units, const QDate& today)
     builder.letManyUnits(units - units / 20, today, units / 20);
     if (!builder.error().isEmpty())
         return builder.error();
-    SqlStatement daily(QStringLiteral("update client_into set jzlx = :daily, jzlx_old = :daily, fwzj = round(fwzj / 30, "
+    SqlStatement daily(QStringLiteral("update client_into set jzlx = :daily, jzlx_old = :daily, fwzj = round(cast(fwzj / 30 as numeric), "
                                       "1) where istrue = true and fw_id % 6 = 5"));
     if (!db.execute(daily.bind(QStringLiteral("daily"), RentTerms::Daily)))
         return db.lastError();

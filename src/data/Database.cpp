@@ -188,8 +188,13 @@ QSqlDatabase Database::connection() const { return QSqlDatabase::database(m_name
 
 QVariant Database::storable(const QVariant& value) const
 {
-    if (value.isNull() || m_engine != SqlEngine::SQLite)
+    if (value.isNull())
         return value;
+    // A time of day goes as the office's wall-clock time on both engines (Qt's PostgreSQL driver
+    // would send it in UTC into a column without time zone).
+    if (m_engine != SqlEngine::SQLite)
+        return value.typeId() == QMetaType::QDateTime ? QVariant(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+                                                      : value;
     switch (value.typeId()) {
     case QMetaType::QDate:
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));

@@ -1,10 +1,17 @@
 #include "data/IdGenerator.h"
 
 #include "data/Database.h"
+#include "data/SqlDialect.h"
 
 int NextId(Database& db, const QString& tableName)
 {
     Transaction transaction(db);
+    // Two workstations asking at once must not both read the same last id.
+    if (const QString lock = SqlDialect::lockNameForTransaction(db.engine()); !lock.isEmpty()) {
+        SqlStatement wait(lock);
+        if (!db.execute(wait.bind(QStringLiteral("name"), QStringLiteral("maxvalue ") + tableName.trimmed())))
+            return 0;
+    }
     SqlStatement last(QStringLiteral("select max(id) from maxvalue where tablename = :name"));
     last.bind(QStringLiteral("name"), tableName);
     bool ok = false;

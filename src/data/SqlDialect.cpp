@@ -48,6 +48,13 @@ QStringList helperFunctionDefinitions(SqlEngine engine)
     };
 }
 
+QString lockNameForTransaction(SqlEngine engine)
+{
+    if (engine == SqlEngine::PostgreSQL)
+        return QStringLiteral("select pg_advisory_xact_lock(hashtext(:name))");
+    return {};
+}
+
 QString countTables(SqlEngine engine)
 {
     if (engine == SqlEngine::PostgreSQL)

@@ -15,6 +15,9 @@ QString columnType(SqlEngine engine, ColumnType type);
 // Statements that create the helper functions monthkey, daykey, days_between and months_between
 // inside the database (empty where the functions are registered by the program, as on SQLite).
 QStringList helperFunctionDefinitions(SqlEngine engine);
+// A statement that makes the writing transaction wait until no other one holds the name :name (until
+// it ends); empty where a writing transaction already excludes every other, as on SQLite.
+QString lockNameForTransaction(SqlEngine engine);
 // A statement counting the tables of the database's own schema.
 QString countTables(SqlEngine engine);
 

@@ -17,8 +17,8 @@ QString inRange(const QString& column) { return QStringLiteral("%1 >= :from and 
 
 // A source of money movements: its rows, the ones of them that count, the date column that
 // places a row on a day, and the statement that groups them into ledger rows ({fees}: the six
-// fee sums, {where}: the condition with the day range). The ledger and the batch lock both work
-// through this one table.
+// fee sums, {where}: the condition with the day range; the day key, a text, goes into dzday as the
+// number it keeps). The ledger and the batch lock both work through this one table.
 struct Source {
     const char* name;
     QString table;
@@ -41,24 +41,24 @@ const QList<Source>& sources()
          QStringLiteral("insert into dzday (fw_code, czy, glc, khname, qymc, cqgf, field1, field2, field3, field4, field5, field6, "
              "yj, zj, dsf, qtf, ssje, ysje, czf, thismonth, gz, js_man, js_date, zjyxq, enddate, jzlx, fwzj_new) "
              "select fw_code, '入住★' || coalesce(memo, ''), glc, zkhname, qymc, sum(sbyj), {fees}, sum(sbyj), "
-             "sum(yjfy), sum(rzds), sum(rzqt), sum(hj), sum(ysje), sum(czje), daykey(kdrq), sum(yskye), js_man, "
+             "sum(yjfy), sum(rzds), sum(rzqt), sum(hj), sum(ysje), sum(czje), cast(daykey(kdrq) as integer), sum(yskye), js_man, "
              "js_date, zjyxq_zx, enddate, jzlx_old, sum(fwzj) from client_into where {where} group by fw_code, "
              "daykey(kdrq), jzlx_old, zjyxq_zx, enddate, js_man, js_date, memo, zkhname, qymc, glc")},
         {"其他支出", QStringLiteral("baseinfo"), QStringLiteral("flag = 23 and "), ExpenseColumn::Spent,
          QStringLiteral("insert into dzday (fw_code, czy, wh, ssje, ysje, thismonth, js_man, js_date) select name || "
                         "'/' || expand2, '其他支出★' || coalesce(expand20, ''), sum(expand12), -sum(expand12), "
-                        "-sum(expand12), daykey(expand9), js_man, js_date from baseinfo where {where} group "
+                        "-sum(expand12), cast(daykey(expand9) as integer), js_man, js_date from baseinfo where {where} group "
                         "by name, daykey(expand9), js_man, js_date, expand20, expand2")},
         {"其他收入", QStringLiteral("baseinfo"), QStringLiteral("flag = 8 and "), OtherIncomeColumn::Received,
          QStringLiteral("insert into dzday (fw_code, czy, khname, qymc, glc, pcf, ssje, ysje, thismonth, js_man, "
                         "js_date) select code, '其他收入★' || coalesce(expand20, ''), expand3, tp, expand30, "
-                        "sum(expand12), sum(expand12), sum(expand12), daykey(expand9), js_man, js_date from baseinfo "
+                        "sum(expand12), sum(expand12), sum(expand12), cast(daykey(expand9) as integer), js_man, js_date from baseinfo "
                         "where {where} group by code, daykey(expand9), js_man, js_date, expand20, expand3, tp, "
                         "expand30")},
         {"定金", QStringLiteral("baseinfo"), QStringLiteral("flag = 29 and "), BookingDepositColumn::Date,
          QStringLiteral("insert into dzday (fw_code, czy, glc, khname, dj, ssje, ysje, thismonth, js_man, js_date) "
                         "select code, '定金★' || coalesce(expand20, ''), expand30, name, sum(expand12), "
-                        "sum(expand12), sum(expand12), daykey(expand9), js_man, js_date from baseinfo where "
+                        "sum(expand12), sum(expand12), cast(daykey(expand9) as integer), js_man, js_date from baseinfo where "
                         "{where} group by code, daykey(expand9), js_man, js_date, expand20, name, expand30")},
         {"退房", QStringLiteral("tf"), QString(), QStringLiteral("tfdate"),
          QStringLiteral("insert into dzday (fw_code, czy, khname, qymc, glc, cqgf, wyj, field1, field2, field3, field4, field5, "
@@ -66,7 +66,7 @@ const QList<Source>& sources()
              "wsfy, js_man, js_date) select fw_code, '退房★' || coalesce(memo, ''), lxr, qymc, glc, -sum(yj), "
              "sum(wyj), {fees}, 0, -sum(tfje), -sum(tfje), sum(lsfy), sum(rsfy), sum(rsfy1), sum(rsfy2), sum(rsfy3), "
              "sum(rsfy4), sum(rsfy5), sum(rsfy6), sum(ydfy), sum(mqfy), sum(thfz), sum(dsf), sum(swf), "
-             "daykey(tfdate), sum(yskye), js_man, js_date from tf where {where} group by fw_code, daykey(tfdate), memo, "
+             "cast(daykey(tfdate) as integer), sum(yskye), js_man, js_date from tf where {where} group by fw_code, daykey(tfdate), memo, "
              "js_man, js_date, lxr, qymc, glc")},
         {"水电费用", QStringLiteral("cb"), QStringLiteral("isover = true and "), QStringLiteral("cldate"),
          QStringLiteral("insert into dzday (fw_code, czy, khname, qymc, wsfy, glc, field1, field2, field3, field4, field5, "
@@ -74,7 +74,7 @@ const QList<Source>& sources()
              "thismonth, gz, js_man, js_date, zjyxq, enddate, jzlx, fwzj_new) select fw_code, "
              "'水电费用★正常结算时间' || coalesce(cast(cbdatetime as text), ''), lxr, qymc, sum(up_yskye), glc, {fees}, "
              "sum(ssje), sum(ysje), sum(lsfy), sum(rsfy), sum(rsfy1), sum(rsfy2), sum(rsfy3), sum(rsfy4), "
-             "sum(rsfy5), sum(rsfy6), sum(ydfy), sum(mqfy), sum(fwzj), sum(dsf), sum(swf), sum(znj), daykey(cldate), "
+             "sum(rsfy5), sum(rsfy6), sum(ydfy), sum(mqfy), sum(fwzj), sum(dsf), sum(swf), sum(znj), cast(daykey(cldate) as integer), "
              "sum(yskye), js_man, js_date, zjyxq, enddate, jzlx, sum(fwzj_new) from cb where {where} "
              "group by fw_code, daykey(cldate), cbdatetime, jzlx, zjyxq, enddate, js_man, js_date, lxr, qymc, glc")},
         {"收取租金", QStringLiteral("cb_zj"), QStringLiteral("isover = true and "), QStringLiteral("cldate"),
@@ -83,14 +83,14 @@ const QList<Source>& sources()
              "thismonth, gz, js_man, js_date, zjyxq, enddate, jzlx, fwzj_new) select fw_code, "
              "'收取租金★结算月份' || coalesce(cast(thismonth as text), ''), lxr, qymc, sum(up_yskye), glc, {fees}, "
              "sum(ssje), sum(ysje), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, sum(fwzj), sum(dsf), sum(swf), sum(znj), "
-             "daykey(cldate), sum(yskye), js_man, js_date, zjyxq, enddate, jzlx, sum(fwzj_new) from cb_zj where "
+             "cast(daykey(cldate) as integer), sum(yskye), js_man, js_date, zjyxq, enddate, jzlx, sum(fwzj_new) from cb_zj where "
              "{where} group by fw_code, daykey(cldate), thismonth, jzlx, zjyxq, enddate, js_man, js_date, "
              "lxr, qymc, glc")},
         {"中途补费", QStringLiteral("bfy"), QString(), SupplementaryChargeColumn::Paid,
          QStringLiteral("insert into dzday (fw_code, czy, khname, qymc, glc, field1, field2, field3, field4, field5, field6, "
              "ssje, ysje, lsf, rsf, df, mqf, zj, cqgf, dsf, qtf, znj, thismonth, wsfy, gz, js_man, js_date) select "
              "code, '中途补费★' || coalesce(expand20, ''), khname, qymc, glc, {fees}, sum(hj), sum(hj), sum(lsfy), "
-             "sum(rsfy), sum(ydfy), sum(mqfy), sum(fwzj), sum(yj), sum(dsf), sum(swf), sum(znj), daykey(expand9), "
+             "sum(rsfy), sum(ydfy), sum(mqfy), sum(fwzj), sum(yj), sum(dsf), sum(swf), sum(znj), cast(daykey(expand9) as integer), "
              "sum(up_yskye), sum(yskye), js_man, js_date from bfy where {where} group by code, daykey(expand9), js_man, "
              "js_date, expand20, khname, qymc, glc")},
     };

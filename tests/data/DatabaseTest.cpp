@@ -67,8 +67,9 @@ TEST_F(DatabaseTest, DatesAndFlagsAreStoredInOneForm)
         .bind(QStringLiteral("t"), QDateTime(QDate(2012, 2, 29), QTime(8, 5, 9)))
         .bind(QStringLiteral("f"), true);
     ASSERT_TRUE(db.execute(insert));
-    EXPECT_EQ(db.scalar(QStringLiteral("select startdate from client_into")).toString(), QStringLiteral("2012-02-29"));
-    EXPECT_EQ(db.scalar(QStringLiteral("select js_date from client_into")).toString(), QStringLiteral("2012-02-29 08:05:09"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select cast(startdate as text) from client_into")).toString(), QStringLiteral("2012-02-29"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select cast(js_date as text) from client_into")).toString(),
+              QStringLiteral("2012-02-29 08:05:09"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where isls = true and istrue = true")), 1);
 }
 
@@ -115,8 +116,7 @@ TEST_F(DatabaseTest, AFailingPostOfAPasswordLeavesTheHashOutOfTheLog)
 {
     const QString previous = AppLog::folder();
     AppLog::setFolder(dir.filePath(QStringLiteral("log")));
-    ASSERT_TRUE(db.execute(QStringLiteral("create trigger refuse before update on baseinfo begin "
-                                          "select raise(abort, 'refused'); end")));
+    ASSERT_TRUE(TestEngine::RefuseUpdates(db, QStringLiteral("baseinfo"), QStringLiteral("true"), QStringLiteral("refused")));
     Dataset operators(db);
     operators.setSecretColumns({QStringLiteral("expand1")});
     ASSERT_TRUE(operators.open(QStringLiteral("select * from baseinfo where flag = 9")));
@@ -157,6 +157,8 @@ TEST(DatabaseFile, AFileThatIsNotADatabaseIsRefusedAndLeftAlone)
 
 TEST_F(DatabaseTest, ALocalFolderKeepsTheWriteAheadLogAndNetworkFileSystemsAreKnown)
 {
+    if (db.engine() != SqlEngine::SQLite)
+        GTEST_SKIP() << "a file database's journal";
     EXPECT_EQ(db.scalar(QStringLiteral("pragma journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_TRUE(db.networkFolderNotice().isEmpty());
     for (long networked : {0x6969L, 0xFF534D42L, 0xFE534D42L, 0x517BL, 0x65735546L})

@@ -172,29 +172,38 @@ QStringList expectedDueRows(Database& db, const QDate& today, bool everyMonth)
         "select a.fw_id, a.kh_id, a.glc, a.fw_code, a.zkhname, a.fwzj, a.jfdate, a.startdate, a.jzlx, a.kdrq, "
         "a.enddate, b.zjyxq, a.rs, a.ls, a.df, a.mq from client_into a, baseinfo b where a.fw_id = b.id and "
         "b.flag = 4 and a.istrue = true and b.expand10 = true order by a.fw_id")));
-    QStringList rows;
+    // Read whole before the lookups: one connection carries one result at a time on PostgreSQL.
+    QList<QVector<QVariant>> read;
     while (tenancies.next()) {
-        const QDate paidUntil = QDate::fromString(tenancies.value(11).toString().left(10), Qt::ISODate);
+        QVector<QVariant> row;
+        for (int i = 0; i < 16; ++i)
+            row << tenancies.value(i);
+        read << row;
+    }
+    QStringList rows;
+    for (const QVector<QVariant>& tenancy : std::as_const(read)) {
+        const auto value = [&tenancy](int i) { return tenancy.at(i); };
+        const QDate paidUntil = QDate::fromString(value(11).toString().left(10), Qt::ISODate);
         SqlStatement readThisMonth(QStringLiteral("select count(*) from cb where fw_id = :unit and thismonth = :month"));
-        readThisMonth.bind(QStringLiteral("unit"), tenancies.value(0)).bind(QStringLiteral("month"), month);
+        readThisMonth.bind(QStringLiteral("unit"), value(0)).bind(QStringLiteral("month"), month);
         if (paidUntil.year() * 100 + paidUntil.month() != month || db.scalar(readThisMonth).toInt() > 0)
             continue;
-        const int payDay = tenancies.value(6).toInt();
+        const int payDay = value(6).toInt();
         const int day = payDay == 0 || payDay > today.daysInMonth() ? today.daysInMonth() : payDay;
         QStringList values;
         for (int i : {0, 1, 2, 3, 4, 5})
-            values << tenancies.value(i).toString();
+            values << value(i).toString();
         values << QString::number(day);
         for (int i : {7, 8, 9, 10, 11})
-            values << tenancies.value(i).toString();
+            values << value(i).toString();
         values << QString::number(std::max(day, 1) - today.day());
-        QVector<double> readings{tenancies.value(12).toDouble(), tenancies.value(13).toDouble(),
-                                 tenancies.value(14).toDouble(), tenancies.value(15).toDouble(), 0, 0, 0, 0};
+        QVector<double> readings{value(12).toDouble(), value(13).toDouble(),
+                                 value(14).toDouble(), value(15).toDouble(), 0, 0, 0, 0};
         SqlStatement last(QStringLiteral("select rs, ls, df, mq, rsyl, lsyl, ydl, mqyl from cb where istrue = true and "
                                          "fw_id = :unit and thismonth = :month order by id desc"));
-        last.bind(QStringLiteral("unit"), tenancies.value(0));
+        last.bind(QStringLiteral("unit"), value(0));
         last.bind(QStringLiteral("month"),
-                  HomePageAlerts::previousReadingMonth(today, tenancies.value(8).toString(), everyMonth));
+                  HomePageAlerts::previousReadingMonth(today, value(8).toString(), everyMonth));
         QSqlQuery reading;
         EXPECT_TRUE(db.run(reading, last));
         if (reading.next()) {

@@ -32,6 +32,12 @@ protected:
     }
 
     int count(const QString& sql) { return db.scalar(sql).toInt(); }
+    // How another process (a second workstation) reaches this test's database.
+    QString databaseForWorker() const
+    {
+        return TestEngine::isPostgres() ? QStringLiteral("postgres:") + m_server.freshWords()
+                                        : dir.filePath(QStringLiteral("fw.db"));
+    }
 
     QTemporaryDir dir;
     RecordingMessages messages;

@@ -12,6 +12,22 @@ namespace TestEngine {
 
 inline bool isPostgres() { return qEnvironmentVariable("LUMINGLU_TEST_ENGINE") == QLatin1String("postgres"); }
 
+// Makes every update of `table` whose new row meets `condition` ("true" for all) fail with `message`:
+// a failure injected into the middle of an operation.
+inline bool RefuseUpdates(Database& db, const QString& table, const QString& condition, const QString& message)
+{
+    if (db.engine() == SqlEngine::SQLite)
+        return db.execute(QStringLiteral("create trigger injected before update on %1 when %2 begin select "
+                                         "raise(abort, '%3'); end")
+                              .arg(table, condition, message));
+    return db.execute(QStringLiteral("create or replace function injected() returns trigger language plpgsql as $$ "
+                                     "begin raise exception '%1'; end $$")
+                          .arg(message)) &&
+           db.execute(QStringLiteral("create trigger injected before update on %1 for each row when (%2) execute "
+                                     "function injected()")
+                          .arg(table, condition));
+}
+
 // One new database per test, copied from a migrated template that the first test on the server
 // makes (under an advisory lock, since tests run as parallel processes) and dropped afterwards.
 class PostgresDatabases {
@@ -37,6 +53,12 @@ public:
         PostgresTarget fresh = m_target;
         fresh.database = m_name;
         return db.openPostgres(fresh) ? QString() : db.lastError();
+    }
+
+    // The fresh database in libpq's words, for another process.
+    QString freshWords() const
+    {
+        return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(m_target.host).arg(m_target.port).arg(m_target.user, m_name);
     }
 
     void dropFresh()

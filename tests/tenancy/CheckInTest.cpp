@@ -183,8 +183,8 @@ TEST_F(CheckInTest, SaveChecksNameCycleAndDates)
 
 TEST_F(CheckInTest, AFailureInTheMiddleOfTheSaveChangesNothing)
 {
-    ASSERT_TRUE(db.execute(QStringLiteral("create trigger injected before update on baseinfo when new.flag = 2 begin "
-                                          "select raise(abort, 'injected failure'); end")));
+    ASSERT_TRUE(TestEngine::RefuseUpdates(db, QStringLiteral("baseinfo"), QStringLiteral("new.flag = 2"),
+                                          QStringLiteral("injected failure")));
     ASSERT_TRUE(Reported(checkIn.start(unit())));
     checkIn.tenantChosen(tenant());
     EXPECT_FALSE(Reported(checkIn.save()));
@@ -266,7 +266,7 @@ TEST_F(CheckInTest, TwoWorkstationsLettingTheSameUnitsLetEachUnitOnce)
     QProcess workers[2];
     for (int w = 0; w < 2; ++w)
         workers[w].start(QStringLiteral(LUMINGLU_CHECKIN_WORKER),
-                         {dir.filePath(QStringLiteral("fw.db")), QString::number(900 + w), QString::number(first),
+                         {databaseForWorker(), QString::number(900 + w), QString::number(first),
                           QString::number(last)});
     QStringList lines;
     for (QProcess& worker : workers) {
@@ -287,7 +287,7 @@ TEST_F(CheckInTest, TwoWorkstationsLettingTheSameUnitsLetEachUnitOnce)
                                    "expand10 = true").arg(first).arg(last)),
               Units);
     EXPECT_EQ(count(QStringLiteral("select count(*) from (select fw_id from client_into where istrue = true and fw_id "
-                                   "between %1 and %2 group by fw_id having count(*) = 1)").arg(first).arg(last)),
+                                   "between %1 and %2 group by fw_id having count(*) = 1) q").arg(first).arg(last)),
               Units);
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where istrue = true")), Units);
     // The unit keeps the company of the tenancy that let it.

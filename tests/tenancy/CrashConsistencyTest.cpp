@@ -70,6 +70,8 @@ protected:
 
 TEST_F(CrashConsistencyTest, EveryOperationIsWholeOrAbsentAfterAHundredKills)
 {
+    if (db.engine() != SqlEngine::SQLite)
+        GTEST_SKIP() << "a file database's crash safety; the server keeps its own";
     QRandomGenerator random(20261212);
     QElapsedTimer clock;
     clock.start();

@@ -3,6 +3,7 @@
 // "let <id>" or "refused <id> <message>".
 //
 //   luminglu_checkin_worker DATABASE TENANT_ID FIRST_UNIT_ID LAST_UNIT_ID
+// DATABASE is an SQLite file or "postgres:" and libpq's words (host=... dbname=...).
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "runtime/Selections.h"
@@ -19,7 +20,8 @@ int main(int argc, char** argv)
     if (args.size() != 5)
         return 2;
     Database db;
-    if (!db.openSqlite(args[1]))
+    const bool postgres = args[1].startsWith(QLatin1String("postgres:"));
+    if (!(postgres ? db.openPostgres(PostgresTarget::parse(args[1].mid(9))) : db.openSqlite(args[1])))
         return 3;
     const int tenant = args[2].toInt();
     QTextStream out(stdout);
