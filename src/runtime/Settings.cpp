@@ -20,6 +20,9 @@ const QStringList& Settings::loginKeys()
             list << QStringLiteral("sh%1").arg(i);
         // Where the card window reads cards from when no reader device is attached.
         list << QStringLiteral("card_folder");
+        // The database: driver "sqlite" (fw.db in the data folder, the default) or "postgres" with the
+        // server's libpq words in "database" (host=... port=... dbname=... user=...; no password).
+        list << QStringLiteral("driver") << QStringLiteral("database");
         return list;
     }();
     return keys;

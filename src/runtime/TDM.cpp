@@ -93,11 +93,13 @@ bool TDM::ConnectDatabase(const QString& ip)
     for (auto& shared : m_datasets)
         shared.dataset->close();
     m_db.close();
-    if (!m_db.openSqlite(databaseFile())) {
+    const bool postgres = setting(QStringLiteral("driver")) == QLatin1String("postgres");
+    if (!(postgres ? m_db.openPostgres(PostgresTarget::parse(setting(QStringLiteral("database"))))
+                   : m_db.openSqlite(databaseFile()))) {
         m_lastError = m_db.lastError();
         return false;
     }
-    if (const QString damage = m_db.damage(); !damage.isEmpty()) {
+    if (const QString damage = postgres ? QString() : m_db.damage(); !damage.isEmpty()) {
         m_lastError = QStringLiteral("数据库文件 %1 已经损坏，程序不能在它上面继续工作。请从备份恢复。\n%2")
                           .arg(databaseFile(), damage);
         m_db.close();

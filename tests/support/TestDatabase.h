@@ -32,6 +32,12 @@ protected:
     }
 
     int count(const QString& sql) { return db.scalar(sql).toInt(); }
+    // A second connection to this test's database, as another workstation's.
+    bool openSecond(Database& other) const
+    {
+        return TestEngine::isPostgres() ? other.openPostgres(PostgresTarget::parse(m_server.freshWords()))
+                                        : other.openSqlite(dir.filePath(QStringLiteral("fw.db")));
+    }
     // How another process (a second workstation) reaches this test's database.
     QString databaseForWorker() const
     {
@@ -43,6 +49,5 @@ protected:
     RecordingMessages messages;
     Database db;
 
-private:
     TestEngine::PostgresDatabases m_server;
 };

@@ -55,6 +55,19 @@ public:
         return db.openPostgres(fresh) ? QString() : db.lastError();
     }
 
+    // A second, empty database on the same server (dropped with the fresh one), in libpq's words.
+    QString emptyDatabase()
+    {
+        Database admin;
+        if (!admin.openPostgres(m_target))
+            return {};
+        m_empty = m_name + QStringLiteral("_empty");
+        if (!admin.execute(QStringLiteral("drop database if exists %1").arg(m_empty)) ||
+            !admin.execute(QStringLiteral("create database %1").arg(m_empty)))
+            return {};
+        return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(m_target.host).arg(m_target.port).arg(m_target.user, m_empty);
+    }
+
     // The fresh database in libpq's words, for another process.
     QString freshWords() const
     {
@@ -66,9 +79,14 @@ public:
         if (m_name.isEmpty())
             return;
         Database admin;
-        if (admin.openPostgres(m_target))
-            admin.execute(QStringLiteral("drop database if exists %1").arg(m_name));
+        if (admin.openPostgres(m_target)) {
+            for (const QString& name : {m_name, m_empty}) {
+                if (!name.isEmpty())
+                    admin.execute(QStringLiteral("drop database if exists %1 with (force)").arg(name));
+            }
+        }
         m_name.clear();
+        m_empty.clear();
     }
 
 private:
@@ -98,6 +116,7 @@ private:
 
     PostgresTarget m_target;
     QString m_name;
+    QString m_empty;
 };
 
 } // namespace TestEngine

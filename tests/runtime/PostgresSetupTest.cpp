@@ -1,0 +1,44 @@
+#include "HeadlessProgram.h"
+#include "TestDatabase.h"
+#include "framework/IniFile.h"
+#include "runtime/DataFolder.h"
+#include "runtime/TDM.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+// An office moving to a server: login.ini names the PostgreSQL database, and the program prepares
+// and opens it.
+class PostgresSetupTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        if (!TestEngine::isPostgres())
+            GTEST_SKIP() << "needs the PostgreSQL test server";
+        DatabaseTest::SetUp();
+    }
+};
+
+TEST_F(PostgresSetupTest, InitPreparesAnEmptyServerDatabaseThatTheProgramThenOpens)
+{
+    const QString words = m_server.emptyDatabase();
+    ASSERT_FALSE(words.isEmpty());
+    QTemporaryDir folder;
+    QString error;
+    const QString home = DataFolder::prepare(folder.filePath(QStringLiteral("office")), &error);
+    ASSERT_FALSE(home.isEmpty()) << error.toStdString();
+    const QString ini = QDir(home).filePath(QStringLiteral("login.ini"));
+    ASSERT_TRUE(IniFile::WriteIni(ini, QStringLiteral("login1"), QStringLiteral("driver"), QStringLiteral("postgres")));
+    ASSERT_TRUE(IniFile::WriteIni(ini, QStringLiteral("login1"), QStringLiteral("database"), words));
+
+    const HeadlessRun run = RunWithoutDisplay({QStringLiteral("--home"), home, QStringLiteral("--init")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(home).filePath(QStringLiteral("fw.db"))));
+
+    TDM dataModule(home);
+    ASSERT_TRUE(dataModule.ConnectDatabase(QString())) << dataModule.lastError().toStdString();
+    EXPECT_EQ(dataModule.db().engine(), SqlEngine::PostgreSQL);
+    EXPECT_EQ(dataModule.db().scalar(QStringLiteral("select count(*) from baseinfo where flag = 9 and code = 'system'")).toInt(), 1);
+    EXPECT_EQ(dataModule.db().scalar(QStringLiteral("select monthkey(cast('2026-12-12' as date))")).toInt(), 202612);
+}
