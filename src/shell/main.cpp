@@ -1,4 +1,7 @@
+#include "admin/DatabaseCopy.h"
 #include "admin/DemoEstate.h"
+#include "data/Database.h"
+#include "framework/IniFile.h"
 #include "framework/Messages.h"
 #include "premises/ui/PremisesWindows.h"
 #include "reports/ui/ReportWindows.h"
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFont>
 #include <QTimer>
 
@@ -26,6 +30,8 @@ struct Options {
     QCommandLineOption home{QStringLiteral("home"), QStringLiteral("数据目录"), QStringLiteral("DIR")};
     QCommandLineOption init{QStringLiteral("init"), QStringLiteral("准备数据目录后退出")};
     QCommandLineOption demo{QStringLiteral("demo"), QStringLiteral("在新的数据目录中生成演示数据（房间数，默认500）后退出")};
+    QCommandLineOption copy{QStringLiteral("copy-to-postgres"),
+                            QStringLiteral("把数据目录中的fw.db复制到login.ini中database指定的PostgreSQL数据库后退出")};
 };
 
 constexpr int DemoUnits = 500;
@@ -40,6 +46,7 @@ QString preparedFolder(const QCoreApplication& app, int* demoUnits = nullptr)
     parser.addOption(options.home);
     parser.addOption(options.init);
     parser.addOption(options.demo);
+    parser.addOption(options.copy);
     parser.addPositionalArgument(QStringLiteral("UNITS"), QStringLiteral("演示数据的房间数"), QStringLiteral("[UNITS]"));
     parser.process(app);
     if (demoUnits && parser.isSet(options.demo)) {
@@ -63,12 +70,46 @@ QString preparedFolder(const QCoreApplication& app, int* demoUnits = nullptr)
 bool preparesOnly(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        for (const char* option : {"--init", "-init", "--demo", "-demo"}) {
+        for (const char* option : {"--init", "-init", "--demo", "-demo", "--copy-to-postgres"}) {
             if (qstrcmp(argv[i], option) == 0)
                 return true;
         }
     }
     return false;
+}
+
+// Copies the folder's fw.db into the PostgreSQL database login.ini names and, when every table
+// agrees, makes login.ini use the server from now on.
+int copyToPostgres(const QString& folder)
+{
+    TDM dataModule(folder);
+    const QString words = dataModule.setting(QStringLiteral("database"));
+    if (words.trimmed().isEmpty()) {
+        Messages::current().warn(QStringLiteral("请先在login.ini的database中写明PostgreSQL数据库（host=... port=... dbname=... user=...）。"));
+        return 1;
+    }
+    Database source;
+    Database server;
+    if (!source.openSqlite(QDir(folder).filePath(QStringLiteral("fw.db"))) || !server.openPostgres(PostgresTarget::parse(words))) {
+        Messages::current().warn(source.lastError() + server.lastError());
+        return 1;
+    }
+    const QString error = DatabaseCopy::copy(source, server, [](const QString& table) {
+        std::printf("%s\n", QStringLiteral("复制 %1 …").arg(table).toUtf8().constData());
+        std::fflush(stdout);
+    });
+    if (!error.isEmpty()) {
+        Messages::current().warn(QStringLiteral("复制失败，服务器上没有留下任何数据：") + error);
+        return 1;
+    }
+    const Status switched = IniFile::WriteIni(QDir(folder).filePath(QStringLiteral("login.ini")), QStringLiteral("login1"),
+                                              QStringLiteral("driver"), QStringLiteral("postgres"));
+    if (!switched) {
+        Messages::current().warn(QStringLiteral("数据已复制，但无法改写login.ini：") + switched.error());
+        return 1;
+    }
+    std::printf("%s\n", QStringLiteral("已复制到 %1，每个表的行数和校验和都一致；此后程序使用该数据库。").arg(words).toUtf8().constData());
+    return 0;
 }
 
 int prepareOnly(int argc, char* argv[])
@@ -79,6 +120,8 @@ int prepareOnly(int argc, char* argv[])
     const QString folder = preparedFolder(app, &demoUnits);
     if (folder.isEmpty())
         return 1;
+    if (app.arguments().contains(QStringLiteral("--copy-to-postgres")))
+        return copyToPostgres(folder);
     TDM dataModule(folder);
     if (!dataModule.ConnectDatabase(dataModule.setting(QStringLiteral("ip")))) {
         Messages::current().warn(QStringLiteral("连接不上数据库!\n") + dataModule.lastError());

@@ -1,5 +1,7 @@
 #include "HeadlessProgram.h"
 #include "TestDatabase.h"
+#include "admin/DatabaseCopy.h"
+#include "data/SchemaTables.h"
 #include "framework/IniFile.h"
 #include "runtime/DataFolder.h"
 #include "runtime/TDM.h"
@@ -41,4 +43,31 @@ TEST_F(PostgresSetupTest, InitPreparesAnEmptyServerDatabaseThatTheProgramThenOpe
     EXPECT_EQ(dataModule.db().engine(), SqlEngine::PostgreSQL);
     EXPECT_EQ(dataModule.db().scalar(QStringLiteral("select count(*) from baseinfo where flag = 9 and code = 'system'")).toInt(), 1);
     EXPECT_EQ(dataModule.db().scalar(QStringLiteral("select monthkey(cast('2026-12-12' as date))")).toInt(), 202612);
+}
+
+TEST_F(PostgresSetupTest, AnEstateCopiedFromItsFileKeepsEveryRowAndTheProgramMovesToTheServer)
+{
+    QTemporaryDir folder;
+    const QString home = folder.filePath(QStringLiteral("office"));
+    ASSERT_EQ(RunWithoutDisplay({QStringLiteral("--home"), home, QStringLiteral("--demo"), QStringLiteral("120")}).exitCode, 0);
+    const QString ini = QDir(home).filePath(QStringLiteral("login.ini"));
+    ASSERT_TRUE(IniFile::WriteIni(ini, QStringLiteral("login1"), QStringLiteral("database"), m_server.emptyDatabase()));
+
+    const HeadlessRun run = RunWithoutDisplay({QStringLiteral("--home"), home, QStringLiteral("--copy-to-postgres")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(IniFile::ReadIni(ini, QStringLiteral("login1"), QStringLiteral("driver")), QStringLiteral("postgres"));
+
+    Database file;
+    ASSERT_TRUE(file.openSqlite(QDir(home).filePath(QStringLiteral("fw.db"))));
+    TDM dataModule(home);
+    ASSERT_TRUE(dataModule.ConnectDatabase(QString())) << dataModule.lastError().toStdString();
+    for (const TableDef& table : schemaTables()) {
+        qint64 fileRows = 0, serverRows = 0;
+        EXPECT_EQ(DatabaseCopy::checksum(file, table, &fileRows), DatabaseCopy::checksum(dataModule.db(), table, &serverRows))
+            << table.name.toStdString();
+        EXPECT_EQ(fileRows, serverRows) << table.name.toStdString();
+    }
+    EXPECT_EQ(dataModule.db().scalar(QStringLiteral("select count(*) from baseinfo where flag = 4")).toInt(), 120);
+    // A second copy into a database that has an estate is refused.
+    EXPECT_NE(RunWithoutDisplay({QStringLiteral("--home"), home, QStringLiteral("--copy-to-postgres")}).exitCode, 0);
 }
