@@ -151,8 +151,8 @@ void EstateBuilder::paidBillsForYear(int year)
             ":paid, 20, 100, 120, 120, 120 from baseinfo where flag = 4 and expand10 = true"));
         SqlStatement rent(QStringLiteral(
             "insert into cb_zj (id, fw_id, fw_code, glc, lxr, thismonth, istrue, isover, cldate, fwzj, ssje, ysje, zj) "
-            "select id * 100 + :month, id, code, expand30, tp, :key, true, true, :paid, expand5, expand5, expand5, "
-            "expand5 from baseinfo where flag = 4 and expand10 = true"));
+            "select id * 100 + :month, id, code, expand30, tp, :key, true, true, :paid, rent, rent, rent, rent from "
+            "(select *, cast(expand5 as double precision) as rent from baseinfo) u where flag = 4 and expand10 = true"));
         for (SqlStatement* statement : {&utility, &rent}) {
             statement->bind(QStringLiteral("month"), month).bind(QStringLiteral("key"), key).bind(QStringLiteral("paid"), paidOn);
             run(*statement);

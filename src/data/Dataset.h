@@ -78,6 +78,8 @@ public:
     bool post();
     void cancel();
     bool deleteCurrent();
+    // Reads the current row again from the update table (by id), in browse state.
+    bool reloadCurrentRow() { return m_state == State::Browse && m_current >= 0 && refreshRow(m_current); }
 
 signals:
     void opened();

@@ -1,22 +1,37 @@
 #include "data/RecordLocks.h"
 
+#include "data/Database.h"
 #include "data/Dataset.h"
-#include "data/RecordServices.h"
 #include "framework/Clock.h"
 
 namespace {
 QString holder(const Dataset& dataset) { return dataset.text(QStringLiteral("js_man")).trimmed(); }
 
-Status stamp(Dataset& dataset, const QString& who, const QString& success)
+// Who holds the row now, read from the database: another workstation may have locked or unlocked
+// it since this one read its rows.
+QString currentHolder(const Dataset& dataset)
 {
-    if (!dataset.edit())
-        return Status::failure({});
-    dataset.setField(QStringLiteral("js_man"), who);
-    dataset.setField(QStringLiteral("js_date"), Clock::now());
-    if (Status posted = PostRow(dataset); !posted) {
-        dataset.cancel();
-        return posted;
-    }
+    SqlStatement statement(QStringLiteral("select js_man from %1 where id = :id").arg(dataset.updateTable()));
+    statement.bind(QStringLiteral("id"), dataset.value(QStringLiteral("id")));
+    return dataset.database().scalar(statement).toString().trimmed();
+}
+
+// Stamps the row with `who` only if it is still held by `expected` ("" for nobody), in one
+// conditional update; the row on screen then shows what the database holds.
+Status stamp(Dataset& dataset, const QString& expected, const QString& who, const QString& success,
+             const QString& refusal)
+{
+    SqlStatement update(QStringLiteral("update %1 set js_man = :who, js_date = :now where id = :id and "
+                                       "coalesce(trim(js_man), '') = :expected")
+                            .arg(dataset.updateTable()));
+    update.bind(QStringLiteral("who"), who).bind(QStringLiteral("now"), Clock::now());
+    update.bind(QStringLiteral("id"), dataset.value(QStringLiteral("id"))).bind(QStringLiteral("expected"), expected.isEmpty() ? QStringLiteral("") : expected);
+    const int changed = dataset.database().changedRows(update);
+    dataset.reloadCurrentRow();
+    if (changed < 0)
+        return Status::failure(dataset.database().lastError());
+    if (changed == 0)
+        return Status::failure(refusal);
     return Status::success(success);
 }
 
@@ -27,7 +42,7 @@ namespace RecordLocks {
 
 Status LockCheck(const Dataset& dataset, const QString& operatorName)
 {
-    const QString lockedBy = holder(dataset);
+    const QString lockedBy = nothingChosen(dataset) ? holder(dataset) : currentHolder(dataset);
     if (lockedBy.isEmpty() || lockedBy == operatorName)
         return Status::success();
     return Status::failure(QStringLiteral("该数据已经加锁，你没有权力操作数据!"));
@@ -37,9 +52,10 @@ Status Lock(Dataset& dataset, const QString& operatorName)
 {
     if (nothingChosen(dataset))
         return Status::failure(QStringLiteral("没有需要加锁的信息!"), Severity::Information);
+    const QString refusal = QStringLiteral("该数据已经锁定，不可重复加锁!");
     if (!holder(dataset).isEmpty())
-        return Status::failure(QStringLiteral("该数据已经锁定，不可重复加锁!"));
-    return stamp(dataset, operatorName, QStringLiteral("加锁成功！"));
+        return Status::failure(refusal);
+    return stamp(dataset, QString(), operatorName, QStringLiteral("加锁成功！"), refusal);
 }
 
 Status Unlock(Dataset& dataset, const QString& operatorName)
@@ -49,9 +65,10 @@ Status Unlock(Dataset& dataset, const QString& operatorName)
     const QString lockedBy = holder(dataset);
     if (lockedBy.isEmpty())
         return Status::failure(QStringLiteral("该数据没有锁定，不需要解锁!"), Severity::Information);
+    const QString refusal = QStringLiteral("解铃还需系铃人，你没权力解锁!");
     if (lockedBy != operatorName)
-        return Status::failure(QStringLiteral("解铃还需系铃人，你没权力解锁!"));
-    return stamp(dataset, QString(), QStringLiteral("解锁成功！"));
+        return Status::failure(refusal);
+    return stamp(dataset, operatorName, QString(), QStringLiteral("解锁成功！"), refusal);
 }
 
 } // namespace RecordLocks

@@ -58,3 +58,20 @@ TEST_F(RecordLocksTest, BlanksCountAsUnlockedAndAnEmptyListHasNothingToLock)
     EXPECT_FALSE(Reported(RecordLocks::Unlock(none, me)));
     EXPECT_EQ(messages.last(), QStringLiteral("没有需要解锁的信息!"));
 }
+
+// Two workstations hold the same bill on screen; the one who locks first keeps it.
+TEST_F(RecordLocksTest, ALockTakenAtOneWorkstationIsRefusedAtTheOther)
+{
+    Database other;
+    ASSERT_TRUE(openSecond(other)) << other.lastError().toStdString();
+    Dataset theirBills(other);
+    ASSERT_TRUE(theirBills.open(QStringLiteral("select * from cb order by id")));
+
+    ASSERT_TRUE(Reported(RecordLocks::Lock(bills, QStringLiteral("张三"))));
+    EXPECT_FALSE(Reported(RecordLocks::Lock(theirBills, QStringLiteral("李四"))));
+    EXPECT_FALSE(Reported(RecordLocks::Unlock(theirBills, QStringLiteral("李四"))));
+    EXPECT_EQ(holder(1), QStringLiteral("张三"));
+    ASSERT_TRUE(theirBills.open());
+    EXPECT_FALSE(Reported(RecordLocks::LockCheck(theirBills, QStringLiteral("李四"))));
+    other.close();
+}
