@@ -214,7 +214,8 @@ bool Database::run(QSqlQuery& query, const SqlStatement& statement)
     // PostgreSQL prepares only queries and changes of rows; a statement without parameters (schema
     // changes among them) goes as it is.
     const bool direct = m_engine == SqlEngine::PostgreSQL && statement.params().isEmpty();
-    const bool ok = direct ? query.exec(statement.text()) : query.prepare(statement.text()) && [&] {
+    const QString text = SqlDialect::adapted(m_engine, statement.text());
+    const bool ok = direct ? query.exec(text) : query.prepare(text) && [&] {
         for (auto it = statement.params().cbegin(); it != statement.params().cend(); ++it)
             query.bindValue(QLatin1Char(':') + it.key(), storable(it.value()));
         return query.exec();

@@ -1,5 +1,7 @@
 #include "data/SqlDialect.h"
 
+#include <QRegularExpression>
+
 namespace SqlDialect {
 
 QString columnType(SqlEngine engine, ColumnType type)
@@ -53,6 +55,14 @@ QString lockNameForTransaction(SqlEngine engine)
     if (engine == SqlEngine::PostgreSQL)
         return QStringLiteral("select pg_advisory_xact_lock(hashtext(:name))");
     return {};
+}
+
+QString adapted(SqlEngine engine, const QString& text)
+{
+    if (engine != SqlEngine::PostgreSQL || !text.contains(QLatin1String(" like :"), Qt::CaseInsensitive))
+        return text;
+    static const QRegularExpression search(QStringLiteral("\\blike(\\s+:)"), QRegularExpression::CaseInsensitiveOption);
+    return QString(text).replace(search, QStringLiteral("ilike\\1"));
 }
 
 QString countTables(SqlEngine engine)

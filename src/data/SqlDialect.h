@@ -18,6 +18,9 @@ QStringList helperFunctionDefinitions(SqlEngine engine);
 // A statement that makes the writing transaction wait until no other one holds the name :name (until
 // it ends); empty where a writing transaction already excludes every other, as on SQLite.
 QString lockNameForTransaction(SqlEngine engine);
+// The statement text as the engine runs it: searches (like :pattern) ignore the case of Latin letters
+// on both engines, as SQLite's like does, so PostgreSQL takes ilike.
+QString adapted(SqlEngine engine, const QString& text);
 // A statement counting the tables of the database's own schema.
 QString countTables(SqlEngine engine);
 

@@ -138,6 +138,7 @@ TEST_F(UnitRegisterTest, SearchFindsByCodeInternalCodeAndTenant)
     };
     EXPECT_EQ(found(UnitRegister::search(QStringLiteral("A#"), QString(), QStringLiteral("  "))), 2);
     EXPECT_EQ(found(UnitRegister::search(QStringLiteral("102"), QString(), QString())), 1);
+    EXPECT_EQ(found(UnitRegister::search(QStringLiteral("a#10"), QString(), QString())), 2); // as typed, any case
     EXPECT_EQ(found(UnitRegister::search(QString(), QString(), QStringLiteral("王五"))), 1);
     EXPECT_EQ(found(UnitRegister::search(QString(), QString(), QStringLiteral("赵六"))), 0);
     EXPECT_EQ(found(UnitRegister::units(UnitRegister::Filter::Vacant)), 1);
