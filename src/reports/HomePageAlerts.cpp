@@ -1,8 +1,8 @@
 #include "reports/HomePageAlerts.h"
 
+#include "billing/ReadingPeriod.h"
 #include "data/Database.h"
 #include "framework/Clock.h"
-#include "framework/DateText.h"
 #include "premises/UnitRegister.h"
 #include "runtime/Settings.h"
 #include "tenancy/RentTerms.h"
@@ -46,9 +46,8 @@ AlertCounters HomePageAlerts::computeCounters()
 
 int HomePageAlerts::previousReadingMonth(const QDate& today, const QString& cycle, bool everyMonth)
 {
-    const int back = everyMonth ? 1 : RentTerms::cycleMonths(cycle).value_or(1);
-    const QDate month = DateText::AddMonths(-back, today.year(), today.month(), 1);
-    return monthKey(month);
+    const int month = monthKey(today);
+    return everyMonth ? ReadingPeriod::monthBefore(month) : ReadingPeriod::previousReadingMonth(month, cycle);
 }
 
 bool HomePageAlerts::buildReadingReminders()
