@@ -2,6 +2,7 @@
 
 #include "admin/EstateBuilder.h"
 #include "data/Database.h"
+#include "premises/IdNumber.h"
 #include "tenancy/RentTerms.h"
 
 #include <QSqlQuery>
@@ -111,13 +112,8 @@ namespace DemoEstate {
 
 QString identityNumber(const QString& region, const QDate& born, int sequence)
 {
-    static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-    static const char checks[] = "10X98765432";
     const QString body = region + born.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("%1").arg(sequence, 3, 10, QLatin1Char('0'));
-    int sum = 0;
-    for (int i = 0; i < 17; ++i)
-        sum += body.at(i).digitValue() * weights[i];
-    return body + QLatin1Char(checks[sum % 11]);
+    return body + IdNumberCheckCharacter(body);
 }
 
 QString build(Database& db, int units, const QDate& today)

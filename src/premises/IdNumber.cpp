@@ -12,7 +12,13 @@ bool digitsOnly(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-QChar checkCharacter(QStringView first17)
+bool isSkippedName(const QString& name) { return name == QLatin1String("city") || name == QLatin1String("county"); }
+
+// The largest file a region table can sensibly be; anything bigger is not one.
+constexpr qint64 MaxRegionFileSize = 4 * 1024 * 1024;
+} // namespace
+
+QChar IdNumberCheckCharacter(QStringView first17)
 {
     static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
     static const QString characters = QStringLiteral("10X98765432");
@@ -21,12 +27,6 @@ QChar checkCharacter(QStringView first17)
         sum += first17[i].digitValue() * weights[i];
     return characters.at(sum % 11);
 }
-
-bool isSkippedName(const QString& name) { return name == QLatin1String("city") || name == QLatin1String("county"); }
-
-// The largest file a region table can sensibly be; anything bigger is not one.
-constexpr qint64 MaxRegionFileSize = 4 * 1024 * 1024;
-} // namespace
 
 bool DecodeIdNumber(const QString& number, TIDNumInfo* info)
 {
@@ -52,7 +52,7 @@ bool DecodeIdNumber(const QString& number, TIDNumInfo* info)
         return false;
     decoded.sex = number.at(longForm ? 16 : 14).digitValue() % 2 == 1 ? 1 : 2;
     if (longForm) {
-        if (checkCharacter(QStringView(number).left(17)) != number.back().toUpper())
+        if (IdNumberCheckCharacter(QStringView(number).left(17)) != number.back().toUpper())
             return false;
         decoded.checkState = 2;
     }

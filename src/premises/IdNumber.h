@@ -18,6 +18,9 @@ struct TIDNumInfo {
 // characters, a birth date that does not exist, a wrong check character).
 bool DecodeIdNumber(const QString& number, TIDNumInfo* info);
 
+// The check character (0–9 or X) of an 18-character number, from its first 17 digits.
+QChar IdNumberCheckCharacter(QStringView first17);
+
 struct TRegionCodeTransRec {
     QString code;
     QString name;
