@@ -1,13 +1,14 @@
 #include "data/PreparedStatement.h"
 
 #include "data/Database.h"
+#include "data/SqlDialect.h"
 
 #include <QSqlError>
 
 PreparedStatement::PreparedStatement(Database& db, const QString& text)
     : m_db(db), m_text(text), m_query(db.connection())
 {
-    m_valid = m_query.prepare(text);
+    m_valid = m_query.prepare(SqlDialect::adapted(db.engine(), text));
     if (!m_valid)
         m_db.reportFailure(text, m_query.lastError().text());
 }
