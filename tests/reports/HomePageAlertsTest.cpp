@@ -210,8 +210,8 @@ QStringList expectedDueRows(Database& db, const QDate& today, bool everyMonth)
             for (int i = 0; i < 8; ++i)
                 readings[i] = reading.value(i).toDouble();
         }
-        for (double value : readings)
-            values << QString::number(value);
+        for (double amount : readings)
+            values << QString::number(amount);
         rows << values.join(QLatin1Char('|'));
     }
     return rows;
@@ -253,8 +253,9 @@ TEST_F(HomePageAlertsTest, TheReminderTableHoldsWhatTheRulesGiveOnAVariedEstate)
             build.reading(unit, month, {100.0 + i, 200, 300, 40, 1, 2, 3, 4});
             if (i % 3 == 0)
                 build.reading(unit, month, {500.0 + i, 600, 700, 80, 5, 6, 7, 8});
-            if (i % 5 == 0)
+            if (i % 5 == 0) {
                 ASSERT_TRUE(db.execute(QStringLiteral("update cb set istrue = false where id = (select max(id) from cb)")));
+            }
             if (i % 29 == 0)
                 build.reading(unit, day.year() * 100 + day.month(), {1, 1, 1, 1, 0, 0, 0, 0});
         }

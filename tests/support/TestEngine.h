@@ -65,14 +65,11 @@ public:
         if (!admin.execute(QStringLiteral("drop database if exists %1").arg(m_empty)) ||
             !admin.execute(QStringLiteral("create database %1").arg(m_empty)))
             return {};
-        return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(m_target.host).arg(m_target.port).arg(m_target.user, m_empty);
+        return wordsFor(m_empty);
     }
 
     // The fresh database in libpq's words, for another process.
-    QString freshWords() const
-    {
-        return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(m_target.host).arg(m_target.port).arg(m_target.user, m_name);
-    }
+    QString freshWords() const { return wordsFor(m_name); }
 
     void dropFresh()
     {
@@ -90,6 +87,11 @@ public:
     }
 
 private:
+    QString wordsFor(const QString& database) const
+    {
+        return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(m_target.host).arg(m_target.port).arg(m_target.user, database);
+    }
+
     QString ensureTemplate(Database& admin, const QString& name)
     {
         if (!admin.execute(QStringLiteral("select pg_advisory_lock(20261212)")))

@@ -4,6 +4,7 @@
 //
 //   luminglu_checkin_worker DATABASE TENANT_ID FIRST_UNIT_ID LAST_UNIT_ID
 // DATABASE is an SQLite file or "postgres:" and libpq's words (host=... dbname=...).
+#include "WorkerDatabase.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "runtime/Selections.h"
@@ -20,8 +21,7 @@ int main(int argc, char** argv)
     if (args.size() != 5)
         return 2;
     Database db;
-    const bool postgres = args[1].startsWith(QLatin1String("postgres:"));
-    if (!(postgres ? db.openPostgres(PostgresTarget::parse(args[1].mid(9))) : db.openSqlite(args[1])))
+    if (!OpenWorkerDatabase(db, args[1]))
         return 3;
     const int tenant = args[2].toInt();
     QTextStream out(stdout);

@@ -3,6 +3,7 @@
 // check-ins again (unit freed, tenant unlinked), and starts over.
 //
 //   luminglu_crash_worker DATABASE TENANT_ID
+#include "WorkerDatabase.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "reports/LedgerBuilder.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
     if (args.size() != 3)
         return 2;
     Database db;
-    if (!db.openSqlite(args[1]))
+    if (!OpenWorkerDatabase(db, args[1]))
         return 3;
     const int tenant = args[2].toInt();
     Settings settings;
