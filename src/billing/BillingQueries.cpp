@@ -39,6 +39,23 @@ SqlStatement BillingQueries::openBills()
                           "where isover = false and iscb = true");
 }
 
+SqlStatement BillingQueries::utilityBillOfMonth(int unitId, int month)
+{
+    return withId(QStringLiteral("select * from cb where istrue = true and thismonth = :month and fw_id = :id order by id desc"),
+                  unitId)
+        .bind(QStringLiteral("month"), month);
+}
+
+SqlStatement BillingQueries::openUtilityBills(const QString& unitCode, const QString& internalCode)
+{
+    SqlStatement statement(QStringLiteral("select * from cb where isover = false and istrue = true"));
+    if (unitCode.isEmpty() && internalCode.isEmpty())
+        return statement.append(QStringLiteral("order by id"));
+    statement.append(QStringLiteral("and coalesce(fw_code, '') like :unit escape '\\' and coalesce(fwcode, '') like :inner "
+                                    "escape '\\' order by id"));
+    return statement.bind(QStringLiteral("unit"), LikeContains(unitCode)).bind(QStringLiteral("inner"), LikeContains(internalCode));
+}
+
 SqlStatement BillingQueries::billForPrinting(int billId, const QString& operatorName)
 {
     SqlStatement statement = withId(

@@ -13,6 +13,10 @@ SqlStatement tenancyWithUnit(int unitId);
 // Open bills that have their readings, with the rent period (myrq) and reading period (cbrq) as
 // text; empty for bills that carry no rent.
 SqlStatement openBills();
+// The unit's newest current utility bill of the month (yyyymm).
+SqlStatement utilityBillOfMonth(int unitId, int month);
+// Open utility bills whose room number and internal code contain the texts (all for empty texts).
+SqlStatement openUtilityBills(const QString& unitCode = {}, const QString& internalCode = {});
 // One open bill as its notice prints it, stamped with who prints it (kdr) and when (kdrq).
 SqlStatement billForPrinting(int billId, const QString& operatorName);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/Result.h"
+
 #include <QString>
 
 class Database;
@@ -7,7 +9,9 @@ class Dataset;
 class Settings;
 
 // The billing controller: scales monthly fees to one bill of a rent cycle, works out the rent a
-// bill carries and prepares a rent bill from a unit's tenancy.
+// bill carries, prepares a rent bill from a unit's tenancy, and fills and computes a utility bill.
+// The bill methods work on the current row of a bill dataset in insert or edit state; they never
+// post it.
 class Tclass_ctr_CB {
 public:
     Tclass_ctr_CB(Database& db, const Settings& settings) : m_db(db), m_settings(settings) {}
@@ -27,6 +31,22 @@ public:
     // Fills the current row of a rent-bill dataset in insert state from the unit's tenancy, unit
     // and tenant. The row is not posted. False when the unit has no current tenancy.
     bool PrepareRentBill(int unitId, const QString& billMonth, Dataset& bill) const;
+
+    // Utility bills (table cb); billMonth is yyyymm.
+    // The previous readings and usages (from the bill one rent cycle back, else the month before,
+    // else the tenancy's check-in readings), the period the bill covers, and the current readings
+    // reset to the previous ones. Nothing for an empty settlement day.
+    void FillPreviousReadings(Dataset& bill, int billMonth, int unitId, const QString& settlementDay,
+                              const QString& cycle) const;
+    // The fixed cold-water fee of a bill: the amount, scaled as the fees, when water is charged per
+    // head and the tenancy is not exempt from it; otherwise 0.
+    double FixedWaterFee(bool perHead, bool notCharged, const QString& cycle, double amount) const;
+    void CopyTenantContact(Dataset& bill, int tenantId) const;
+    // Usages, fees, total, amount due and amount paid from the readings, the bill's prices and the
+    // unit's rates. Nothing is written when a reading fell or a price or loss base is no number.
+    Status ComputeUtilityCharges(Dataset& bill, double fixedWaterFee) const;
+    // The tenancy, tenant and unit columns of the bill, then ComputeUtilityCharges.
+    Status PrepareUtilityBill(Dataset& bill, int unitId, int billMonth) const;
 
 private:
     bool everyMonth() const;

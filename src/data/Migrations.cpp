@@ -34,9 +34,16 @@ bool indexUnitOrder(Database& db)
     return db.execute(QStringLiteral("create index if not exists ix_baseinfo_flag_order on baseinfo (flag, bm_id, id)"));
 }
 
+// One reading per unit and month: two workstations saving the same unit's month at once cannot
+// both succeed.
+bool oneReadingPerUnitMonth(Database& db)
+{
+    return db.execute(QStringLiteral("create unique index if not exists ux_cb_unit_month on cb (fw_id, thismonth) where istrue = true"));
+}
+
 const std::vector<Step>& steps()
 {
-    static const std::vector<Step> all{createSchema, indexUnitOrder};
+    static const std::vector<Step> all{createSchema, indexUnitOrder, oneReadingPerUnitMonth};
     return all;
 }
 

@@ -58,7 +58,10 @@ void Settings::readDatabaseSettings(const Dataset& cs)
 {
     static const QStringList texts{QStringLiteral("comp"), QStringLiteral("lxdh"), QStringLiteral("mrjz")};
     static const QStringList zeroWhenEmpty{QStringLiteral("znl"), QStringLiteral("fday"), QStringLiteral("khbh"),
-                                           QStringLiteral("start_n")};
+                                           QStringLiteral("start_n"),
+                                           // the usage change between months that counts as abnormal; 0: no check
+                                           QStringLiteral("rs3"), QStringLiteral("ls3"), QStringLiteral("df3"),
+                                           QStringLiteral("mq3")};
     static const QStringList flags{QStringLiteral("ismoney"), QStringLiteral("iscb")};
     for (const QString& key : texts)
         m_values.insert(key, cs.text(key));

@@ -243,16 +243,19 @@ TEST_F(HomePageAlertsTest, TheReminderTableHoldsWhatTheRulesGiveOnAVariedEstate)
         ASSERT_TRUE(db.execute(QStringLiteral("delete from cb")) && db.execute(QStringLiteral("delete from client_into")) &&
                     db.execute(QStringLiteral("delete from baseinfo where flag in (2, 4)")));
         build.letManyUnits(240, day);
-        // Readings of the month a cycle or a month back, some twice (the later counts), some cancelled,
+        ASSERT_TRUE(db.execute(QStringLiteral("delete from cb")));
+        // Readings of the month a cycle or a month back, some cancelled and read again, some cancelled,
         // some of this month.
         QSqlQuery units;
         ASSERT_TRUE(db.run(units, QStringLiteral("select fw_id, jzlx from client_into where istrue = true order by fw_id")));
         for (int i = 0; units.next(); ++i) {
             const int unit = units.value(0).toInt();
             const int month = HomePageAlerts::previousReadingMonth(day, units.value(1).toString(), i % 2 == 1);
-            build.reading(unit, month, {100.0 + i, 200, 300, 40, 1, 2, 3, 4});
-            if (i % 3 == 0)
+            const int first = build.reading(unit, month, {100.0 + i, 200, 300, 40, 1, 2, 3, 4});
+            if (i % 3 == 0) {
+                ASSERT_TRUE(db.execute(QStringLiteral("update cb set istrue = false where id = %1").arg(first)));
                 build.reading(unit, month, {500.0 + i, 600, 700, 80, 5, 6, 7, 8});
+            }
             if (i % 5 == 0) {
                 ASSERT_TRUE(db.execute(QStringLiteral("update cb set istrue = false where id = (select max(id) from cb)")));
             }

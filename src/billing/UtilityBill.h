@@ -1,0 +1,55 @@
+#pragma once
+
+#include "billing/UtilityCharges.h"
+#include "framework/Result.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QVariantHash>
+
+#include <functional>
+
+class Dataset;
+class Settings;
+
+// The columns of a utility bill (table cb) worked out from plain values: what the reading window
+// and the batch sheet write into a bill, each from its own source of rows.
+namespace UtilityBill {
+
+// A row's value by column name.
+using ValueOf = std::function<QVariant(const QString& column)>;
+ValueOf valuesOf(const Dataset& dataset); // its current row
+
+// The charge computation's inputs: readings, typed usages, replaced-meter flags and prices of the
+// bill; switches, multipliers, loss rates and minimums of the tenancy-with-unit row; loss bases
+// of login.ini (a missing one counts as 0). A price or loss base that is no number is the reason
+// for none.
+Result<UtilityCharges::Bill> chargeInputs(const ValueOf& bill, const ValueOf& tenancyWithUnit, const Settings& settings,
+                                          double fixedWaterFee);
+// The computed columns: usages, fees, loss fees, the multipliers used, total, amount due and paid;
+// the falling-reading message when a reading is below the previous one.
+Result<QVariantHash> chargeColumns(const UtilityCharges::Bill& inputs, const Settings& settings);
+
+// What a save adds to a computed bill, from the month (yyyymm), the tenancy's settlement day and
+// whether the bill is saved for the first time: the reading date and settlement day of the bill,
+// and, on the first save of a month-end or first-of-month tenancy, its period moved as the office
+// counts it.
+struct SaveInputs {
+    int month = 0;
+    int settlementDay = 0; // the tenancy's jfdate
+    bool firstSave = true;
+    QDate from;            // cb_update
+    QDate to;              // cb_thisdate
+    QString settlementUsed; // jfdate1 so far
+    double paid = 0;       // ssje
+    QString operatorName;
+};
+QVariantHash savedColumns(const SaveInputs& in);
+
+// The meters among hot water, cold water, electricity and gas whose usage differs from the
+// previous period's by more than the estate's limit (rs3, ls3, df3, mq3; 0: no check), by caption.
+QStringList abnormalUsages(const ValueOf& bill, const Settings& settings);
+
+void apply(Dataset& bill, const QVariantHash& columns);
+
+} // namespace UtilityBill

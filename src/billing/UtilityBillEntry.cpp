@@ -1,0 +1,201 @@
+#include "billing/UtilityBillEntry.h"
+
+#include "billing/BillingQueries.h"
+#include "billing/Tclass_ctr_CB.h"
+#include "billing/UtilityBill.h"
+#include "data/CodeTableRules.h"
+#include "data/DataAccess.h"
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "data/IdGenerator.h"
+#include "data/RecordLocks.h"
+#include "data/RecordServices.h"
+#include "data/columns/UtilityBillColumns.h"
+#include "framework/Clock.h"
+#include "runtime/ProgramValues.h"
+#include "runtime/Settings.h"
+
+#include <QSqlQuery>
+
+namespace {
+const QString NotLet = QStringLiteral("该房间还未出租,不能进行抄表处理!");
+
+// The bill's prices become the unit's, for its next bill.
+SqlStatement pricesToUnit(const Dataset& bill)
+{
+    QStringList assignments;
+    for (int slot = 0; slot < 10; ++slot)
+        assignments << QStringLiteral("%1 = :p%2").arg(UtilityBillColumn::unitPrice(slot)).arg(slot);
+    SqlStatement statement(QStringLiteral("update baseinfo set %1 where flag = 4 and id = :id").arg(assignments.join(QStringLiteral(", "))));
+    for (int slot = 0; slot < 10; ++slot)
+        statement.bind(QStringLiteral("p%1").arg(slot), bill.number(UtilityBillColumn::Meters[slot].price));
+    return statement.bind(QStringLiteral("id"), bill.value(QStringLiteral("fw_id")));
+}
+} // namespace
+
+UtilityBillEntry::UtilityBillEntry(Dataset& bills, const Tclass_ctr_CB& billing, const Settings& settings)
+    : m_bills(bills), m_billing(billing), m_settings(settings)
+{
+}
+
+Status UtilityBillEntry::list(const QString& unitCode, const QString& internalCode)
+{
+    return OpenQuery(BillingQueries::openUtilityBills(unitCode, internalCode), m_bills);
+}
+
+Status UtilityBillEntry::startNew()
+{
+    Database& db = m_bills.database();
+    const QString cannotStart = QStringLiteral("无法开始抄表：");
+    if (!m_bills.isActive() && !list())
+        return Status::failure(cannotStart + m_bills.lastError());
+    const int id = NextId(db, QStringLiteral("cb"));
+    if (id == 0)
+        return Status::failure(cannotStart + db.lastError());
+    if (!m_bills.append())
+        return Status::failure(cannotStart + m_bills.lastError());
+    const QDate today = Clock::today();
+    m_bills.setField(QStringLiteral("id"), id);
+    m_bills.setField(QStringLiteral("cb_year"), QString::number(today.year()));
+    m_bills.setField(QStringLiteral("cb_month"), QString::number(today.month()));
+    m_bills.setField(QStringLiteral("cbdatetime"), today);
+    m_new = true;
+    return Status::success();
+}
+
+Status UtilityBillEntry::edit()
+{
+    if (m_bills.isEmpty() || m_bills.currentRow() < 0)
+        return Status::failure(QStringLiteral("没有可以编辑的抄表信息!"));
+    if (Status unlocked = RecordLocks::LockCheck(m_bills, ProgramValues::current().CurrentOperatorName); !unlocked)
+        return unlocked;
+    m_new = false;
+    return m_bills.edit() ? Status::success() : Status::failure(m_bills.lastError());
+}
+
+Status UtilityBillEntry::unitChosen(const SelectedUnit& unit)
+{
+    m_bills.setField(QStringLiteral("fw_id"), unit.id);
+    m_bills.setField(QStringLiteral("fw_code"), unit.code);
+    m_bills.setField(QStringLiteral("fwcode"), unit.internalCode);
+    m_bills.setField(QStringLiteral("glc"), unit.office);
+    m_bills.setField(QStringLiteral("zsb"), unit.waterMeter);
+    m_bills.setField(QStringLiteral("zdb"), unit.powerMeter);
+    return unitOrMonthChanged();
+}
+
+int UtilityBillEntry::month() const
+{
+    bool yearOk = false;
+    bool monthOk = false;
+    const int year = m_bills.text(QStringLiteral("cb_year")).toInt(&yearOk);
+    const int month = m_bills.text(QStringLiteral("cb_month")).toInt(&monthOk);
+    if (!yearOk || !monthOk || year < 1900 || month < 1 || month > 12)
+        return 0;
+    return year * 100 + month;
+}
+
+Status UtilityBillEntry::unitOrMonthChanged()
+{
+    const int billMonth = month();
+    const int unitId = m_bills.integer(QStringLiteral("fw_id"));
+    if (!m_bills.isEditing() || unitId == 0 || billMonth == 0)
+        return Status::success();
+    Database& db = m_bills.database();
+    SqlStatement ofUnit(QStringLiteral("where istrue = true and fw_id = :id"));
+    const Result<QString> cycle = RentCycleOf(db, ofUnit.bind(QStringLiteral("id"), unitId));
+    if (!cycle) {
+        for (const char* column : {"fw_id", "fw_code", "fwcode", "glc"})
+            m_bills.setField(QString::fromLatin1(column), QVariant());
+        return Status::failureOf(cycle);
+    }
+    QSqlQuery tenancy;
+    if (!db.run(tenancy, BillingQueries::tenancyWithUnitRates(unitId)) || !tenancy.next())
+        return Status::failure(NotLet);
+    for (int slot = 0; slot < 10; ++slot)
+        m_bills.setField(UtilityBillColumn::Meters[slot].price, tenancy.value(UtilityBillColumn::unitPrice(slot)));
+    m_bills.setField(QStringLiteral("kh_id"), tenancy.value(QStringLiteral("kh_id")));
+    m_bills.setField(QStringLiteral("jfdate"), tenancy.value(QStringLiteral("jfdate")));
+    m_bills.setField(QStringLiteral("zfdate"), tenancy.value(QStringLiteral("startdate")));
+    m_bills.setField(QStringLiteral("jzlx"), *cycle);
+    m_billing.FillPreviousReadings(m_bills, billMonth, unitId, tenancy.value(QStringLiteral("jfdate")).toString(), *cycle);
+    return Status::success();
+}
+
+Status UtilityBillEntry::fetchPreviousAgain() { return unitOrMonthChanged(); }
+
+bool UtilityBillEntry::billExists(int unitId, int billMonth) const
+{
+    QSqlQuery bill;
+    return m_bills.database().run(bill, BillingQueries::utilityBillOfMonth(unitId, billMonth)) && bill.next() &&
+           bill.value(QStringLiteral("id")).toInt() != m_bills.integer(QStringLiteral("id"));
+}
+
+Status UtilityBillEntry::checkBeforeSave(int unitId, int billMonth) const
+{
+    if (unitId == 0)
+        return Status::failure(QStringLiteral("请选择房号!"));
+    if (billMonth == 0)
+        return Status::failure(QStringLiteral("请输入处理日期!"));
+    Database& db = m_bills.database();
+    if (m_bills.state() == Dataset::State::Insert) {
+        if (IsUnitVacant(db, unitId))
+            return Status::failure(QStringLiteral("房号") + NotLet);
+        QSqlQuery tenancy;
+        if (db.run(tenancy, BillingQueries::tenancyWithUnitRates(unitId)) && tenancy.next()) {
+            const QDate start = QDate::fromString(tenancy.value(QStringLiteral("startdate")).toString().left(10), Qt::ISODate);
+            if (start.isValid() && billMonth < start.year() * 100 + start.month())
+                return Status::failure(QStringLiteral("抄表月份不能小于入住开始月份!"));
+        }
+    }
+    if (billExists(unitId, billMonth))
+        return Status::failure(OneReadingPerMonth);
+    return Status::success();
+}
+
+Status UtilityBillEntry::save(const Confirm& confirm)
+{
+    const int unitId = m_bills.integer(QStringLiteral("fw_id"));
+    const int billMonth = month();
+    if (Status checked = checkBeforeSave(unitId, billMonth); !checked)
+        return checked;
+    if (Status computed = m_billing.PrepareUtilityBill(m_bills, unitId, billMonth); !computed)
+        return computed;
+    const QStringList abnormal = UtilityBill::abnormalUsages(UtilityBill::valuesOf(m_bills), m_settings);
+    if (!abnormal.isEmpty() &&
+        !confirm(QStringLiteral("%1的本月用量与上月用量相差超过设定的异常值，请核对刻度。是否仍然保存？").arg(abnormal.join(QStringLiteral("、")))))
+        return Status::failure({});
+
+    UtilityBill::SaveInputs saving;
+    saving.month = billMonth;
+    saving.settlementDay = m_bills.integer(QStringLiteral("jfdate"));
+    saving.firstSave = m_bills.text(QStringLiteral("oprman_cb")).isEmpty();
+    saving.from = m_bills.date(QStringLiteral("cb_update"));
+    saving.to = m_bills.date(QStringLiteral("cb_thisdate"));
+    saving.settlementUsed = m_bills.text(QStringLiteral("jfdate1"));
+    saving.paid = m_bills.number(QStringLiteral("ssje"));
+    saving.operatorName = ProgramValues::current().CurrentOperatorName;
+    UtilityBill::apply(m_bills, UtilityBill::savedColumns(saving));
+
+    Database& db = m_bills.database();
+    QString reason;
+    {
+        Transaction transaction(db);
+        if (db.execute(pricesToUnit(m_bills)) && m_bills.post() && transaction.commit())
+            return Status::success();
+        reason = m_bills.lastError().isEmpty() ? db.lastError() : m_bills.lastError();
+    }
+    // Another workstation may have saved this unit's month meanwhile.
+    if (billExists(unitId, billMonth))
+        return Status::failure(OneReadingPerMonth);
+    return Status::failure(QStringLiteral("抄表保存失败，账单和房屋单价都没有改动：") + reason);
+}
+
+void UtilityBillEntry::cancel() { m_bills.cancel(); }
+
+Status UtilityBillEntry::remove(const Confirm& confirm)
+{
+    if (Status deleted = ConfirmDelete(m_bills, QStringLiteral("抄表信息"), confirm); !deleted)
+        return deleted;
+    return ReopenQuery(m_bills);
+}

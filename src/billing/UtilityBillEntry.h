@@ -1,0 +1,49 @@
+#pragma once
+
+#include "framework/Result.h"
+#include "runtime/Selections.h"
+
+class Dataset;
+class Settings;
+class Tclass_ctr_CB;
+
+// Recording a unit's meter readings for a month as its utility bill: a new bill or an open one
+// edited, the unit and month chosen, the previous readings fetched, and the save that checks,
+// computes and writes the bill with its prices carried back to the unit, in one transaction.
+class UtilityBillEntry {
+public:
+    UtilityBillEntry(Dataset& bills, const Tclass_ctr_CB& billing, const Settings& settings);
+
+    // The open bills, or those whose room number and internal code contain the texts.
+    Status list(const QString& unitCode = {}, const QString& internalCode = {});
+    // A new bill of this month, dated today.
+    Status startNew();
+    Status edit();
+    bool isNew() const { return m_new; }
+
+    // Takes the chosen unit and fills the bill for it.
+    Status unitChosen(const SelectedUnit& unit);
+    // The unit or the month changed: the tenancy's prices and terms and the previous readings.
+    Status unitOrMonthChanged();
+    // 重取前刻度: the previous readings again.
+    Status fetchPreviousAgain();
+    // The month the bill's year and month make (yyyymm); 0 when they make none.
+    int month() const;
+
+    // Checks and saves; an abnormal usage is confirmed first. Stays in its state when refused.
+    Status save(const Confirm& confirm);
+    void cancel();
+    Status remove(const Confirm& confirm);
+
+    static inline const QString OneReadingPerMonth =
+        QStringLiteral("一个房号,一个月只能抄表一次，如果是退房，请在退房的地方输入抄表刻度！");
+
+private:
+    Status checkBeforeSave(int unitId, int billMonth) const;
+    bool billExists(int unitId, int billMonth) const;
+
+    Dataset& m_bills;
+    const Tclass_ctr_CB& m_billing;
+    const Settings& m_settings;
+    bool m_new = false;
+};
