@@ -37,8 +37,10 @@ int EstateBuilder::letUnit(const LetUnit& lease)
     const int tenant = nextId();
     const int tenancy = nextId();
     SqlStatement unitRow(QStringLiteral(
-        "insert into baseinfo (id, flag, code, expand10, expand5, expand30, zjyxq, tp, yskye, bm_id, expand7) values "
-        "(:id, 4, :code, true, :rent, :office, :paid, :tenant, :balance, :id, 'A')"));
+        "insert into baseinfo (id, flag, code, expand10, expand5, expand30, zjyxq, tp, yskye, bm_id, expand7, z1, z2, z3, "
+        "z4, z5, z6, z7, z8, z9, z10, bl1, bl2, bl3, bl4, bl5, bl6, bl7, bl8, bl9, bl10) values (:id, 4, :code, true, "
+        ":rent, :office, :paid, :tenant, :balance, :id, 'A', 25, 4.2, 1.1, 3.5, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, "
+        "1, 1, 1)"));
     unitRow.bind(QStringLiteral("id"), unit)
         .bind(QStringLiteral("code"), lease.code)
         .bind(QStringLiteral("rent"), lease.rent)

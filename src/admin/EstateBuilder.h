@@ -39,7 +39,8 @@ public:
     const QString& error() const { return m_error; }
 
     int vacantUnit(const QString& code);
-    // A unit, its tenant and the current tenancy; returns the unit's id.
+    // A unit with the usual utility prices (hot 25, cold 4.2, power 1.1, gas 3.5, multiplier 1), its
+    // tenant and the current tenancy; returns the unit's id.
     int letUnit(const LetUnit& lease);
     // A saved reading (utility bill) of the unit for a month ("yyyymm" as a number).
     int reading(int unitId, int month, const Reading& values, bool paid = false, const QDate& paidOn = {});

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "framework/IniFile.h"
 #include "framework/Messages.h"
+#include "billing/ui/BillingWindows.h"
 #include "premises/ui/PremisesWindows.h"
 #include "reports/ui/ReportWindows.h"
 #include "runtime/DataFolder.h"
@@ -167,6 +168,7 @@ int main(int argc, char* argv[])
     registerAppWindows(dataModule);
     registerPremisesWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });
     registerTenancyWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });
+    registerBillingWindows(dataModule);
     mainWindow.setHomePageFactory(homePageFactory(dataModule));
     LoginFlow flow(dataModule, [&mainWindow] { mainWindow.refreshHomePage(); });
     mainWindow.showMaximized();

@@ -14,6 +14,7 @@ class QWidget;
 namespace Pickers {
 
 using TenantPicker = std::function<std::optional<SelectedTenant>(QWidget* parent)>;
+using UnitPicker = std::function<std::optional<SelectedUnit>(QWidget* parent)>;
 
 inline const QString ChooseTenant = QStringLiteral("客户选择");
 inline const QString ReadIdentityCard = QStringLiteral("读身份证");

@@ -1,4 +1,5 @@
 #include "WindowTest.h"
+#include "billing/ui/TfrmOperation.h"
 #include "premises/CardReader.h"
 #include "premises/ui/TfrmBaseinfo.h"
 #include "premises/ui/TfrmClient.h"
@@ -44,6 +45,8 @@ protected:
         with("TfrmRz1", TfrmRz1(*dm, QString(), nobody));
         with("TfrmYskbg", TfrmYskbg(*dm, QString()));
         with("TfrmFwsx", TfrmFwsx(*dm));
+        ProgramValues::current().CurrentModuleCode = ModuleCode::MeterReading;
+        with("TfrmOperation", TfrmOperation(*dm, [](QWidget*) { return std::optional<SelectedUnit>(); }));
         with("TfrmSel_fw", TfrmSel_fw(*dm));
         with("TfrmSel_client", TfrmSel_client(*dm));
         with("Tfrm_sfz", Tfrm_sfz(*dm, std::make_unique<FolderCardReader>(dm->AppDir(), dm->AppDir())));
