@@ -26,7 +26,7 @@ SqlStatement BillingQueries::tenancyWithUnitRates(int unitId)
 
 SqlStatement BillingQueries::tenancyWithUnit(int unitId)
 {
-    return withId(QStringLiteral("select a.jzlx, a.isdsf, a.isswf, a.isls, a.kh_id, a.fwzj, a.jfdate, a.jznum, "
+    return withId(QStringLiteral("select a.jzlx, a.isdsf, a.isswf, a.isls, a.kh_id, a.fwzj, a.jfdate, a.jznum, a.enddate, "
                                  "a.rzds, a.rzqt, b.* from client_into a, baseinfo b where a.fw_id = b.id and "
                                  "b.flag = 4 and a.istrue = true and a.fw_id = :id"),
                   unitId);

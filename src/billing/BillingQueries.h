@@ -8,7 +8,7 @@ namespace BillingQueries {
 // The unit's current tenancy with the unit's rates, meter multipliers, loss rates and minimum
 // usages, its rent-valid-until date (yxq) and balance (jy).
 SqlStatement tenancyWithUnitRates(int unitId);
-// The unit's current tenancy's terms with the whole unit row.
+// The unit's current tenancy's terms and contract end with the whole unit row.
 SqlStatement tenancyWithUnit(int unitId);
 // Open bills that have their readings, with the rent period (myrq) and reading period (cbrq) as
 // text; empty for bills that carry no rent.

@@ -1,13 +1,11 @@
 #include "billing/Tclass_ctr_CB.h"
 
 #include "billing/BillingQueries.h"
-#include "billing/ReadingPeriod.h"
 #include "billing/UtilityBill.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "data/columns/TenantColumns.h"
 #include "data/columns/UnitColumns.h"
-#include "data/columns/UtilityBillColumns.h"
 #include "premises/TenantRegister.h"
 #include "runtime/Settings.h"
 #include "tenancy/RentTerms.h"
@@ -23,7 +21,10 @@ bool readFirst(Database& db, const SqlStatement& statement, QSqlQuery& query)
 
 QDate dateOf(const QVariant& value) { return QDate::fromString(value.toString().left(10), Qt::ISODate); }
 
-using UtilityBillColumn::Meters;
+UtilityBill::ValueOf valuesOf(const QSqlQuery& query)
+{
+    return [&query](const QString& column) { return query.value(column); };
+}
 } // namespace
 
 bool Tclass_ctr_CB::everyMonth() const { return m_settings.value(QStringLiteral("iscb")) == QLatin1String("1"); }
@@ -113,19 +114,9 @@ void Tclass_ctr_CB::FillPreviousReadings(Dataset& bill, int billMonth, int unitI
     QSqlQuery tenancy;
     if (!found && !readFirst(m_db, BillingQueries::tenancyWithUnitRates(unitId), tenancy))
         return;
-    for (const UtilityBillColumn::Meter& meter : Meters) {
-        const double reading = (found ? previous : tenancy).value(meter.reading).toDouble();
-        bill.setField(meter.previous, reading);
-        bill.setField(meter.reading, reading);
-        bill.setField(meter.previousUsage, found ? previous.value(meter.usage).toDouble() : 0.0);
-    }
-    bill.setField(QStringLiteral("upthismonth"), previousMonth);
-    bill.setField(QStringLiteral("up_cbdatetime"),
-                  dateOf(found ? previous.value(QStringLiteral("cbdatetime")) : tenancy.value(QStringLiteral("cs_cb_date"))));
-    if (const auto period = ReadingPeriod::covered(billMonth, settlementDay, cycle)) {
-        bill.setField(QStringLiteral("cb_update"), period->from);
-        bill.setField(QStringLiteral("cb_thisdate"), period->to);
-    }
+    UtilityBill::apply(bill, UtilityBill::previousReadingColumns(found ? valuesOf(previous) : UtilityBill::ValueOf(),
+                                                                 valuesOf(tenancy), previousMonth,
+                                                                 ReadingPeriod::covered(billMonth, settlementDay, cycle)));
 }
 
 double Tclass_ctr_CB::FixedWaterFee(bool perHead, bool notCharged, const QString& cycle, double amount) const
@@ -138,12 +129,8 @@ double Tclass_ctr_CB::FixedWaterFee(bool perHead, bool notCharged, const QString
 void Tclass_ctr_CB::CopyTenantContact(Dataset& bill, int tenantId) const
 {
     QSqlQuery tenant;
-    if (!readFirst(m_db, TenantRegister::activeTenant(tenantId), tenant))
-        return;
-    bill.setField(QStringLiteral("lxr"), tenant.value(QStringLiteral("name")));
-    bill.setField(QStringLiteral("qymc"), tenant.value(TenantColumn::Contact));
-    bill.setField(QStringLiteral("lxdh"), tenant.value(TenantColumn::Phone));
-    bill.setField(QStringLiteral("sfzh"), tenant.value(TenantColumn::IdNumber));
+    if (readFirst(m_db, TenantRegister::activeTenant(tenantId), tenant))
+        UtilityBill::apply(bill, UtilityBill::contactColumns(valuesOf(tenant)));
 }
 
 Status Tclass_ctr_CB::ComputeUtilityCharges(Dataset& bill, double fixedWaterFee) const
@@ -151,9 +138,7 @@ Status Tclass_ctr_CB::ComputeUtilityCharges(Dataset& bill, double fixedWaterFee)
     QSqlQuery unit;
     if (!readFirst(m_db, BillingQueries::tenancyWithUnitRates(bill.integer(QStringLiteral("fw_id"))), unit))
         return Status::failure(QStringLiteral("该房间还未出租,不能进行抄表处理!"));
-    const auto inputs = UtilityBill::chargeInputs(UtilityBill::valuesOf(bill),
-                                                  [&unit](const QString& column) { return unit.value(column); }, m_settings,
-                                                  fixedWaterFee);
+    const auto inputs = UtilityBill::chargeInputs(UtilityBill::valuesOf(bill), valuesOf(unit), m_settings, fixedWaterFee);
     if (!inputs)
         return Status::failureOf(inputs);
     const auto columns = UtilityBill::chargeColumns(*inputs, m_settings);
@@ -165,22 +150,13 @@ Status Tclass_ctr_CB::ComputeUtilityCharges(Dataset& bill, double fixedWaterFee)
 
 Status Tclass_ctr_CB::PrepareUtilityBill(Dataset& bill, int unitId, int billMonth) const
 {
-    const QString notLet = QStringLiteral("该房间还未出租,不能进行抄表处理!");
-    QSqlQuery tenancy;
-    if (!readFirst(m_db, BillingQueries::tenancyWithUnitRates(unitId), tenancy))
-        return Status::failure(notLet);
-    bill.setField(QStringLiteral("enddate"), dateOf(tenancy.value(QStringLiteral("enddate"))));
     QSqlQuery unit;
     if (!readFirst(m_db, BillingQueries::tenancyWithUnit(unitId), unit))
-        return Status::failure(notLet);
-    const QString cycle = tenancy.value(QStringLiteral("jzlx")).toString();
-    bill.setField(QStringLiteral("fwzj_new"), unit.value(UnitColumn::Rent).toDouble());
-    bill.setField(QStringLiteral("kh_id"), unit.value(QStringLiteral("kh_id")));
-    bill.setField(QStringLiteral("jfdate"), unit.value(QStringLiteral("jfdate")));
-    const QDate first(billMonth / 100, billMonth % 100, 1);
-    bill.setField(QStringLiteral("jfdate1"), QStringLiteral("%1").arg(first.daysInMonth(), 2, 10, QLatin1Char('0')));
+        return Status::failure(QStringLiteral("该房间还未出租,不能进行抄表处理!"));
+    UtilityBill::apply(bill, UtilityBill::termsColumns(valuesOf(unit), billMonth));
     const double fixedWaterFee =
-        FixedWaterFee(unit.value(UnitColumn::SharedColdWater).toBool(), unit.value(QStringLiteral("isls")).toBool(), cycle,
+        FixedWaterFee(unit.value(UnitColumn::SharedColdWater).toBool(), unit.value(QStringLiteral("isls")).toBool(),
+                      unit.value(QStringLiteral("jzlx")).toString(),
                       unit.value(QStringLiteral("jznum")).toDouble() * unit.value(UnitColumn::ColdWaterPerHead).toDouble());
     CopyTenantContact(bill, unit.value(QStringLiteral("kh_id")).toInt());
     return ComputeUtilityCharges(bill, fixedWaterFee);

@@ -1,6 +1,8 @@
 #include "billing/UtilityBill.h"
 
 #include "data/Dataset.h"
+#include "data/columns/TenantColumns.h"
+#include "data/columns/UnitColumns.h"
 #include "data/columns/UtilityBillColumns.h"
 #include "framework/AmountInWords.h"
 #include "framework/DateText.h"
@@ -20,6 +22,8 @@ std::optional<double> numberIn(const QVariant& value)
     return ok ? std::optional(number) : std::nullopt;
 }
 
+QDate dateIn(const QVariant& value) { return QDate::fromString(value.toString().left(10), Qt::ISODate); }
+
 bool isOn(const QVariant& flag) { return flag.toBool() || flag.toString() == QLatin1String("1"); }
 
 // The four main meters and the setting that holds each one's limit of usage change.
@@ -30,6 +34,58 @@ constexpr std::pair<UtilityCharges::Meter, const char*> UsageLimits[] = {
 ValueOf valuesOf(const Dataset& dataset)
 {
     return [&dataset](const QString& column) { return dataset.value(column); };
+}
+
+QVariantHash tenancyColumns(const ValueOf& tenancyWithUnit, const QString& cycle)
+{
+    QVariantHash columns;
+    for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot)
+        columns.insert(Meters[slot].price, tenancyWithUnit(UtilityBillColumn::unitPrice(slot)));
+    columns.insert(QStringLiteral("kh_id"), tenancyWithUnit(QStringLiteral("kh_id")));
+    columns.insert(QStringLiteral("jfdate"), tenancyWithUnit(QStringLiteral("jfdate")));
+    columns.insert(QStringLiteral("zfdate"), dateIn(tenancyWithUnit(QStringLiteral("startdate"))));
+    columns.insert(QStringLiteral("jzlx"), cycle);
+    return columns;
+}
+
+QVariantHash termsColumns(const ValueOf& tenancyWithUnit, int month)
+{
+    const QDate first(month / 100, month % 100, 1);
+    return {{QStringLiteral("enddate"), dateIn(tenancyWithUnit(QStringLiteral("enddate")))},
+            {QStringLiteral("fwzj_new"), tenancyWithUnit(UnitColumn::Rent).toDouble()},
+            {QStringLiteral("kh_id"), tenancyWithUnit(QStringLiteral("kh_id"))},
+            {QStringLiteral("jfdate"), tenancyWithUnit(QStringLiteral("jfdate"))},
+            {QStringLiteral("jfdate1"), QStringLiteral("%1").arg(first.daysInMonth(), 2, 10, QLatin1Char('0'))}};
+}
+
+QVariantHash contactColumns(const ValueOf& tenant)
+{
+    return {{QStringLiteral("lxr"), tenant(QStringLiteral("name"))},
+            {QStringLiteral("qymc"), tenant(TenantColumn::Contact)},
+            {QStringLiteral("lxdh"), tenant(TenantColumn::Phone)},
+            {QStringLiteral("sfzh"), tenant(TenantColumn::IdNumber)}};
+}
+
+QVariantHash previousReadingColumns(const ValueOf& previousBill, const ValueOf& tenancy, int previousMonth,
+                                    const std::optional<ReadingPeriod::Period>& period)
+{
+    const bool found = static_cast<bool>(previousBill);
+    const ValueOf& source = found ? previousBill : tenancy;
+    QVariantHash columns;
+    for (const UtilityBillColumn::Meter& meter : Meters) {
+        const double reading = source(meter.reading).toDouble();
+        columns.insert(meter.previous, reading);
+        columns.insert(meter.reading, reading);
+        columns.insert(meter.previousUsage, found ? previousBill(meter.usage).toDouble() : 0.0);
+    }
+    columns.insert(QStringLiteral("upthismonth"), previousMonth);
+    const QVariant readOn = found ? previousBill(QStringLiteral("cbdatetime")) : tenancy(QStringLiteral("cs_cb_date"));
+    columns.insert(QStringLiteral("up_cbdatetime"), dateIn(readOn));
+    if (period) {
+        columns.insert(QStringLiteral("cb_update"), period->from);
+        columns.insert(QStringLiteral("cb_thisdate"), period->to);
+    }
+    return columns;
 }
 
 Result<UtilityCharges::Bill> chargeInputs(const ValueOf& bill, const ValueOf& tenancyWithUnit, const Settings& settings,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billing/ReadingPeriod.h"
 #include "billing/UtilityCharges.h"
 #include "framework/Result.h"
 
@@ -19,6 +20,21 @@ namespace UtilityBill {
 // A row's value by column name.
 using ValueOf = std::function<QVariant(const QString& column)>;
 ValueOf valuesOf(const Dataset& dataset); // its current row
+
+// What the unit's current tenancy (with the unit's rates) gives a new bill: the unit's prices, the
+// tenant, the settlement day, the contract's start and the rent cycle.
+QVariantHash tenancyColumns(const ValueOf& tenancyWithUnit, const QString& cycle);
+// What a save takes from the tenancy and unit again: contract end, the unit's rent, tenant,
+// settlement day and the month's last day as the settlement day used so far.
+QVariantHash termsColumns(const ValueOf& tenancyWithUnit, int month);
+// The tenant's contact, company, telephone and identity number (from the tenant's baseinfo row).
+QVariantHash contactColumns(const ValueOf& tenant);
+
+// The previous period's readings and usages with its month and reading date, from the previous bill
+// or, when there is none (an empty function), from the tenancy's check-in readings with no usage;
+// the current readings start from the previous ones; and the period the bill covers.
+QVariantHash previousReadingColumns(const ValueOf& previousBill, const ValueOf& tenancy, int previousMonth,
+                                    const std::optional<ReadingPeriod::Period>& period);
 
 // The charge computation's inputs: readings, typed usages, replaced-meter flags and prices of the
 // bill; switches, multipliers, loss rates and minimums of the tenancy-with-unit row; loss bases

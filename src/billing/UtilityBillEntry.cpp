@@ -112,12 +112,8 @@ Status UtilityBillEntry::unitOrMonthChanged()
     QSqlQuery tenancy;
     if (!db.run(tenancy, BillingQueries::tenancyWithUnitRates(unitId)) || !tenancy.next())
         return Status::failure(NotLet);
-    for (int slot = 0; slot < 10; ++slot)
-        m_bills.setField(UtilityBillColumn::Meters[slot].price, tenancy.value(UtilityBillColumn::unitPrice(slot)));
-    m_bills.setField(QStringLiteral("kh_id"), tenancy.value(QStringLiteral("kh_id")));
-    m_bills.setField(QStringLiteral("jfdate"), tenancy.value(QStringLiteral("jfdate")));
-    m_bills.setField(QStringLiteral("zfdate"), tenancy.value(QStringLiteral("startdate")));
-    m_bills.setField(QStringLiteral("jzlx"), *cycle);
+    UtilityBill::apply(m_bills, UtilityBill::tenancyColumns([&tenancy](const QString& column) { return tenancy.value(column); },
+                                                            *cycle));
     m_billing.FillPreviousReadings(m_bills, billMonth, unitId, tenancy.value(QStringLiteral("jfdate")).toString(), *cycle);
     return Status::success();
 }

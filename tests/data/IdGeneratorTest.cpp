@@ -18,6 +18,14 @@ TEST_F(DatabaseTest, NextIdRisesByOnePerNameAndNeverReuses)
     EXPECT_EQ(NextId(db, QStringLiteral("cb_zj")), 1);
 }
 
+TEST_F(DatabaseTest, ABlockOfIdsFollowsTheLastIdAndTheNextIdFollowsTheBlock)
+{
+    EXPECT_EQ(NextId(db, QStringLiteral("cb")), 1);
+    EXPECT_EQ(NextIds(db, QStringLiteral("cb"), 5000), 2);
+    EXPECT_EQ(NextId(db, QStringLiteral("cb")), 5002);
+    EXPECT_EQ(NextIds(db, QStringLiteral("cb"), 0), 0);
+}
+
 TEST_F(DatabaseTest, NextIdLooksUpABlankPaddedNameAsGivenButStoresItTrimmed)
 {
     EXPECT_EQ(NextId(db, QStringLiteral(" cb ")), 1);
