@@ -2,6 +2,8 @@
 
 #include "framework/Clock.h"
 
+#include <QDate>
+
 namespace {
 const char* const UnitBillingColumns =
     "b.expand13, b.expand14, b.expand5, b.z1, b.z2, b.z3, b.z4, b.z5, b.z6, b.z7, b.z8, b.z9, b.z10, "
@@ -54,6 +56,35 @@ SqlStatement BillingQueries::openUtilityBills(const QString& unitCode, const QSt
     statement.append(QStringLiteral("and coalesce(fw_code, '') like :unit escape '\\' and coalesce(fwcode, '') like :inner "
                                     "escape '\\' order by id"));
     return statement.bind(QStringLiteral("unit"), LikeContains(unitCode)).bind(QStringLiteral("inner"), LikeContains(internalCode));
+}
+
+SqlStatement BillingQueries::dueForBatchReading(int month, bool everyMonth)
+{
+    SqlStatement statement(QStringLiteral(
+        "select a.*, b.code as unit_code, b.dxze as unit_inner, b.expand30 as unit_office, b.expand6 as unit_water, "
+        "b.zdb as unit_power, b.expand11, b.expand12, %1, t.name as t_name, t.expand2 as t_expand2, t.expand3 as "
+        "t_expand3, t.expand4 as t_expand4 from client_into a join baseinfo b on b.id = a.fw_id and b.flag = 4 and "
+        "b.expand10 = true left join baseinfo t on t.id = a.kh_id and t.flag = 2 and t.istrue = true where "
+        "a.istrue = true and (a.startdate is null or a.startdate < :after) and (:every = 1 or b.zjyxq is null or "
+        "b.zjyxq < :after) and not exists (select 1 from cb c where c.fw_id = a.fw_id and c.thismonth = :month and "
+        "c.istrue = true) order by b.bm_id, b.code, b.id"));
+    statement = SqlStatement(statement.text().arg(QString::fromLatin1(UnitBillingColumns)));
+    const QDate after = QDate(month / 100, month % 100, 1).addMonths(1);
+    return statement.bind(QStringLiteral("after"), after)
+        .bind(QStringLiteral("every"), everyMonth ? 1 : 0)
+        .bind(QStringLiteral("month"), month);
+}
+
+SqlStatement BillingQueries::utilityBillsOfMonths(const QList<int>& months)
+{
+    QStringList names;
+    for (int i = 0; i < months.size(); ++i)
+        names << QStringLiteral(":m%1").arg(i);
+    SqlStatement statement(QStringLiteral("select * from cb where istrue = true and thismonth in (%1) order by id")
+                               .arg(names.join(QStringLiteral(", "))));
+    for (int i = 0; i < months.size(); ++i)
+        statement.bind(QStringLiteral("m%1").arg(i), months[i]);
+    return statement;
 }
 
 SqlStatement BillingQueries::billForPrinting(int billId, const QString& operatorName)

@@ -17,6 +17,12 @@ SqlStatement openBills();
 SqlStatement utilityBillOfMonth(int unitId, int month);
 // Open utility bills whose room number and internal code contain the texts (all for empty texts).
 SqlStatement openUtilityBills(const QString& unitCode = {}, const QString& internalCode = {});
+// The let units due for reading in the month (yyyymm) with their tenancy, the unit's rates and the
+// tenant's contact (t_name, t_expand2 …): no bill of that month yet, let by the month's end, and read
+// every month (everyMonth) or with the rent paid until a day before the next month.
+SqlStatement dueForBatchReading(int month, bool everyMonth);
+// The current bills of the months, oldest first.
+SqlStatement utilityBillsOfMonths(const QList<int>& months);
 // One open bill as its notice prints it, stamped with who prints it (kdr) and when (kdrq).
 SqlStatement billForPrinting(int billId, const QString& operatorName);
 

@@ -23,6 +23,7 @@ public:
     explicit operator bool() const { return ok(); }
     const T& value() const { return std::get<T>(m_state); }
     const T& operator*() const { return value(); }
+    const T* operator->() const { return &value(); }
     QString error() const { return ok() ? QString() : std::get<Failure>(m_state).message; }
     Severity severity() const { return ok() ? Severity::Information : std::get<Failure>(m_state).severity; }
 

@@ -12,20 +12,26 @@ namespace TestEngine {
 
 inline bool isPostgres() { return qEnvironmentVariable("LUMINGLU_TEST_ENGINE") == QLatin1String("postgres"); }
 
-// Makes every update of `table` whose new row meets `condition` ("true" for all) fail with `message`:
-// a failure injected into the middle of an operation.
-inline bool RefuseUpdates(Database& db, const QString& table, const QString& condition, const QString& message)
+// Makes every `event` ("insert" or "update") of `table` whose new row meets `condition` ("true" for
+// all) fail with `message`: a failure injected into the middle of an operation.
+inline bool RefuseWrites(Database& db, const QString& event, const QString& table, const QString& condition,
+                         const QString& message)
 {
     if (db.engine() == SqlEngine::SQLite)
-        return db.execute(QStringLiteral("create trigger injected before update on %1 when %2 begin select "
-                                         "raise(abort, '%3'); end")
-                              .arg(table, condition, message));
+        return db.execute(QStringLiteral("create trigger injected before %1 on %2 when %3 begin select "
+                                         "raise(abort, '%4'); end")
+                              .arg(event, table, condition, message));
     return db.execute(QStringLiteral("create or replace function injected() returns trigger language plpgsql as $$ "
                                      "begin raise exception '%1'; end $$")
                           .arg(message)) &&
-           db.execute(QStringLiteral("create trigger injected before update on %1 for each row when (%2) execute "
+           db.execute(QStringLiteral("create trigger injected before %1 on %2 for each row when (%3) execute "
                                      "function injected()")
-                          .arg(table, condition));
+                          .arg(event, table, condition));
+}
+
+inline bool RefuseUpdates(Database& db, const QString& table, const QString& condition, const QString& message)
+{
+    return RefuseWrites(db, QStringLiteral("update"), table, condition, message);
 }
 
 // One new database per test, copied from a migrated template that the first test on the server
