@@ -143,6 +143,11 @@ QList<int> BatchReading::metersInUse() const
     return used;
 }
 
+bool BatchReading::hasReadings() const
+{
+    return std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row& row) { return row.hasReadings(); });
+}
+
 void BatchReading::setReading(int row, int slot, std::optional<double> reading)
 {
     if (row < 0 || row >= m_rows.size() || slot < 0 || slot >= UtilityCharges::MeterCount)
@@ -299,5 +304,15 @@ Result<BatchReading::Outcome> BatchReading::save(const QString& operatorName)
     if (!transaction.commit())
         return failed();
     outcome.saved = toSave.size();
+    // The saved units leave the sheet; what is left is unread or refused.
+    QVector<Row> left;
+    m_rowOfUnit.clear();
+    for (Row& row : m_rows) {
+        if (row.hasReadings() && row.problem.isEmpty())
+            continue;
+        m_rowOfUnit.insert(row.unitCode, left.size());
+        left.append(std::move(row));
+    }
+    m_rows = std::move(left);
     return outcome;
 }

@@ -63,8 +63,10 @@ public:
     Result<QList<Refused>> importFile(const QString& path);
     QList<Refused> importRows(const SheetReader::Rows& rows);
 
-    // Saves every row with readings and no problem, in one transaction; rows with readings and a
-    // problem are listed as refused. Nothing is saved when the database refuses any bill.
+    bool hasReadings() const;
+    // Saves every row with readings and no problem, in one transaction, and takes them off the
+    // sheet; rows with readings and a problem are listed as refused and stay. Nothing is saved when
+    // the database refuses any bill.
     Result<Outcome> save(const QString& operatorName);
 
 private:

@@ -25,7 +25,6 @@ ModuleDispatch::Step ModuleDispatch::dispatch(const QString& actionName)
         return {Outcome::CloseProgram, opened.code, opened.statusText};
     case ModuleCode::HomePage:
         return {Outcome::ShowHomePage, opened.code, opened.statusText};
-    case ModuleCode::BatchReading:
     case ModuleCode::UnitEquipment:
         return {Outcome::StatusOnly, opened.code, opened.statusText};
     default:

@@ -1,7 +1,9 @@
 #include "WindowTest.h"
 #include "admin/EstateBuilder.h"
 #include "billing/ui/BillingWindows.h"
+#include "billing/ui/BatchReadingModel.h"
 #include "billing/ui/TfrmOperation.h"
+#include "billing/ui/TfrmPlcb.h"
 #include "data/Dataset.h"
 #include "framework/Clock.h"
 #include "runtime/ModuleCodes.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 
 class UtilityBillWindowTest : public WindowTest {
@@ -21,12 +24,12 @@ protected:
         WindowTest::SetUp();
         Clock::setFixed(QDate(2024, 3, 3));
         ProgramValues::current().CurrentModuleCode = ModuleCode::MeterReading;
-        EstateBuilder build(dm->db());
+        build.emplace(dm->db());
         EstateBuilder::LetUnit lease;
         lease.code = QStringLiteral("B#202");
-        unit = build.letUnit(lease);
-        build.reading(unit, 202402, {12, 25, 340, 6, 2, 5, 40, 1});
-        build.recordIssuedIds();
+        unit = build->letUnit(lease);
+        build->reading(unit, 202402, {12, 25, 340, 6, 2, 5, 40, 1});
+        build->recordIssuedIds();
     }
     void TearDown() override
     {
@@ -45,6 +48,7 @@ protected:
     {
         return [this](QWidget*) { return std::optional(SelectedUnit{unit, QStringLiteral("B#202"), {}, QStringLiteral("一号厂区")}); };
     }
+    std::optional<EstateBuilder> build;
     int unit = 0;
 };
 
@@ -105,4 +109,59 @@ TEST_F(UtilityBillWindowTest, ScreenshotOfTheReadingWindowInEditMode)
     window.findChild<QCheckBox*>(QStringLiteral("isls"))->setChecked(true);
     type(window, QStringLiteral("lsyl"), QStringLiteral("8"));
     EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmOperation-edit.png")));
+}
+
+class BatchReadingWindowTest : public UtilityBillWindowTest {
+protected:
+    void SetUp() override
+    {
+        UtilityBillWindowTest::SetUp();
+        ProgramValues::current().CurrentModuleCode = ModuleCode::BatchReading;
+        for (const char* code : {"B#203", "B#204", "B#205", "C#301", "C#302"}) {
+            EstateBuilder::LetUnit lease;
+            lease.code = QString::fromLatin1(code);
+            build->letUnit(lease);
+        }
+        build->recordIssuedIds();
+        dm->settings().set(QStringLiteral("df3"), QStringLiteral("100"));
+    }
+    static void type(TfrmPlcb& window, int row, int slot, const QString& text)
+    {
+        BatchReadingModel* model = window.model();
+        model->setData(model->index(row, model->readingColumn(slot)), text, Qt::EditRole);
+    }
+};
+
+TEST_F(BatchReadingWindowTest, TypedReadingsAreSavedAndTheirUnitsLeaveTheSheet)
+{
+    TfrmPlcb window(*dm, [](QWidget*) { return QString(); });
+    window.show();
+    ASSERT_EQ(window.sheet().rows().size(), 6);
+    EXPECT_EQ(window.sheet().rows().first().unitCode, QStringLiteral("B#202"));
+    type(window, 0, 2, QStringLiteral("abc"));
+    EXPECT_EQ(messages.last(), QStringLiteral("输入不正确,请输入数值型!"));
+    EXPECT_FALSE(window.sheet().rows()[0].hasReadings());
+    type(window, 0, 2, QStringLiteral("400"));
+    type(window, 1, 2, QStringLiteral("900"));
+    EXPECT_EQ(window.sheet().rows()[1].abnormal, QStringList{QStringLiteral("电表")});
+    window.button(QStringLiteral("save"))->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("批量抄表已保存2户。"));
+    EXPECT_EQ(window.sheet().rows().size(), 4);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from cb where thismonth = 202403")), 2);
+}
+
+TEST_F(BatchReadingWindowTest, ScreenshotOfTheSheetWithAnAbnormalUsage)
+{
+    TfrmPlcb window(*dm, [](QWidget*) { return QString(); });
+    window.resize(1366, 700);
+    window.show();
+    const double readings[][4] = {{14, 31, 420, 8}, {11, 24, 980, 6}, {12, 22, 330, 6}, {10, 20, 300, 5}};
+    for (int row = 0; row < 4; ++row) {
+        for (int slot = 0; slot < 4; ++slot)
+            type(window, row, slot, QString::number(readings[row][slot]));
+    }
+    type(window, 3, 2, QStringLiteral("250"));
+    EXPECT_FALSE(window.sheet().rows()[1].abnormal.isEmpty());
+    EXPECT_FALSE(window.sheet().rows()[3].problem.isEmpty());
+    EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmPlcb-anomaly.png")));
 }

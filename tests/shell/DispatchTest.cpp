@@ -1,4 +1,5 @@
 #include "WindowTest.h"
+#include "runtime/ModuleCodes.h"
 #include "premises/ui/PremisesWindows.h"
 #include "premises/ui/TfrmBaseinfo.h"
 #include "shell/ModuleDispatch.h"
@@ -36,10 +37,10 @@ TEST_F(DispatchTest, EveryActionOfTheTableExistsWithItsCaptionAndShortcut)
 
 TEST_F(DispatchTest, StatusOnlyActionsChangeTheStatusBarAndOpenNothing)
 {
-    main.execute(QStringLiteral("act_plcb"));
-    EXPECT_EQ(main.statusText(1), QStringLiteral("当前窗体：批量抄表"));
-    EXPECT_EQ(ProgramValues::current().CurrentModuleCode, 9);
-    EXPECT_EQ(ProgramValues::current().CurrentModuleCaption, QStringLiteral("批量抄表"));
+    main.execute(QStringLiteral("act_fwsb"));
+    EXPECT_EQ(main.statusText(1), QStringLiteral("当前窗体：房屋设备查看"));
+    EXPECT_EQ(ProgramValues::current().CurrentModuleCode, ModuleCode::UnitEquipment);
+    EXPECT_EQ(ProgramValues::current().CurrentModuleCaption, QStringLiteral("房屋设备查看"));
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -1,5 +1,6 @@
 #include "WindowTest.h"
 #include "billing/ui/TfrmOperation.h"
+#include "billing/ui/TfrmPlcb.h"
 #include "premises/CardReader.h"
 #include "premises/ui/TfrmBaseinfo.h"
 #include "premises/ui/TfrmClient.h"
@@ -47,6 +48,8 @@ protected:
         with("TfrmFwsx", TfrmFwsx(*dm));
         ProgramValues::current().CurrentModuleCode = ModuleCode::MeterReading;
         with("TfrmOperation", TfrmOperation(*dm, [](QWidget*) { return std::optional<SelectedUnit>(); }));
+        ProgramValues::current().CurrentModuleCode = ModuleCode::BatchReading;
+        with("TfrmPlcb", TfrmPlcb(*dm, [](QWidget*) { return QString(); }));
         with("TfrmSel_fw", TfrmSel_fw(*dm));
         with("TfrmSel_client", TfrmSel_client(*dm));
         with("Tfrm_sfz", Tfrm_sfz(*dm, std::make_unique<FolderCardReader>(dm->AppDir(), dm->AppDir())));
