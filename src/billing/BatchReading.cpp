@@ -6,33 +6,46 @@
 #include "billing/UtilityBill.h"
 #include "data/Database.h"
 #include "data/IdGenerator.h"
-#include "data/PreparedStatement.h"
+#include "data/BulkInsert.h"
 #include "data/columns/UnitColumns.h"
 #include "data/columns/UtilityBillColumns.h"
 #include "runtime/Settings.h"
 #include "tenancy/RentTerms.h"
 
 #include <QSqlQuery>
+#include <QSet>
 #include <QSqlRecord>
 
-#include <map>
 
 namespace {
 using UtilityBillColumn::Meters;
 
-QVariantHash recordOf(const QSqlQuery& query)
+// Every row of a query, the column names looked up once.
+QVector<BatchReading::Record> readAll(QSqlQuery& query)
 {
+    auto columns = std::make_shared<QHash<QString, int>>();
     const QSqlRecord record = query.record();
-    QVariantHash values;
-    values.reserve(record.count());
     for (int i = 0; i < record.count(); ++i)
-        values.insert(record.fieldName(i).toLower(), query.value(i));
-    return values;
+        columns->insert(record.fieldName(i).toLower(), i);
+    QVector<BatchReading::Record> rows;
+    while (query.next()) {
+        BatchReading::Record row{columns, {}};
+        row.values.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row.values.append(query.value(i));
+        rows.append(std::move(row));
+    }
+    return rows;
 }
 
 UtilityBill::ValueOf valuesIn(const QVariantHash& values)
 {
     return [&values](const QString& column) { return values.value(column); };
+}
+
+UtilityBill::ValueOf valuesIn(const BatchReading::Record& record)
+{
+    return [&record](const QString& column) { return record.value(column); };
 }
 
 void merge(QVariantHash& into, const QVariantHash& columns)
@@ -50,6 +63,12 @@ bool namesMeter(const QString& header, const QString& caption, QLatin1String col
                                    text == caption + QStringLiteral("现刻度")));
 }
 } // namespace
+
+QVariant BatchReading::Record::value(const QString& column) const
+{
+    const auto index = columns->constFind(column);
+    return index == columns->constEnd() ? QVariant() : values[*index];
+}
 
 bool BatchReading::Row::hasReadings() const
 {
@@ -76,24 +95,22 @@ Status BatchReading::load(int month)
     QSqlQuery due;
     if (!m_db.run(due, BillingQueries::dueForBatchReading(month, everyMonth)))
         return Status::failure(QStringLiteral("读取待抄表房间出错：") + m_db.lastError());
-    QVector<QVariantHash> tenancies;
-    while (due.next())
-        tenancies.append(recordOf(due));
+    QVector<Record> tenancies = readAll(due);
 
     // The previous bills: one cycle back for any cycle, or the month before.
     QList<int> months{ReadingPeriod::monthBefore(month)};
     for (const QString& cycle : RentTerms::cycles())
         months << ReadingPeriod::previousReadingMonth(month, cycle);
-    std::map<std::pair<int, int>, QVariantHash> previousBills;
     QSqlQuery bills;
     if (!m_db.run(bills, BillingQueries::utilityBillsOfMonths(months)))
         return Status::failure(QStringLiteral("读取上次抄表出错：") + m_db.lastError());
-    while (bills.next())
-        previousBills[{bills.value(QStringLiteral("fw_id")).toInt(), bills.value(QStringLiteral("thismonth")).toInt()}] =
-            recordOf(bills);
+    const QVector<Record> previousBills = readAll(bills);
+    QHash<std::pair<int, int>, int> previousBill; // (unit, month) → the newest bill
+    for (int i = 0; i < previousBills.size(); ++i)
+        previousBill.insert({previousBills[i].value(QStringLiteral("fw_id")).toInt(), previousBills[i].value(QStringLiteral("thismonth")).toInt()}, i);
 
     m_rows.reserve(tenancies.size());
-    for (QVariantHash& tenancy : tenancies) {
+    for (Record& tenancy : tenancies) {
         Row row;
         row.unitId = tenancy.value(QStringLiteral("fw_id")).toInt();
         row.unitCode = tenancy.value(QStringLiteral("unit_code")).toString();
@@ -103,18 +120,18 @@ Status BatchReading::load(int month)
         const QString cycle = rates(QStringLiteral("jzlx")).toString();
         const QString settlementDay = rates(QStringLiteral("jfdate")).toString();
         const int previousMonth = ReadingPeriod::previousReadingMonth(month, cycle);
-        auto previous = previousBills.find({row.unitId, previousMonth});
-        if (previous == previousBills.end())
-            previous = previousBills.find({row.unitId, ReadingPeriod::monthBefore(month)});
+        const int previous = previousBill.value({row.unitId, previousMonth},
+                                                previousBill.value({row.unitId, ReadingPeriod::monthBefore(month)}, -1));
         row.prepared = {{QStringLiteral("fw_id"), row.unitId},
                         {QStringLiteral("fw_code"), row.unitCode},
                         {QStringLiteral("fwcode"), rates(QStringLiteral("unit_inner"))},
                         {QStringLiteral("glc"), rates(QStringLiteral("unit_office"))},
                         {QStringLiteral("zsb"), rates(QStringLiteral("unit_water"))},
                         {QStringLiteral("zdb"), rates(QStringLiteral("unit_power"))}};
+        row.prepared.reserve(96);
         merge(row.prepared, UtilityBill::tenancyColumns(rates, cycle));
         merge(row.prepared, UtilityBill::previousReadingColumns(
-                                previous == previousBills.end() ? UtilityBill::ValueOf() : valuesIn(previous->second), rates,
+                                previous < 0 ? UtilityBill::ValueOf() : valuesIn(previousBills[previous]), rates,
                                 previousMonth, ReadingPeriod::covered(month, settlementDay, cycle)));
         merge(row.prepared, UtilityBill::termsColumns(rates, month));
         merge(row.prepared, UtilityBill::contactColumns(
@@ -163,24 +180,23 @@ void BatchReading::compute(Row& row) const
     row.problem = row.tenancyProblem;
     if (!row.problem.isEmpty() || !row.hasReadings())
         return;
-    QVariantHash bill = row.prepared;
-    for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
-        if (row.readings[slot])
-            bill.insert(Meters[slot].reading, *row.readings[slot]);
-    }
-    const auto inputs = UtilityBill::chargeInputs(valuesIn(bill), valuesIn(row.rates), m_settings, row.fixedWaterFee);
+    auto inputs = UtilityBill::chargeInputs(valuesIn(row.prepared), valuesIn(row.rates), m_settings, row.fixedWaterFee);
     if (!inputs) {
         row.problem = inputs.error();
         return;
     }
-    const auto charges = UtilityBill::chargeColumns(*inputs, m_settings);
+    UtilityCharges::Bill withReadings = *inputs;
+    for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
+        if (row.readings[slot])
+            withReadings.meters[slot].reading = *row.readings[slot];
+    }
+    const auto charges = UtilityBill::chargeColumns(withReadings, m_settings);
     if (!charges) {
         row.problem = charges.error();
         return;
     }
     row.computed = *charges;
-    merge(bill, row.computed);
-    row.abnormal = UtilityBill::abnormalUsages(valuesIn(bill), m_settings);
+    row.abnormal = UtilityBill::abnormalUsages([&row](const QString& column) { return row.value(column); }, m_settings);
 }
 
 Result<QList<BatchReading::Refused>> BatchReading::importFile(const QString& path)
@@ -246,21 +262,46 @@ QList<BatchReading::Refused> BatchReading::importRows(const SheetReader::Rows& r
     return refused;
 }
 
-QVariantHash BatchReading::billToSave(const Row& row, int id, const QString& operatorName) const
+QVariantHash BatchReading::savedColumns(const Row& row, int id, const QString& operatorName) const
 {
-    QVariantHash bill = row.prepared;
-    merge(bill, row.computed);
     UtilityBill::SaveInputs saving;
     saving.month = m_month;
-    saving.settlementDay = bill.value(QStringLiteral("jfdate")).toInt();
-    saving.from = bill.value(QStringLiteral("cb_update")).toDate();
-    saving.to = bill.value(QStringLiteral("cb_thisdate")).toDate();
-    saving.settlementUsed = bill.value(QStringLiteral("jfdate1")).toString();
-    saving.paid = bill.value(QStringLiteral("ssje")).toDouble();
+    saving.settlementDay = row.value(QStringLiteral("jfdate")).toInt();
+    saving.from = row.value(QStringLiteral("cb_update")).toDate();
+    saving.to = row.value(QStringLiteral("cb_thisdate")).toDate();
+    saving.settlementUsed = row.value(QStringLiteral("jfdate1")).toString();
+    saving.paid = row.value(QStringLiteral("ssje")).toDouble();
     saving.operatorName = operatorName;
-    merge(bill, UtilityBill::savedColumns(saving));
-    bill.insert(QStringLiteral("id"), id);
-    return bill;
+    QVariantHash columns = UtilityBill::savedColumns(saving);
+    columns.insert(QStringLiteral("id"), id);
+    return columns;
+}
+
+QStringList BatchReading::billColumns() const
+{
+    // What a bill of a unit with every meter charged carries: any bill carries some of these and,
+    // for a new row, none means the same as the column left out.
+    QSet<QString> columns{QStringLiteral("cb_update"), QStringLiteral("cb_thisdate")};
+    for (const Row& row : m_rows) {
+        if (!row.computed.isEmpty()) {
+            for (auto column = row.prepared.keyBegin(); column != row.prepared.keyEnd(); ++column)
+                columns.insert(*column);
+            break;
+        }
+    }
+    for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
+        for (const QString& column : {QString(Meters[slot].reading), QString(Meters[slot].previous), QString(Meters[slot].usage),
+                                      QString(Meters[slot].fee), QString(Meters[slot].lossFee), UtilityBillColumn::multiplier(slot)})
+            columns.insert(column);
+    }
+    for (const char* column : {"zj", "ysje", "ssje"})
+        columns.insert(QString::fromLatin1(column));
+    const QVariantHash saved = savedColumns(Row(), 0, {});
+    for (auto column = saved.keyBegin(); column != saved.keyEnd(); ++column)
+        columns.insert(*column);
+    QStringList sorted(columns.cbegin(), columns.cend());
+    sorted.sort();
+    return sorted;
 }
 
 Result<BatchReading::Outcome> BatchReading::save(const QString& operatorName)
@@ -280,25 +321,30 @@ Result<BatchReading::Outcome> BatchReading::save(const QString& operatorName)
     const auto failed = [this] {
         return Result<Outcome>::failure(QStringLiteral("批量抄表保存失败，本次没有保存任何抄表：") + m_db.lastError());
     };
-    // Bills of the same shape share one prepared insert; the statements outlive the transaction.
-    QHash<QString, std::shared_ptr<PreparedStatement>> inserts;
+    // One insert for every bill; it outlives the transaction.
+    const QStringList columns = billColumns();
+    BulkInsert insert(m_db, QStringLiteral("cb"), columns);
     Transaction transaction(m_db);
     const int firstId = NextIds(m_db, QStringLiteral("cb"), toSave.size());
-    if (firstId == 0)
+    if (firstId == 0 || !insert.isValid())
         return failed();
+    QHash<QString, int> position;
+    for (int i = 0; i < columns.size(); ++i)
+        position.insert(columns[i], i);
+    QVariantList values;
+    const auto place = [&position, &values](const QVariantHash& part) {
+        for (auto column = part.constBegin(); column != part.constEnd(); ++column) {
+            if (const auto at = position.constFind(column.key()); at != position.constEnd())
+                values[*at] = column.value();
+        }
+    };
     for (int i = 0; i < toSave.size(); ++i) {
-        const QVariantHash bill = billToSave(*toSave[i], firstId + i, operatorName);
-        QStringList columns = bill.keys();
-        columns.sort();
-        const QString shape = columns.join(QLatin1Char(','));
-        auto& insert = inserts[shape];
-        if (!insert)
-            insert = std::make_shared<PreparedStatement>(
-                m_db, QStringLiteral("insert into cb (%1) values (:%2)").arg(shape, columns.join(QStringLiteral(", :"))));
-        QVariantMap params;
-        for (const QString& column : columns)
-            params.insert(column, bill.value(column));
-        if (!insert->isValid() || !insert->exec(params))
+        const Row& row = *toSave[i];
+        values = QVariantList(columns.size());
+        place(row.prepared);
+        place(row.computed);
+        place(savedColumns(row, firstId + i, operatorName));
+        if (!insert.insert(values))
             return failed();
     }
     if (!transaction.commit())

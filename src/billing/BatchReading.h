@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class Database;
@@ -19,11 +20,17 @@ class Tclass_ctr_CB;
 // the reading window, and the whole sheet saved as utility bills in one transaction.
 class BatchReading {
 public:
+    // A row as read from the database: its values, with the column names all rows of a read share.
+    struct Record {
+        std::shared_ptr<const QHash<QString, int>> columns;
+        QVector<QVariant> values;
+        QVariant value(const QString& column) const;
+    };
     struct Row {
         int unitId = 0;
         QString unitCode;
         QString tenant;
-        QVariantHash rates;    // the tenancy with the unit's rates and the tenant's contact
+        Record rates;          // the tenancy with the unit's rates and the tenant's contact
         QVariantHash prepared; // the bill before readings: tenancy, prices, previous readings, period
         QVariantHash computed; // usages, fees and totals from the readings typed
         double fixedWaterFee = 0;
@@ -71,7 +78,10 @@ public:
 
 private:
     void compute(Row& row) const;
-    QVariantHash billToSave(const Row& row, int id, const QString& operatorName) const;
+    // What saving adds to a computed row.
+    QVariantHash savedColumns(const Row& row, int id, const QString& operatorName) const;
+    // Every column a bill of the sheet can carry.
+    QStringList billColumns() const;
 
     Database& m_db;
     const Settings& m_settings;

@@ -61,7 +61,8 @@ SqlStatement BillingQueries::openUtilityBills(const QString& unitCode, const QSt
 SqlStatement BillingQueries::dueForBatchReading(int month, bool everyMonth)
 {
     SqlStatement statement(QStringLiteral(
-        "select a.*, b.code as unit_code, b.dxze as unit_inner, b.expand30 as unit_office, b.expand6 as unit_water, "
+        "select a.fw_id, a.kh_id, a.zkhname, a.jzlx, a.jfdate, a.startdate, a.enddate, a.jznum, a.isls, a.isrs, a.isdf, "
+        "a.ismq, a.cs_cb_date, a.rs, a.rs1, a.rs2, a.rs3, a.rs4, a.rs5, a.rs6, a.ls, a.df, a.mq, b.code as unit_code, b.dxze as unit_inner, b.expand30 as unit_office, b.expand6 as unit_water, "
         "b.zdb as unit_power, b.expand11, b.expand12, %1, t.name as t_name, t.expand2 as t_expand2, t.expand3 as "
         "t_expand3, t.expand4 as t_expand4 from client_into a join baseinfo b on b.id = a.fw_id and b.flag = 4 and "
         "b.expand10 = true left join baseinfo t on t.id = a.kh_id and t.flag = 2 and t.istrue = true where "
@@ -80,7 +81,9 @@ SqlStatement BillingQueries::utilityBillsOfMonths(const QList<int>& months)
     QStringList names;
     for (int i = 0; i < months.size(); ++i)
         names << QStringLiteral(":m%1").arg(i);
-    SqlStatement statement(QStringLiteral("select * from cb where istrue = true and thismonth in (%1) order by id")
+    SqlStatement statement(QStringLiteral("select fw_id, thismonth, cbdatetime, rs, rs1, rs2, rs3, rs4, rs5, rs6, ls, df, mq, rsyl, "
+                                          "rsyl1, rsyl2, rsyl3, rsyl4, rsyl5, rsyl6, lsyl, ydl, mqyl from cb where istrue = true "
+                                          "and thismonth in (%1) order by id")
                                .arg(names.join(QStringLiteral(", "))));
     for (int i = 0; i < months.size(); ++i)
         statement.bind(QStringLiteral("m%1").arg(i), months[i]);

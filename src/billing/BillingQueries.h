@@ -21,7 +21,7 @@ SqlStatement openUtilityBills(const QString& unitCode = {}, const QString& inter
 // tenant's contact (t_name, t_expand2 …): no bill of that month yet, let by the month's end, and read
 // every month (everyMonth) or with the rent paid until a day before the next month.
 SqlStatement dueForBatchReading(int month, bool everyMonth);
-// The current bills of the months, oldest first.
+// The readings, usages and reading dates of the current bills of the months, oldest first.
 SqlStatement utilityBillsOfMonths(const QList<int>& months);
 // One open bill as its notice prints it, stamped with who prints it (kdr) and when (kdrq).
 SqlStatement billForPrinting(int billId, const QString& operatorName);

@@ -40,7 +40,7 @@ QVariantHash tenancyColumns(const ValueOf& tenancyWithUnit, const QString& cycle
 {
     QVariantHash columns;
     for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot)
-        columns.insert(Meters[slot].price, tenancyWithUnit(UtilityBillColumn::unitPrice(slot)));
+        columns.insert(UtilityBillColumn::names(slot).price, tenancyWithUnit(UtilityBillColumn::unitPrice(slot)));
     columns.insert(QStringLiteral("kh_id"), tenancyWithUnit(QStringLiteral("kh_id")));
     columns.insert(QStringLiteral("jfdate"), tenancyWithUnit(QStringLiteral("jfdate")));
     columns.insert(QStringLiteral("zfdate"), dateIn(tenancyWithUnit(QStringLiteral("startdate"))));
@@ -72,7 +72,9 @@ QVariantHash previousReadingColumns(const ValueOf& previousBill, const ValueOf& 
     const bool found = static_cast<bool>(previousBill);
     const ValueOf& source = found ? previousBill : tenancy;
     QVariantHash columns;
-    for (const UtilityBillColumn::Meter& meter : Meters) {
+    columns.reserve(40);
+    for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
+        const UtilityBillColumn::MeterNames& meter = UtilityBillColumn::names(slot);
         const double reading = source(meter.reading).toDouble();
         columns.insert(meter.previous, reading);
         columns.insert(meter.reading, reading);
@@ -93,26 +95,25 @@ Result<UtilityCharges::Bill> chargeInputs(const ValueOf& bill, const ValueOf& te
 {
     UtilityCharges::Bill inputs;
     for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
-        const UtilityBillColumn::Meter& meter = Meters[slot];
-        const QString caption = settings.value(meter.captionKey);
+        const UtilityBillColumn::MeterNames& meter = UtilityBillColumn::names(slot);
         const std::optional<double> price = numberIn(bill(meter.price));
         if (!price)
-            return Result<UtilityCharges::Bill>::failure(
-                QStringLiteral("%1的单价（%2）为空或不是数值，请输入单价!").arg(caption, QString(meter.price)));
-        const QString lossBaseText = settings.value(UtilityBillColumn::lossBase(slot)).trimmed();
+            return Result<UtilityCharges::Bill>::failure(QStringLiteral("%1的单价（%2）为空或不是数值，请输入单价!")
+                                                             .arg(settings.value(meter.captionKey), meter.price));
+        const QString lossBaseText = settings.value(meter.lossBase).trimmed();
         const std::optional<double> lossBase = lossBaseText.isEmpty() ? 0.0 : numberIn(lossBaseText);
         if (!lossBase)
-            return Result<UtilityCharges::Bill>::failure(
-                QStringLiteral("%1的损耗基数（login.ini 中的 %2）不是数值，请改正后再抄表!").arg(caption, UtilityBillColumn::lossBase(slot)));
+            return Result<UtilityCharges::Bill>::failure(QStringLiteral("%1的损耗基数（login.ini 中的 %2）不是数值，请改正后再抄表!")
+                                                             .arg(settings.value(meter.captionKey), meter.lossBase));
         UtilityCharges::MeterInput& in = inputs.meters[slot];
         in.reading = bill(meter.reading).toDouble();
         in.previous = bill(meter.previous).toDouble();
         in.typedUsage = bill(meter.usage).toDouble();
         in.replaced = isOn(bill(meter.replaced));
         in.price = *price;
-        in.multiplier = tenancyWithUnit(UtilityBillColumn::multiplier(slot)).toDouble();
-        in.lossRate = tenancyWithUnit(UtilityBillColumn::lossRate(slot)).toDouble();
-        in.minimum = tenancyWithUnit(UtilityBillColumn::minimum(slot)).toDouble();
+        in.multiplier = tenancyWithUnit(meter.multiplier).toDouble();
+        in.lossRate = tenancyWithUnit(meter.lossRate).toDouble();
+        in.minimum = tenancyWithUnit(meter.minimum).toDouble();
         in.lossBase = *lossBase;
     }
     inputs.coldOff = isOn(tenancyWithUnit(QStringLiteral("isls")));
@@ -134,8 +135,9 @@ Result<QVariantHash> chargeColumns(const UtilityCharges::Bill& inputs, const Set
             UtilityCharges::fallingReadingMessage(fallen, settings.value(Meters[fallen].captionKey)));
     }
     QVariantHash columns;
+    columns.reserve(64);
     for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
-        const UtilityBillColumn::Meter& meter = Meters[slot];
+        const UtilityBillColumn::MeterNames& meter = UtilityBillColumn::names(slot);
         const UtilityCharges::MeterCharge& out = outcome.charges->meters[slot];
         columns.insert(meter.reading, out.reading);
         columns.insert(meter.previous, out.previous);
@@ -144,7 +146,7 @@ Result<QVariantHash> chargeColumns(const UtilityCharges::Bill& inputs, const Set
         if (out.lossFee)
             columns.insert(meter.lossFee, *out.lossFee);
         if (out.takesUnitMultiplier)
-            columns.insert(UtilityBillColumn::multiplier(slot), inputs.meters[slot].multiplier);
+            columns.insert(meter.multiplier, inputs.meters[slot].multiplier);
     }
     columns.insert(QStringLiteral("zj"), outcome.charges->total);
     columns.insert(QStringLiteral("ysje"), outcome.charges->due);
@@ -189,7 +191,7 @@ QStringList abnormalUsages(const ValueOf& bill, const Settings& settings)
     QStringList meters;
     for (const auto& [slot, key] : UsageLimits) {
         const double limit = settings.value(QString::fromLatin1(key)).toDouble();
-        const UtilityBillColumn::Meter& meter = Meters[slot];
+        const UtilityBillColumn::MeterNames& meter = UtilityBillColumn::names(slot);
         if (limit > 0 && std::abs(bill(meter.usage).toDouble() - bill(meter.previousUsage).toDouble()) > limit)
             meters << settings.value(meter.captionKey);
     }

@@ -229,37 +229,6 @@ bool Database::run(QSqlQuery& query, const SqlStatement& statement)
 }
 
 namespace {
-// Binds one parameter as SQLite's Qt driver would (after storable()).
-int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
-{
-    if (value.isNull())
-        return sqlite3_bind_null(statement, index);
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return sqlite3_bind_int64(statement, index, value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return sqlite3_bind_double(statement, index, value.toDouble());
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob64(statement, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
-                                   SQLITE_TRANSIENT);
-    }
-    default: {
-        const QByteArray text = value.toString().toUtf8();
-        return sqlite3_bind_text64(statement, index, text.constData(), static_cast<sqlite3_uint64>(text.size()),
-                                   SQLITE_TRANSIENT, SQLITE_UTF8);
-    }
-    }
-}
-
 struct Finalizer {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
@@ -286,7 +255,7 @@ bool Database::fetch(const SqlStatement& statement, CellTable& cells, QStringLis
             reportFailure(statement, QStringLiteral("parameter %1 has no value").arg(name ? QString::fromUtf8(name) : QString::number(i)));
             return false;
         }
-        if (bindValue(raw, i, storable(statement.params().value(key))) != SQLITE_OK) {
+        if (bindSqliteValue(raw, i, storable(statement.params().value(key))) != SQLITE_OK) {
             reportFailure(statement, QString::fromUtf8(sqlite3_errmsg(sqlite)));
             return false;
         }

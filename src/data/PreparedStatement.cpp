@@ -27,3 +27,20 @@ bool PreparedStatement::exec(const QVariantMap& params)
     m_db.reportFailure(failed, m_query.lastError().text());
     return false;
 }
+
+bool PreparedStatement::execInOrder(const QVariantList& values)
+{
+    if (!m_valid)
+        return false;
+    for (int i = 0; i < values.size(); ++i)
+        m_query.bindValue(i, m_db.storable(values[i]));
+    if (m_query.exec())
+        return true;
+    SqlStatement failed(m_text);
+    QStringList shown;
+    for (const QVariant& value : values)
+        shown << value.toString();
+    m_db.reportFailure(failed, m_query.lastError().text() + QStringLiteral(" [") + shown.join(QStringLiteral(", ")) +
+                                   QLatin1Char(']'));
+    return false;
+}

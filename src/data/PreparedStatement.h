@@ -14,6 +14,8 @@ public:
 
     bool isValid() const { return m_valid; }
     bool exec(const QVariantMap& params);
+    // The values in the order of the statement's placeholders.
+    bool execInOrder(const QVariantList& values);
     QSqlQuery& query() { return m_query; }
 
 private:

@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 
 struct sqlite3;
+struct sqlite3_stmt;
+class QVariant;
 
 // The SQLite handle under a Qt connection; null when the connection is not SQLite's.
 sqlite3* sqliteHandle(const QSqlDatabase& db);
@@ -14,3 +16,7 @@ bool registerSqliteFunctions(sqlite3* sqlite);
 // Runs a statement without parameters or rows (a transaction's begin, commit, rollback) straight
 // on the connection's handle; the error text when it fails, "" when it went through.
 QString runSqliteCommand(const QSqlDatabase& db, const char* sql);
+
+// Binds one parameter (1-based) of a statement prepared on the handle, as SQLite's Qt driver would
+// bind it after Database::storable(); SQLite's result code.
+int bindSqliteValue(sqlite3_stmt* statement, int index, const QVariant& value);

@@ -3,6 +3,8 @@
 #include <QLatin1String>
 #include <QString>
 
+#include <array>
+
 // A utility bill (table cb): the columns of each of its ten meters. The unit's columns of a meter
 // (price z, multiplier bl, loss rate shl, minimum sbsl) and its loss base in login.ini (sh) carry
 // the meter's slot number, 1 to 10.
@@ -43,10 +45,36 @@ inline constexpr Meter Meters[10] = {
     {QLatin1String("b6"), QLatin1String("rs6"), QLatin1String("uprs6"), QLatin1String("rsyl6"), QLatin1String("rsfy6"),
      QLatin1String("rs_sh6"), QLatin1String("rsprice6"), QLatin1String("isrs6"), QLatin1String("up_rs16")}};
 
-inline QString unitPrice(int slot) { return QStringLiteral("z%1").arg(slot + 1); }
-inline QString multiplier(int slot) { return QStringLiteral("bl%1").arg(slot + 1); }
-inline QString lossRate(int slot) { return QStringLiteral("shl%1").arg(slot + 1); }
-inline QString minimum(int slot) { return QStringLiteral("sbsl%1").arg(slot + 1); }
-inline QString lossBase(int slot) { return QStringLiteral("sh%1").arg(slot + 1); }
+// The names of a meter's columns as strings, made once: for work on many bills.
+struct MeterNames {
+    QString captionKey, reading, previous, usage, fee, lossFee, price, replaced, previousUsage;
+    QString unitPrice, multiplier, lossRate, minimum, lossBase;
+};
+
+inline const MeterNames& names(int slot)
+{
+    static const std::array<MeterNames, 10> all = [] {
+        std::array<MeterNames, 10> made;
+        for (int i = 0; i < 10; ++i) {
+            const Meter& m = Meters[i];
+            const QString number = QString::number(i + 1);
+            made[i] = {m.captionKey,         m.reading,
+                       m.previous,           m.usage,
+                       m.fee,                m.lossFee,
+                       m.price,              m.replaced,
+                       m.previousUsage,      QStringLiteral("z") + number,
+                       QStringLiteral("bl") + number, QStringLiteral("shl") + number,
+                       QStringLiteral("sbsl") + number, QStringLiteral("sh") + number};
+        }
+        return made;
+    }();
+    return all[slot];
+}
+
+inline const QString& unitPrice(int slot) { return names(slot).unitPrice; }
+inline const QString& multiplier(int slot) { return names(slot).multiplier; }
+inline const QString& lossRate(int slot) { return names(slot).lossRate; }
+inline const QString& minimum(int slot) { return names(slot).minimum; }
+inline const QString& lossBase(int slot) { return names(slot).lossBase; }
 
 } // namespace UtilityBillColumn
