@@ -1,3 +1,4 @@
+#include "BenchDatabase.h"
 #include "admin/EstateBuilder.h"
 #include "billing/BatchReading.h"
 #include "billing/Tclass_ctr_CB.h"
@@ -16,11 +17,8 @@ namespace {
 void BM_BatchReadingFromWorkbook(benchmark::State& state)
 {
     Clock::setFixed(QDate(2026, 12, 12));
-    QTemporaryDir dir;
-    Database db;
-    db.openSqlite(dir.filePath(QStringLiteral("fw.db")));
-    QString error;
-    Migrations::upgrade(db, &error);
+    BenchDatabase estate;
+    Database& db = estate.db;
     EstateBuilder build(db);
     build.letManyUnits(static_cast<int>(state.range(0)), Clock::today(), 0);
     build.recordIssuedIds();
@@ -41,7 +39,8 @@ void BM_BatchReadingFromWorkbook(benchmark::State& state)
             cells << row.prepared.value(QString::fromLatin1(previous)).toDouble() + 7 + rows.size() % 60;
         rows << cells;
     }
-    const QString workbook = dir.filePath(QStringLiteral("readings.xlsx"));
+    const QString workbook = estate.dir.filePath(QStringLiteral("readings.xlsx"));
+    QString error;
     XlsxExport::write(workbook, {QStringLiteral("房号"), QStringLiteral("rs"), QStringLiteral("ls"), QStringLiteral("df"), QStringLiteral("mq")},
                       rows, &error);
 

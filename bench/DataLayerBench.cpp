@@ -1,3 +1,4 @@
+#include "BenchDatabase.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "data/IdGenerator.h"
@@ -9,17 +10,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-struct BenchDatabase {
-    QTemporaryDir dir;
-    Database db;
-    BenchDatabase()
-    {
-        db.openSqlite(dir.filePath(QStringLiteral("fw.db")));
-        QString error;
-        Migrations::upgrade(db, &error);
-    }
-};
-
 void BM_NextId(benchmark::State& state)
 {
     BenchDatabase bench;

@@ -1,3 +1,4 @@
+#include "BenchDatabase.h"
 #include "admin/EstateBuilder.h"
 #include "RawSqlite.h"
 #include "data/Database.h"
@@ -11,16 +12,11 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-struct Estate {
-    QTemporaryDir dir;
-    Database db;
+struct Estate : BenchDatabase {
     Settings settings;
     explicit Estate(int units)
     {
         Clock::setFixed(QDate(2026, 12, 12));
-        db.openSqlite(dir.filePath(QStringLiteral("fw.db")));
-        QString error;
-        Migrations::upgrade(db, &error);
         EstateBuilder(db).letManyUnits(units, Clock::today());
         settings.set(QStringLiteral("iscb"), QStringLiteral("0"));
     }
@@ -31,7 +27,7 @@ void BM_HomePageCounters(benchmark::State& state)
 {
     Estate estate(static_cast<int>(state.range(0)));
     HomePageAlerts alerts(estate.db, estate.settings);
-    RawSqlite raw(estate.dir.filePath(QStringLiteral("fw.db")));
+    RawSqlite raw(estate.path());
     const HomePageAlerts::CounterQueries queries = HomePageAlerts::counterQueries(Clock::today());
     CompareWithRaw(
         state, [&] { benchmark::DoNotOptimize(alerts.computeCounters().readingsDue); },
@@ -52,7 +48,7 @@ void BM_ReadingReminderPage(benchmark::State& state)
 {
     Estate estate(static_cast<int>(state.range(0)));
     HomePageAlerts alerts(estate.db, estate.settings);
-    RawSqlite raw(estate.dir.filePath(QStringLiteral("fw.db")));
+    RawSqlite raw(estate.path());
     CompareWithRaw(
         state, [&] { benchmark::DoNotOptimize(alerts.buildReadingReminders()); },
         [&] {

@@ -1,3 +1,4 @@
+#include "BenchDatabase.h"
 #include "RawSqlite.h"
 #include "admin/EstateBuilder.h"
 #include "data/Database.h"
@@ -12,17 +13,15 @@ namespace {
 // A year of paid utility and rent bills over 5,000 let units: about 120,000 source rows.
 void BM_LedgerForAYear(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    Database db;
-    db.openSqlite(dir.filePath(QStringLiteral("fw.db")));
+    BenchDatabase estate;
+    Database& db = estate.db;
     QString error;
-    Migrations::upgrade(db, &error);
     EstateBuilder build(db);
     build.letManyUnits(5000, QDate(2025, 12, 31));
     build.paidBillsForYear(2025);
     state.counters["source_rows"] = db.scalar(QStringLiteral("select (select count(*) from cb) + (select count(*) from cb_zj)")).toDouble();
     LedgerBuilder ledger(db);
-    RawSqlite raw(dir.filePath(QStringLiteral("fw.db")));
+    RawSqlite raw(estate.path());
     const QDate from(2025, 1, 1), to(2025, 12, 31);
     CompareWithRaw(
         state, [&] { benchmark::DoNotOptimize(ledger.build(from, to, &error)); },
