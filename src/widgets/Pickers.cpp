@@ -3,27 +3,40 @@
 #include <QHash>
 
 namespace {
-QHash<QString, Pickers::TenantPicker>& tenantPickers()
+template <typename Picked> using Picker = std::function<std::optional<Picked>(QWidget* parent)>;
+
+template <typename Picked> QHash<QString, Picker<Picked>>& pickers()
 {
-    static QHash<QString, Pickers::TenantPicker> pickers;
-    return pickers;
+    static QHash<QString, Picker<Picked>> registered;
+    return registered;
+}
+
+template <typename Picked> std::optional<Picked> pick(const QString& name, QWidget* parent)
+{
+    const auto picker = pickers<Picked>().constFind(name);
+    if (picker == pickers<Picked>().constEnd())
+        return std::nullopt;
+    return (*picker)(parent);
 }
 } // namespace
 
 void Pickers::registerTenantPicker(const QString& name, TenantPicker picker)
 {
-    tenantPickers().insert(name, std::move(picker));
+    pickers<SelectedTenant>().insert(name, std::move(picker));
 }
 
-std::optional<SelectedTenant> Pickers::pickTenant(const QString& name, QWidget* parent)
-{
-    const auto picker = tenantPickers().constFind(name);
-    if (picker == tenantPickers().constEnd())
-        return std::nullopt;
-    return (*picker)(parent);
-}
+std::optional<SelectedTenant> Pickers::pickTenant(const QString& name, QWidget* parent) { return pick<SelectedTenant>(name, parent); }
 
 Pickers::TenantPicker Pickers::tenantPicker(const QString& name)
 {
     return [name](QWidget* parent) { return pickTenant(name, parent); };
+}
+
+void Pickers::registerUnitPicker(const QString& name, UnitPicker picker) { pickers<SelectedUnit>().insert(name, std::move(picker)); }
+
+std::optional<SelectedUnit> Pickers::pickUnit(const QString& name, QWidget* parent) { return pick<SelectedUnit>(name, parent); }
+
+Pickers::UnitPicker Pickers::unitPicker(const QString& name)
+{
+    return [name](QWidget* parent) { return pickUnit(name, parent); };
 }

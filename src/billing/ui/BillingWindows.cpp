@@ -2,7 +2,7 @@
 
 #include "billing/ui/TfrmOperation.h"
 #include "billing/ui/TfrmPlcb.h"
-#include "premises/ui/TfrmSel_fw.h"
+#include "widgets/Pickers.h"
 #include "runtime/ModuleCodes.h"
 #include "runtime/TDM.h"
 #include "widgets/ModuleWindows.h"
@@ -11,11 +11,7 @@
 
 void registerBillingWindows(TDM& dataModule)
 {
-    const Pickers::UnitPicker chooseUnit = [&dataModule](QWidget* parent) {
-        TfrmSel_fw dialog(dataModule, parent);
-        dialog.exec();
-        return dialog.chosen();
-    };
+    const Pickers::UnitPicker chooseUnit = Pickers::unitPicker(Pickers::ChooseUnit);
     ModuleWindows::registerWindow(ModuleCode::MeterReading, [&dataModule, chooseUnit](QWidget* parent) {
         return new TfrmOperation(dataModule, chooseUnit, parent);
     });

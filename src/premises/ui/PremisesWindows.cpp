@@ -9,6 +9,7 @@
 #include "premises/ui/TfrmFw.h"
 #include "premises/ui/TfrmFwsx.h"
 #include "premises/ui/TfrmSel_client.h"
+#include "premises/ui/TfrmSel_fw.h"
 #include "premises/ui/Tfrm_sfz.h"
 #include "runtime/ModuleCodes.h"
 #include "runtime/TDM.h"
@@ -30,6 +31,11 @@ void registerPremisesWindows(TDM& dataModule, std::function<void(const QString&)
         return window.savedTenant();
     };
     Pickers::registerTenantPicker(Pickers::ReadIdentityCard, readCard);
+    Pickers::registerUnitPicker(Pickers::ChooseUnit, [&dataModule](QWidget* parent) {
+        TfrmSel_fw dialog(dataModule, parent);
+        dialog.exec();
+        return dialog.chosen();
+    });
     const auto openImport = [&dataModule](QWidget* parent) {
         TfrmClient_dr window(dataModule, parent);
         window.exec();
