@@ -1,6 +1,7 @@
 #include "runtime/DataFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -48,6 +49,13 @@ QString prepare(const QString& folder, QString* error)
     const QString regions = dir.filePath(QStringLiteral("regioncode.dat"));
     if (!QFile::exists(regions) && QFile::copy(QStringLiteral(":/regioncode.dat"), regions))
         QFile::setPermissions(regions, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The printed documents' templates; a template the office has changed is never overwritten.
+    for (QDirIterator shipped(QStringLiteral(":/report")); shipped.hasNext();) {
+        const QString from = shipped.next();
+        const QString to = dir.filePath(QStringLiteral("report/") + shipped.fileName());
+        if (!QFile::exists(to) && QFile::copy(from, to))
+            QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
     if (!writeIfMissing(dir.filePath(QStringLiteral("login.ini")), defaultLoginIni()) ||
         !writeIfMissing(dir.filePath(QStringLiteral("fields.ini")), defaultFieldsIni())) {
         *error = QStringLiteral("无法在数据目录 %1 中写入配置文件。").arg(dir.absolutePath());

@@ -11,6 +11,7 @@ struct ProgramValues {
     int CurrentModuleCode = 0;
     int PreviousModuleCode = 0; // the code before the dispatch opened the current module
     QString CurrentModuleCaption;
+    QString NoticeText; // printed on payment notices; set by the notice dialog, kept until changed
 
     static ProgramValues& current();
 };
