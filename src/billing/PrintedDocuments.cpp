@@ -127,6 +127,10 @@ QVariantMap commonValues(const Settings& settings, const QString& issuer)
         const QString key = UtilityBillColumn::names(slot).captionKey;
         values.insert(QStringLiteral("name_") + key, settings.value(key));
     }
+    for (int fee = 1; fee <= 6; ++fee) {
+        const QString key = QStringLiteral("field%1").arg(fee);
+        values.insert(QStringLiteral("name_") + key, settings.value(key));
+    }
     return values;
 }
 

@@ -4,6 +4,7 @@
 #include "framework/HtmlTemplate.h"
 #include "framework/PrintableDocument.h"
 #include "framework/Result.h"
+#include "runtime/PrintRequest.h"
 
 #include <QDateTime>
 #include <QVariantMap>
@@ -33,11 +34,7 @@ const Document* find(const QString& name);
 // as columns kdr and kdrq where the document prints them.
 SqlStatement statement(const QString& name, int id, const QString& issuer, const QDateTime& now);
 
-struct Request {
-    QString document;
-    int id = 0;
-    QVariantMap named; // values the caller adds (memo_hj and memo_dx of a receipt)
-};
+using Request = PrintRequest;
 
 // The common print procedure up to the document: the let-unit check, the statement's rows ("没有数据
 // 打印" without any), the notice dialog of payment notices when is_dy_tz is "1" (askNotice), the
@@ -46,7 +43,7 @@ Result<QString> PrintTemplate(Database& db, const Settings& settings, const QStr
                               const std::function<void()>& askNotice);
 
 // The named values every document may use: the footer, the notice text, the company, the issuer,
-// and the meter names.
+// the meter names (name_rs …) and the names of the six fixed fees (name_field1 …).
 QVariantMap commonValues(const Settings& settings, const QString& issuer);
 
 inline const QString NoData = QStringLiteral("没有数据打印");

@@ -132,6 +132,8 @@ QList<CodeTablePage> buildPages()
     deposits.amountInWords = true;
     deposits.picksUnit = true;
     deposits.offsets = true;
+    deposits.printButton = QStringLiteral("打印定金单");
+    deposits.printDocument = QStringLiteral("Deposit");
     deposits.defaults = [today](Dataset& row) {
         row.setField(BookingDepositColumn::Amount, 0.0);
         row.setField(BookingDepositColumn::Date, today());
@@ -154,6 +156,8 @@ QList<CodeTablePage> buildPages()
     income.amountInWords = true;
     income.picksUnit = true;
     income.lockable = true;
+    income.printButton = QStringLiteral("打印其他收入");
+    income.printDocument = QStringLiteral("Other");
     income.typeTextColumn = OtherIncomeColumn::TypeName;
     income.defaults = [today, me](Dataset& row) {
         row.setField(OtherIncomeColumn::Received, today());
@@ -210,6 +214,8 @@ QList<CodeTablePage> buildPages()
     expenses.columns << lockColumns();
     expenses.amountInWords = true;
     expenses.lockable = true;
+    expenses.printButton = QStringLiteral("打印其他支出");
+    expenses.printDocument = QStringLiteral("Other1");
     expenses.typeTextColumn = ExpenseColumn::TypeName;
     expenses.defaults = [today, me](Dataset& row) {
         row.setField(ExpenseColumn::Amount, 0.0);

@@ -44,6 +44,8 @@ struct CodeTablePage {
     bool lockable = false;
     bool offsets = false;
     bool picksUnit = false; // the unit comes from the unit dialog
+    QString printButton;    // the caption of the button that prints the record; empty for none
+    QString printDocument;  // the template that button prints
     QString typeTextColumn; // filled with the text of the type drop-down on saving
     std::function<void(Dataset&)> defaults;
 };

@@ -1,16 +1,42 @@
 #include "billing/ui/BillingWindows.h"
 
+#include "billing/PrintedDocuments.h"
+#include "billing/ui/TFrmPreView.h"
 #include "billing/ui/TfrmOperation.h"
 #include "billing/ui/TfrmPlcb.h"
+#include "billing/ui/TfrmPrint_Tz.h"
+#include "framework/Messages.h"
 #include "widgets/Pickers.h"
+#include "widgets/Printing.h"
 #include "runtime/ModuleCodes.h"
 #include "runtime/TDM.h"
 #include "widgets/ModuleWindows.h"
 
 #include <QFileDialog>
 
+namespace {
+// The common print procedure, then the document in the preview window.
+void printDocument(TDM& dataModule, const PrintRequest& request, QWidget* parent)
+{
+    const Result<QString> html = PrintedDocuments::PrintTemplate(dataModule.db(), dataModule.settings(), dataModule.AppDir(),
+                                                                 request, [parent] { TfrmPrint_Tz(parent).exec(); });
+    if (!Reported(html))
+        return;
+    const PrintedDocuments::Document* document = PrintedDocuments::find(request.document);
+    TFrmPreView preview(std::make_unique<PrintableDocument>(*html, document->paper, document->title), document->title,
+                        [](QWidget* owner, const QString& suggested) {
+                            return QFileDialog::getSaveFileName(owner, QStringLiteral("导出PDF"), suggested,
+                                                                QStringLiteral("PDF文件 (*.pdf)"));
+                        },
+                        parent);
+    preview.exec();
+}
+} // namespace
+
 void registerBillingWindows(TDM& dataModule)
 {
+    Printing::registerPrinter(
+        [&dataModule](const PrintRequest& request, QWidget* parent) { printDocument(dataModule, request, parent); });
     const Pickers::UnitPicker chooseUnit = Pickers::unitPicker(Pickers::ChooseUnit);
     ModuleWindows::registerWindow(ModuleCode::MeterReading, [&dataModule, chooseUnit](QWidget* parent) {
         return new TfrmOperation(dataModule, chooseUnit, parent);

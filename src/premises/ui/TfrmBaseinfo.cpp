@@ -12,6 +12,7 @@
 #include "widgets/EditMode.h"
 #include "widgets/FieldBinder.h"
 #include "widgets/GridExport.h"
+#include "widgets/Printing.h"
 #include "widgets/WindowParts.h"
 
 #include <QCheckBox>
@@ -227,6 +228,15 @@ void TfrmBaseinfo::buildButtons()
     if (m_page->offsets)
         m_frame->addButton(QStringLiteral("订金对冲"), QStringLiteral("offset"),
                            [this] { Reported(m_editor->offsetDeposit(Messages::asker())); });
+    if (!m_page->printButton.isEmpty()) {
+        m_frame->addButton(m_page->printButton, QStringLiteral("print"), [this] {
+            if (m_dataset->isEmpty() || m_dataset->value(QStringLiteral("id")).isNull())
+                return;
+            Printing::print({m_page->printDocument, m_dataset->integer(QStringLiteral("id")),
+                             {{QStringLiteral("memo_kdr"), ProgramValues::current().CurrentOperatorName}}},
+                            this);
+        });
+    }
     if (m_page->lockable) {
         m_frame->addButton(QStringLiteral("数据加锁"), QStringLiteral("lock"), [this] { Reported(m_editor->lock()); });
         m_frame->addButton(QStringLiteral("数据解锁"), QStringLiteral("unlock"), [this] { Reported(m_editor->unlock()); });

@@ -15,6 +15,7 @@
 #include "widgets/EditMode.h"
 #include "widgets/FieldBinder.h"
 #include "widgets/GridExport.h"
+#include "widgets/Printing.h"
 #include "widgets/ModuleWindows.h"
 
 #include <QCheckBox>
@@ -317,6 +318,12 @@ void TfrmFw::buildButtons()
                              UnitRegister::buildings(m_dm.db()));
     });
     m_frame->addButton(QStringLiteral("入住登记"), QStringLiteral("checkIn"), [this] { checkIn(); });
+    for (const auto& [caption, name, document] : {std::tuple{"打印合同", "printContract", "contract"}, std::tuple{"押金单", "printDeposits", "yajin"}}) {
+        m_frame->addButton(QString::fromUtf8(caption), QString::fromLatin1(name), [this, document = QString::fromLatin1(document)] {
+            if (!m_units->isEmpty())
+                Printing::print({document, currentUnit().id, {}}, this);
+        });
+    }
     m_frame->addStretch();
     auto focusCode = [this] { m_binder->editorOf(QStringLiteral("code"))->setFocus(); };
     m_frame->addButton(QStringLiteral("新增房间"), QStringLiteral("add"), [this, focusCode] {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+// What a print button asks for: a document by its template's name, the bill, record, unit or
+// check-out id it prints, and values the window adds (memo_hj and memo_dx of a receipt).
+struct PrintRequest {
+    QString document;
+    int id = 0;
+    QVariantMap named;
+};
