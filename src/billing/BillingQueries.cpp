@@ -29,7 +29,7 @@ SqlStatement BillingQueries::tenancyWithUnitRates(int unitId)
 SqlStatement BillingQueries::tenancyWithUnit(int unitId)
 {
     return withId(QStringLiteral("select a.jzlx, a.isdsf, a.isswf, a.isls, a.kh_id, a.fwzj, a.jfdate, a.jznum, a.enddate, "
-                                 "a.rzds, a.rzqt, b.* from client_into a, baseinfo b where a.fw_id = b.id and "
+                                 "a.rzds, a.rzqt, b.zjyxq as yxq, b.* from client_into a, baseinfo b where a.fw_id = b.id and "
                                  "b.flag = 4 and a.istrue = true and a.fw_id = :id"),
                   unitId);
 }
@@ -88,6 +88,19 @@ SqlStatement BillingQueries::utilityBillsOfMonths(const QList<int>& months)
     for (int i = 0; i < months.size(); ++i)
         statement.bind(QStringLiteral("m%1").arg(i), months[i]);
     return statement;
+}
+
+SqlStatement BillingQueries::rentCandidates(int currentMonth, bool everyUnit)
+{
+    SqlStatement statement(QStringLiteral(
+        "select a.fw_id, a.fw_code, a.glc, a.kh_id, a.jzlx, a.jfdate, a.jznum, a.startdate, a.enddate, a.isdsf, a.isswf, "
+        "b.yskye as jy, b.expand5, b.expand13, b.expand14, b.field1, b.field2, b.field3, b.field4, b.field5, b.field6, "
+        "b.zjyxq as yxq, t.name as t_name, t.expand2 as t_expand2, t.expand3 as t_expand3, t.expand4 as t_expand4 from "
+        "client_into a join baseinfo b on b.id = a.fw_id and b.flag = 4 and b.expand10 = true left join baseinfo t on "
+        "t.id = a.kh_id and t.flag = 2 and t.istrue = true where a.istrue = true and not exists (select 1 from cb_zj c "
+        "where c.fw_id = a.fw_id and c.thismonth = :current) and (:every = 1 or monthkey(b.zjyxq) = :current) order by "
+        "b.bm_id, a.id"));
+    return statement.bind(QStringLiteral("current"), currentMonth).bind(QStringLiteral("every"), everyUnit ? 1 : 0);
 }
 
 SqlStatement BillingQueries::billForPrinting(int billId, const QString& operatorName)

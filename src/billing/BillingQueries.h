@@ -8,7 +8,8 @@ namespace BillingQueries {
 // The unit's current tenancy with the unit's rates, meter multipliers, loss rates and minimum
 // usages, its rent-valid-until date (yxq) and balance (jy).
 SqlStatement tenancyWithUnitRates(int unitId);
-// The unit's current tenancy's terms and contract end with the whole unit row.
+// The unit's current tenancy's terms and contract end with the whole unit row and its rent-valid-until
+// date as yxq.
 SqlStatement tenancyWithUnit(int unitId);
 // Open bills that have their readings, with the rent period (myrq) and reading period (cbrq) as
 // text; empty for bills that carry no rent.
@@ -23,6 +24,10 @@ SqlStatement openUtilityBills(const QString& unitCode = {}, const QString& inter
 SqlStatement dueForBatchReading(int month, bool everyMonth);
 // The readings, usages and reading dates of the current bills of the months, oldest first.
 SqlStatement utilityBillsOfMonths(const QList<int>& months);
+// The current tenancies of let units due for a rent bill in the current month (yyyymm), with the
+// unit's rates and arrears (jy) and the tenant's contact (t_name …): no rent bill of the current
+// month yet, and every unit (everyUnit) or those whose rent runs out in the current month.
+SqlStatement rentCandidates(int currentMonth, bool everyUnit);
 // One open bill as its notice prints it, stamped with who prints it (kdr) and when (kdrq).
 SqlStatement billForPrinting(int billId, const QString& operatorName);
 

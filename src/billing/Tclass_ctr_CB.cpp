@@ -1,6 +1,7 @@
 #include "billing/Tclass_ctr_CB.h"
 
 #include "billing/BillingQueries.h"
+#include "billing/RentBill.h"
 #include "billing/UtilityBill.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
@@ -38,9 +39,7 @@ double Tclass_ctr_CB::ScaleFeeByCycle(bool exempt, const QString& cycle, double 
 
 double Tclass_ctr_CB::ScaleFeeByCycle(const QString& cycle, double monthlyAmount) const
 {
-    if (everyMonth())
-        return monthlyAmount;
-    return monthlyAmount * RentTerms::cycleMonths(cycle).value_or(1);
+    return RentBill::scaled(cycle, monthlyAmount, m_settings);
 }
 
 double Tclass_ctr_CB::ScaleFixedWaterFee(const QString& cycle, double monthlyAmount) const
@@ -56,49 +55,19 @@ double Tclass_ctr_CB::RentForMonth(int unitId, const QString& billMonth, const Q
     QSqlQuery tenancy;
     if (!readFirst(m_db, BillingQueries::tenancyWithUnitRates(unitId), tenancy))
         return 0;
-    const std::optional<int> months = RentTerms::cycleMonths(cycle);
-    if (!months)
-        return 0;
-    const QDate paidUntil = dateOf(tenancy.value(QStringLiteral("yxq")));
-    const bool runsOut = paidUntil.isValid() && paidUntil.toString(QStringLiteral("yyyyMM")) == billMonth;
-    if (!runsOut && m_settings.value(QStringLiteral("sf_zj")) != QLatin1String("0"))
-        return 0;
-    return tenancy.value(UnitColumn::Rent).toDouble() * *months;
+    return RentBill::rentForMonth(tenancy.value(UnitColumn::Rent).toDouble(), dateOf(tenancy.value(QStringLiteral("yxq"))),
+                                  billMonth.toInt(), cycle, m_settings);
 }
 
 bool Tclass_ctr_CB::PrepareRentBill(int unitId, const QString& billMonth, Dataset& bill) const
 {
-    QSqlQuery tenancy;
-    if (!readFirst(m_db, BillingQueries::tenancyWithUnitRates(unitId), tenancy))
-        return false;
-    const QString cycle = tenancy.value(QStringLiteral("jzlx")).toString();
-    bill.setField(QStringLiteral("enddate"), dateOf(tenancy.value(QStringLiteral("enddate"))));
-
     QSqlQuery unit;
     if (!readFirst(m_db, BillingQueries::tenancyWithUnit(unitId), unit))
         return false;
-    bill.setField(QStringLiteral("fwzj_new"), unit.value(UnitColumn::Rent).toDouble());
-    bill.setField(QStringLiteral("kh_id"), unit.value(QStringLiteral("kh_id")));
-    bill.setField(QStringLiteral("jfdate"), unit.value(QStringLiteral("jfdate")));
-    const QDate month = QDate::fromString(billMonth + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
-    bill.setField(QStringLiteral("jfdate1"), QStringLiteral("%1").arg(month.daysInMonth(), 2, 10, QLatin1Char('0')));
-    bill.setField(QStringLiteral("mans"), unit.value(QStringLiteral("jznum")));
-
-    const double fee0 = ScaleFeeByCycle(unit.value(QStringLiteral("isdsf")).toBool(), cycle,
-                                        unit.value(UnitColumn::ManagementFee).toDouble());
-    const double fee01 = ScaleFeeByCycle(unit.value(QStringLiteral("isswf")).toBool(), cycle,
-                                         unit.value(UnitColumn::OtherFee).toDouble());
-    bill.setField(QStringLiteral("dsf"), fee0);
-    bill.setField(QStringLiteral("swf"), fee01);
-    for (int i = 1; i <= 6; ++i) {
-        const QString field = QStringLiteral("field%1").arg(i);
-        bill.setField(field, ScaleFeeByCycle(cycle, unit.value(field).toDouble()));
-    }
-    bill.setField(QStringLiteral("dsf1"), fee0);
-    bill.setField(QStringLiteral("swf1"), fee01);
-    bill.setField(QStringLiteral("fwzj"), RentForMonth(unitId, billMonth, cycle));
-
-    CopyTenantContact(bill, unit.value(QStringLiteral("kh_id")).toInt());
+    QSqlQuery tenant;
+    const bool found = readFirst(m_db, TenantRegister::activeTenant(unit.value(QStringLiteral("kh_id")).toInt()), tenant);
+    UtilityBill::apply(bill, RentBill::preparedColumns(valuesOf(unit), found ? valuesOf(tenant) : UtilityBill::ValueOf(),
+                                                       billMonth.toInt(), m_settings));
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "data/SchemaTables.h"
 #include "framework/Clock.h"
 
+#include <QSqlRecord>
+
 #include <functional>
 #include <vector>
 
@@ -41,9 +43,26 @@ bool oneReadingPerUnitMonth(Database& db)
     return db.execute(QStringLiteral("create unique index if not exists ux_cb_unit_month on cb (fw_id, thismonth) where istrue = true"));
 }
 
+// A rent bill records who made it, the contract's start and the rent period it covers, as a
+// utility bill does.
+bool rentBillPeriod(Database& db)
+{
+    // Read afresh, not through the connection's cache of columns that this step changes.
+    const QSqlRecord existing = db.connection().record(QStringLiteral("cb_zj"));
+    const std::pair<const char*, ColumnType> added[] = {{"oprman_cb", ColumnType::Text}, {"zfdate", ColumnType::Date},
+                                                       {"cb_update", ColumnType::Date}, {"cb_thisdate", ColumnType::Date}};
+    for (const auto& [column, type] : added) {
+        const QString name = QString::fromLatin1(column);
+        if (!existing.contains(name) &&
+            !db.execute(QStringLiteral("alter table cb_zj add column %1 %2").arg(name, SqlDialect::columnType(db.engine(), type))))
+            return false;
+    }
+    return true;
+}
+
 const std::vector<Step>& steps()
 {
-    static const std::vector<Step> all{createSchema, indexUnitOrder, oneReadingPerUnitMonth};
+    static const std::vector<Step> all{createSchema, indexUnitOrder, oneReadingPerUnitMonth, rentBillPeriod};
     return all;
 }
 

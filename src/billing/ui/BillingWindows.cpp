@@ -5,6 +5,7 @@
 #include "billing/ui/TfrmOperation.h"
 #include "billing/ui/TfrmPlcb.h"
 #include "billing/ui/TfrmPrint_Tz.h"
+#include "billing/ui/Tfrm_zj.h"
 #include "framework/Messages.h"
 #include "widgets/Pickers.h"
 #include "widgets/Printing.h"
@@ -41,6 +42,8 @@ void registerBillingWindows(TDM& dataModule)
     ModuleWindows::registerWindow(ModuleCode::MeterReading, [&dataModule, chooseUnit](QWidget* parent) {
         return new TfrmOperation(dataModule, chooseUnit, parent);
     });
+    ModuleWindows::registerNamedWindow(QStringLiteral("每月租金核算"),
+                                       [&dataModule](QWidget* parent) { return new Tfrm_zj(dataModule, parent); });
     ModuleWindows::registerWindow(ModuleCode::BatchReading, [&dataModule](QWidget* parent) {
         return new TfrmPlcb(dataModule, [](QWidget* owner) {
             return QFileDialog::getOpenFileName(owner, QStringLiteral("选择刻度文件"), {},

@@ -1,0 +1,144 @@
+#include "TestDatabase.h"
+#include "WindowTest.h"
+#include "billing/ui/Tfrm_zj.h"
+#include "TestEngine.h"
+#include "admin/EstateBuilder.h"
+#include "billing/RentAccounting.h"
+#include "framework/AmountInWords.h"
+#include "framework/Clock.h"
+#include "runtime/Settings.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+
+// April 2024: A#101 monthly, rent 1000 and fee 100, 150 owed, paid until 15 April (due);
+// A#102 paid until June (not due unless every unit is billed).
+class RentAccountingTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        Clock::setFixed(QDate(2024, 4, 10));
+        settings.set(QStringLiteral("sf_zj"), QStringLiteral("1"));
+        settings.set(QStringLiteral("iscb"), QStringLiteral("0"));
+        build.emplace(db);
+        EstateBuilder::LetUnit due;
+        due.paidUntil = QDate(2024, 4, 15);
+        due.balance = 150;
+        owing = build->letUnit(due);
+        ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set expand13 = 100 where id = %1").arg(owing)));
+        EstateBuilder::LetUnit ahead;
+        ahead.code = QStringLiteral("A#102");
+        ahead.paidUntil = QDate(2024, 6, 15);
+        build->letUnit(ahead);
+        build->recordIssuedIds();
+    }
+    void TearDown() override
+    {
+        Clock::reset();
+        DatabaseTest::TearDown();
+    }
+    QVariant billValue(const QString& code, const char* column, int month = 202404)
+    {
+        SqlStatement read(QStringLiteral("select %1 from cb_zj where fw_code = :code and thismonth = :month").arg(QString::fromLatin1(column)));
+        return db.scalar(read.bind(QStringLiteral("code"), code).bind(QStringLiteral("month"), month));
+    }
+    int bills() { return db.scalar(QStringLiteral("select count(*) from cb_zj")).toInt(); }
+
+    Settings settings;
+    std::optional<EstateBuilder> build;
+    RentAccounting accounting{db, settings};
+    int owing = 0;
+};
+
+TEST_F(RentAccountingTest, ADueUnitsBillCarriesRentFeesAndArrears)
+{
+    const auto made = accounting.run(202404, QStringLiteral("管理员"));
+    ASSERT_TRUE(made) << made.error().toStdString();
+    EXPECT_EQ(*made, 1);
+    const QString unit = QStringLiteral("A#101");
+    EXPECT_DOUBLE_EQ(billValue(unit, "fwzj").toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(billValue(unit, "dsf").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(billValue(unit, "up_yskye").toDouble(), 150);
+    EXPECT_DOUBLE_EQ(billValue(unit, "zj").toDouble(), 1250);
+    EXPECT_DOUBLE_EQ(billValue(unit, "ssje").toDouble(), 1250);
+    EXPECT_EQ(billValue(unit, "dxze").toString(), AmountInWords(1250));
+    EXPECT_EQ(billValue(unit, "jfdate1").toString(), QStringLiteral("15"));
+    EXPECT_EQ(billValue(unit, "cbdatetime").toString().left(10), QStringLiteral("2024-04-15"));
+    EXPECT_EQ(billValue(unit, "zjyxq").toString().left(10), QStringLiteral("2024-05-15"));
+    EXPECT_EQ(billValue(unit, "oprman_cb").toString(), QStringLiteral("管理员"));
+    EXPECT_EQ(billValue(unit, "cb_month").toString(), QStringLiteral("4"));
+
+    settings.set(QStringLiteral("sf_zj"), QStringLiteral("0"));
+    ASSERT_TRUE(accounting.run(202404, QStringLiteral("管理员")));
+    EXPECT_EQ(bills(), 2);
+    EXPECT_DOUBLE_EQ(billValue(QStringLiteral("A#102"), "fwzj").toDouble(), 1000);
+}
+
+TEST_F(RentAccountingTest, AnotherMonthIsStampedWhileTheCurrentMonthsBillsStillCount)
+{
+    ASSERT_TRUE(accounting.run(202405, QStringLiteral("管理员")));
+    EXPECT_EQ(billValue(QStringLiteral("A#101"), "thismonth", 202405).toInt(), 202405);
+    ASSERT_TRUE(accounting.run(202404, QStringLiteral("管理员")));
+    EXPECT_EQ(bills(), 2);
+    ASSERT_TRUE(accounting.run(202404, QStringLiteral("管理员")));
+    EXPECT_EQ(bills(), 2);
+}
+
+TEST_F(RentAccountingTest, AnEmptyRoomNumberIsSkippedAndNoCandidateMakesNothing)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("update client_into set fw_code = ' ' where fw_id = %1").arg(owing)));
+    const auto made = accounting.run(202404, QStringLiteral("管理员"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(*made, 0);
+    EXPECT_EQ(bills(), 0);
+}
+
+TEST_F(RentAccountingTest, AMonthEndTenancyIsBilledForTheNextWholeMonthAndADailyOneKeepsNoDate)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("update client_into set jfdate = 0 where fw_id = %1").arg(owing)));
+    ASSERT_TRUE(accounting.run(202404, QStringLiteral("管理员")));
+    const QString unit = QStringLiteral("A#101");
+    EXPECT_EQ(billValue(unit, "cb_update").toString().left(10), QStringLiteral("2024-05-01"));
+    EXPECT_EQ(billValue(unit, "cb_thisdate").toString().left(10), QStringLiteral("2024-05-31"));
+    EXPECT_EQ(billValue(unit, "jfdate1").toString(), QStringLiteral("30"));
+    EXPECT_EQ(billValue(unit, "cbdatetime").toString().left(10), QStringLiteral("2024-04-30"));
+
+    ASSERT_TRUE(db.execute(QStringLiteral("delete from cb_zj")));
+    ASSERT_TRUE(db.execute(QStringLiteral("update client_into set jzlx = '按天交租', jfdate = 15 where fw_id = %1").arg(owing)));
+    ASSERT_TRUE(accounting.run(202404, QStringLiteral("管理员")));
+    EXPECT_TRUE(billValue(unit, "zjyxq").isNull());
+}
+
+TEST_F(RentAccountingTest, AFailureInTheMiddleLeavesNoBillOfTheRun)
+{
+    settings.set(QStringLiteral("sf_zj"), QStringLiteral("0"));
+    ASSERT_TRUE(TestEngine::RefuseWrites(db, QStringLiteral("insert"), QStringLiteral("cb_zj"),
+                                         QStringLiteral("new.fw_code = 'A#102'"), QStringLiteral("injected")));
+    const auto made = accounting.run(202404, QStringLiteral("管理员"));
+    EXPECT_FALSE(made);
+    EXPECT_TRUE(made.error().startsWith(QStringLiteral("每月租金核算失败，本次没有生成任何租金单：")));
+    EXPECT_EQ(bills(), 0);
+}
+
+class RentAccountingWindowTest : public WindowTest {};
+
+TEST_F(RentAccountingWindowTest, TheWindowMakesTheBillsOfTheMonthChosenAndSaysItIsDone)
+{
+    Clock::setFixed(QDate(2024, 4, 10));
+    EstateBuilder build(dm->db());
+    EstateBuilder::LetUnit due;
+    due.paidUntil = QDate(2024, 4, 15);
+    build.letUnit(due);
+    build.recordIssuedIds();
+    Tfrm_zj window(*dm);
+    EXPECT_EQ(window.monthBox()->value(), 4);
+    window.monthBox()->setValue(5);
+    window.findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("处理完毕！"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from cb_zj where thismonth = 202405")), 1);
+    EXPECT_EQ(window.progress()->value(), 1);
+    Clock::reset();
+}
