@@ -1,0 +1,108 @@
+#include "billing/Collection.h"
+
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "framework/AmountInWords.h"
+#include "framework/Money.h"
+#include "runtime/Settings.h"
+#include "tenancy/RentTerms.h"
+
+namespace Collection {
+namespace {
+double sumOf(const UtilityBill::ValueOf& bill, std::initializer_list<const char*> columns)
+{
+    double total = 0;
+    for (const char* column : columns)
+        total += bill(QString::fromLatin1(column)).toDouble();
+    return total;
+}
+
+bool wholeYuan(const Settings& settings) { return settings.value(QStringLiteral("ismoney")) == QLatin1String("1"); }
+
+double setting(const Settings& settings, const char* key) { return settings.value(QString::fromLatin1(key)).toDouble(); }
+} // namespace
+
+LateFee lateFee(const UtilityBill::ValueOf& rentBill, const QDate& today, const Settings& settings)
+{
+    const QDate settled = QDate::fromString(rentBill(QStringLiteral("cbdatetime")).toString().left(10), Qt::ISODate);
+    const int days = settled.isValid() ? static_cast<int>(settled.daysTo(today)) : 0;
+    const double rent = rentBill(QStringLiteral("fwzj")).toDouble();
+    const double charges = sumOf(rentBill, {"dsf", "fwzj", "swf", "field1", "field2", "field3", "field4", "field5", "field6"});
+    LateFee result;
+    result.daysInArrears = days - static_cast<int>(setting(settings, "fday"));
+    // One sum, clamped as a whole: a negative rent term reduces the other charges' term.
+    const double fee = (days - setting(settings, "fday")) * rent * setting(settings, "znl") +
+                       (charges - rent) * (days - setting(settings, "start_n")) * setting(settings, "khbh");
+    result.fee = fee < 0 ? 0 : fee;
+    result.due = RoundMoney(charges + result.fee, wholeYuan(settings));
+    return result;
+}
+
+double rentBillTotal(const UtilityBill::ValueOf& rentBill, const Settings& settings)
+{
+    return RoundMoney(sumOf(rentBill, {"fwzj", "field1", "field2", "field3", "field4", "field5", "field6", "dsf", "swf",
+                                       "up_yskye", "znj"}),
+                      wholeYuan(settings));
+}
+
+double utilityBillTotal(const UtilityBill::ValueOf& bill, const Settings& settings)
+{
+    return RoundMoney(sumOf(bill, {"fwzj", "rsfy1", "rsfy2", "rsfy3", "rsfy4", "rsfy5", "rsfy6", "lsfy", "rsfy", "ydfy",
+                                   "field1", "field2", "field3", "field4", "field5", "field6", "dsf", "swf", "mqfy",
+                                   "up_yskye", "znj"}),
+                      wholeYuan(settings));
+}
+
+Status collect(Dataset& bills, const QString& operatorName)
+{
+    if (!bills.isEditing())
+        return Status::failure(QStringLiteral("没有正在收费的单据!"));
+    Database& db = bills.database();
+    const QString table = bills.updateTable();
+    const bool rent = table == QLatin1String("cb_zj");
+    const QVariant id = bills.value(QStringLiteral("id"));
+    bills.setField(QStringLiteral("oprman_sf"), operatorName);
+    bills.setField(QStringLiteral("isover"), true);
+    bills.setField(QStringLiteral("dxze"), AmountInWords(bills.number(QStringLiteral("ssje"))));
+    if (rent)
+        bills.setField(QStringLiteral("yskye"), bills.number(QStringLiteral("yskye")));
+
+    const QString failed = QStringLiteral("收费没有完成，单据、房屋和入住信息都没有改动：");
+    Transaction transaction(db);
+    // The bill is collected only while it is still open: another workstation may have collected it.
+    SqlStatement claim(QStringLiteral("update %1 set isover = true where id = :id and isover = false").arg(table));
+    const int claimed = db.changedRows(claim.bind(QStringLiteral("id"), id));
+    if (claimed == 0)
+        return Status::failure(AlreadyCollected);
+    if (claimed < 0)
+        return Status::failure(failed + db.lastError());
+    if (rent && bills.number(QStringLiteral("fwzj")) != 0) {
+        const QVariant unit = bills.value(QStringLiteral("fw_id"));
+        // A daily bill has no rent-valid-until date: the unit keeps its own.
+        const bool daily = bills.text(QStringLiteral("jzlx")) == RentTerms::Daily;
+        SqlStatement unitUpdate(QStringLiteral("update baseinfo set zjyxq = %1, yskye = :rest, expand5 = :rent where flag = 4 "
+                                               "and id = :unit")
+                                    .arg(daily ? QStringLiteral("zjyxq") : QStringLiteral(":paid")));
+        if (!daily)
+            unitUpdate.bind(QStringLiteral("paid"), bills.date(QStringLiteral("zjyxq")));
+        unitUpdate.bind(QStringLiteral("rest"), bills.number(QStringLiteral("yskye")))
+            .bind(QStringLiteral("rent"), QString::number(bills.number(QStringLiteral("fwzj_new")), 'g', 15))
+            .bind(QStringLiteral("unit"), unit);
+        SqlStatement tenancyUpdate(
+            QStringLiteral("update client_into set jzlx = :cycle, enddate = :end where istrue = true and fw_id = :unit"));
+        tenancyUpdate.bind(QStringLiteral("cycle"), bills.text(QStringLiteral("jzlx")))
+            .bind(QStringLiteral("end"), bills.date(QStringLiteral("enddate")))
+            .bind(QStringLiteral("unit"), unit);
+        if (!db.execute(unitUpdate) || !db.execute(tenancyUpdate))
+            return Status::failure(failed + db.lastError());
+    }
+    if (!bills.post())
+        return Status::failure(failed + bills.lastError());
+    if (!transaction.commit()) {
+        bills.reloadCurrentRow();
+        return Status::failure(failed + db.lastError());
+    }
+    return Status::success();
+}
+
+} // namespace Collection

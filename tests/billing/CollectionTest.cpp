@@ -1,0 +1,156 @@
+#include "TestDatabase.h"
+#include "TestEngine.h"
+#include "admin/EstateBuilder.h"
+#include "billing/Collection.h"
+#include "data/Dataset.h"
+#include "framework/AmountInWords.h"
+#include "runtime/Settings.h"
+
+namespace {
+struct LateFeeCase {
+    const char* name;
+    int daysAgo;
+    double freeDaysOther; // start_n
+    int expectedDays;
+    double expectedFee;
+    double expectedDue;
+};
+
+class LateFees : public ::testing::TestWithParam<LateFeeCase> {};
+} // namespace
+
+// A quarterly bill: rent 1000 and fee 0 of 50; 3 free days at 1 % a day for rent, 2 % a day for the
+// other charges.
+TEST_P(LateFees, FollowTheDaysBeyondTheFreeDays)
+{
+    const LateFeeCase& c = GetParam();
+    Settings settings;
+    for (const auto& [key, value] : {std::pair{"fday", "3"}, std::pair{"znl", "0.01"}, std::pair{"khbh", "0.02"}})
+        settings.set(QString::fromLatin1(key), QString::fromLatin1(value));
+    settings.set(QStringLiteral("start_n"), QString::number(c.freeDaysOther));
+    const QDate today(2024, 4, 20);
+    const QVariantHash bill{{QStringLiteral("fwzj"), 1000.0}, {QStringLiteral("dsf"), 50.0},
+                            {QStringLiteral("cbdatetime"), today.addDays(-c.daysAgo)}};
+    const Collection::LateFee fee = Collection::lateFee([&bill](const QString& column) { return bill.value(column); }, today, settings);
+    EXPECT_EQ(fee.daysInArrears, c.expectedDays);
+    EXPECT_DOUBLE_EQ(fee.fee, c.expectedFee);
+    EXPECT_DOUBLE_EQ(fee.due, c.expectedDue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RentBills, LateFees,
+    ::testing::Values(LateFeeCase{"TenDaysLateGiveSeventyFive", 10, 5, 7, 75, 1125},
+                      LateFeeCase{"ANegativeRentTermClampsTheWholeFeeToNothing", 2, 0, -1, 0, 1050}),
+    [](const ::testing::TestParamInfo<LateFeeCase>& info) { return std::string(info.param.name); });
+
+// Unit A#101 let monthly, rent 1000, paid until 15 April, and its open rent bill of April: rent 1000,
+// 1125 due, new rent 1200 and a contract end moved to 2025-06-30 typed on the bill.
+class CollectionTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        EstateBuilder build(db);
+        EstateBuilder::LetUnit lease;
+        lease.paidUntil = QDate(2024, 4, 15);
+        unit = build.letUnit(lease);
+        ASSERT_TRUE(db.execute(QStringLiteral(
+            "insert into cb_zj (id, fw_id, fw_code, thismonth, isover, istrue, iscb, fwzj, fwzj_new, ysje, ssje, zj, jzlx, "
+            "enddate, zjyxq) values (50, %1, 'A#101', 202404, false, true, true, 1000, 1200, 1125, 1125, 1125, '月交租', "
+            "'2025-06-30', '2024-05-15')")
+                                   .arg(unit)));
+    }
+    // Starts collecting the bill as the payment dialog does: edit state, paid and remainder typed.
+    void startCollecting(Dataset& bills, double paid, double rest)
+    {
+        ASSERT_TRUE(bills.open(QStringLiteral("select * from cb_zj where isover = false and istrue = true")));
+        ASSERT_TRUE(bills.locate(QStringLiteral("id"), 50));
+        ASSERT_TRUE(bills.edit());
+        bills.setField(QStringLiteral("ssje"), paid);
+        bills.setField(QStringLiteral("yskye"), rest);
+        bills.setField(QStringLiteral("cldate"), QDate(2024, 4, 20));
+    }
+    QVariant unitValue(const char* column)
+    {
+        return db.scalar(QStringLiteral("select %1 from baseinfo where id = %2").arg(QString::fromLatin1(column)).arg(unit));
+    }
+    QVariant tenancyEnd() { return db.scalar(QStringLiteral("select enddate from client_into where fw_id = %1").arg(unit)); }
+    bool billOpen() { return !db.scalar(QStringLiteral("select isover from cb_zj where id = 50")).toBool(); }
+
+    Dataset bills{db};
+    int unit = 0;
+};
+
+TEST_F(CollectionTest, APartPaymentCarriesTheRemainderAndTheRenewalToUnitAndTenancy)
+{
+    startCollecting(bills, 900, 225);
+    const Status collected = Collection::collect(bills, QStringLiteral("管理员"));
+    ASSERT_TRUE(collected) << collected.error().toStdString();
+    EXPECT_FALSE(billOpen());
+    EXPECT_EQ(db.scalar(QStringLiteral("select oprman_sf from cb_zj where id = 50")).toString(), QStringLiteral("管理员"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select dxze from cb_zj where id = 50")).toString(), AmountInWords(900));
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select yskye from cb_zj where id = 50")).toDouble(), 225);
+    EXPECT_DOUBLE_EQ(unitValue("yskye").toDouble(), 225);
+    EXPECT_DOUBLE_EQ(unitValue("expand5").toDouble(), 1200);
+    EXPECT_EQ(unitValue("zjyxq").toString().left(10), QStringLiteral("2024-05-15"));
+    EXPECT_EQ(tenancyEnd().toString().left(10), QStringLiteral("2025-06-30"));
+}
+
+TEST_F(CollectionTest, ABillWithoutRentLeavesUnitAndTenancyAlone)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("update cb_zj set fwzj = 0 where id = 50")));
+    startCollecting(bills, 125, 0);
+    ASSERT_TRUE(Collection::collect(bills, QStringLiteral("管理员")));
+    EXPECT_FALSE(billOpen());
+    EXPECT_EQ(unitValue("zjyxq").toString().left(10), QStringLiteral("2024-04-15"));
+    EXPECT_DOUBLE_EQ(unitValue("expand5").toDouble(), 1000);
+    EXPECT_EQ(tenancyEnd().toString().left(10), QStringLiteral("2024-12-31"));
+}
+
+TEST_F(CollectionTest, ADailyBillKeepsTheUnitsRentValidUntil)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("update cb_zj set jzlx = '按天交租', zjyxq = null where id = 50")));
+    startCollecting(bills, 1125, 0);
+    ASSERT_TRUE(Collection::collect(bills, QStringLiteral("管理员")));
+    EXPECT_EQ(unitValue("zjyxq").toString().left(10), QStringLiteral("2024-04-15"));
+}
+
+TEST_F(CollectionTest, AFailureInTheMiddleLeavesBillUnitAndTenancyAsTheyWere)
+{
+    ASSERT_TRUE(TestEngine::RefuseUpdates(db, QStringLiteral("client_into"), QStringLiteral("true"), QStringLiteral("injected")));
+    startCollecting(bills, 900, 225);
+    EXPECT_FALSE(Collection::collect(bills, QStringLiteral("管理员")));
+    EXPECT_TRUE(billOpen());
+    EXPECT_DOUBLE_EQ(unitValue("yskye").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(unitValue("expand5").toDouble(), 1000);
+    EXPECT_EQ(tenancyEnd().toString().left(10), QStringLiteral("2024-12-31"));
+    EXPECT_TRUE(bills.isEditing());
+}
+
+TEST_F(CollectionTest, ASecondWorkstationCannotCollectTheSameBillAgain)
+{
+    Database other;
+    ASSERT_TRUE(openSecond(other));
+    Dataset theirs(other);
+    ASSERT_TRUE(theirs.open(QStringLiteral("select * from cb_zj where isover = false and istrue = true")));
+    ASSERT_TRUE(theirs.locate(QStringLiteral("id"), 50));
+    ASSERT_TRUE(theirs.edit());
+    theirs.setField(QStringLiteral("ssje"), 500.0);
+    startCollecting(bills, 900, 225);
+    ASSERT_TRUE(Collection::collect(bills, QStringLiteral("管理员")));
+    EXPECT_EQ(Collection::collect(theirs, QStringLiteral("出纳")).error(), Collection::AlreadyCollected);
+    EXPECT_EQ(db.scalar(QStringLiteral("select oprman_sf from cb_zj where id = 50")).toString(), QStringLiteral("管理员"));
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select ssje from cb_zj where id = 50")).toDouble(), 900);
+}
+
+TEST_F(CollectionTest, TotalsAfterAFeeChangedCountTheirOwnBillsColumns)
+{
+    Settings settings;
+    const QVariantHash rent{{QStringLiteral("fwzj"), 1000.0}, {QStringLiteral("dsf"), 100.0}, {QStringLiteral("up_yskye"), 150.0},
+                            {QStringLiteral("znj"), 12.345}, {QStringLiteral("lsfy"), 99.0}};
+    const auto values = [&rent](const QString& column) { return rent.value(column); };
+    EXPECT_DOUBLE_EQ(Collection::rentBillTotal(values, settings), 1262.35);
+    EXPECT_DOUBLE_EQ(Collection::utilityBillTotal(values, settings), 1361.35);
+    settings.set(QStringLiteral("ismoney"), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(Collection::rentBillTotal(values, settings), 1262);
+}
