@@ -2,10 +2,12 @@
 
 #include "widgets/DateBox.h"
 
+#include <QDate>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace WindowParts {
 
@@ -41,3 +43,21 @@ QHBoxLayout* buttonRow(QWidget* parent, const QStringList& captions, QList<QPush
 }
 
 } // namespace WindowParts
+
+WindowParts::MonthBoxes WindowParts::monthBoxes(QHBoxLayout* row, QWidget* parent, const QString& label, const QDate& shown,
+                                                const QString& yearName, const QString& monthName)
+{
+    MonthBoxes boxes{new QSpinBox(parent), new QSpinBox(parent)};
+    boxes.year->setObjectName(yearName);
+    boxes.year->setRange(2000, 2050);
+    boxes.year->setValue(shown.year());
+    boxes.month->setObjectName(monthName);
+    boxes.month->setRange(1, 12);
+    boxes.month->setValue(shown.month());
+    row->addWidget(new QLabel(label, parent));
+    row->addWidget(boxes.year);
+    row->addWidget(new QLabel(QStringLiteral("年"), parent));
+    row->addWidget(boxes.month);
+    row->addWidget(new QLabel(QStringLiteral("月"), parent));
+    return boxes;
+}

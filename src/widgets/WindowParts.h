@@ -8,6 +8,8 @@ class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QSpinBox;
+class QDate;
 class QWidget;
 
 // Small pieces several windows are built from.
@@ -18,6 +20,15 @@ QLabel* titleLabel(const QString& text, int larger, QWidget* parent);
 
 // A date box with a calendar pop-up that can also show "no date" (a blank).
 QDateEdit* dateEdit(const QString& name, QWidget* parent);
+
+// A month chosen by a year box (2000 to 2050) and a month box (1 to 12), added to `row` after the
+// label as "<label> [year] 年 [month] 月" and showing `shown`'s month (boxes named yearName and monthName).
+struct MonthBoxes {
+    QSpinBox* year;
+    QSpinBox* month;
+};
+MonthBoxes monthBoxes(QHBoxLayout* row, QWidget* parent, const QString& label, const QDate& shown, const QString& yearName,
+                      const QString& monthName);
 
 // A row of buttons pushed to the right; the buttons are named by their captions.
 QHBoxLayout* buttonRow(QWidget* parent, const QStringList& captions, QList<QPushButton*>* buttons);

@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "data/columns/UtilityBillColumns.h"
+#include "framework/Clock.h"
 #include "framework/Messages.h"
 #include "runtime/ModuleCodes.h"
 #include "runtime/TDM.h"
@@ -126,12 +127,11 @@ void TfrmOperation::buildEditor(const Pickers::UnitPicker& chooseUnit)
     QDateEdit* start = WindowParts::dateEdit(QStringLiteral("zfdate"), m_box);
     start->setEnabled(false);
     m_binder->bind(start, QStringLiteral("zfdate"));
-    m_year = new QSpinBox(m_box);
-    m_year->setObjectName(QStringLiteral("cb_year"));
-    m_year->setRange(2000, 2050);
-    m_month = new QSpinBox(m_box);
-    m_month->setObjectName(QStringLiteral("cb_month"));
-    m_month->setRange(1, 12);
+    auto* month = new QHBoxLayout;
+    const auto boxes = WindowParts::monthBoxes(month, m_box, QStringLiteral("抄表月份："), Clock::today(), QStringLiteral("cb_year"),
+                                               QStringLiteral("cb_month"));
+    m_year = boxes.year;
+    m_month = boxes.month;
     m_binder->bind(m_year, QStringLiteral("cb_year"));
     m_binder->bind(m_month, QStringLiteral("cb_month"));
     for (QSpinBox* spin : {m_year, m_month})
@@ -149,11 +149,7 @@ void TfrmOperation::buildEditor(const Pickers::UnitPicker& chooseUnit)
     head->addWidget(new QLabel(QStringLiteral("合同开始日期："), m_box));
     head->addWidget(start, 1);
     head->addSpacing(12);
-    head->addWidget(new QLabel(QStringLiteral("抄表月份："), m_box));
-    head->addWidget(m_year);
-    head->addWidget(new QLabel(QStringLiteral("年"), m_box));
-    head->addWidget(m_month);
-    head->addWidget(new QLabel(QStringLiteral("月"), m_box));
+    head->addLayout(month);
     head->addWidget(refetch);
     layout->addLayout(head);
 

@@ -5,6 +5,7 @@
 #include "framework/Messages.h"
 #include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
+#include "widgets/WindowParts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -40,20 +41,10 @@ TfrmPlcb::TfrmPlcb(TDM& dataModule, FileChooser chooseFile, QWidget* parent)
     setWindowTitle(QStringLiteral("批量抄表"));
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    const QDate today = Clock::today();
-    m_year = new QSpinBox(this);
-    m_year->setObjectName(QStringLiteral("cb_year"));
-    m_year->setRange(2000, 2050);
-    m_year->setValue(today.year());
-    m_month = new QSpinBox(this);
-    m_month->setObjectName(QStringLiteral("cb_month"));
-    m_month->setRange(1, 12);
-    m_month->setValue(today.month());
-    bar->addWidget(new QLabel(QStringLiteral("抄表月份："), this));
-    bar->addWidget(m_year);
-    bar->addWidget(new QLabel(QStringLiteral("年"), this));
-    bar->addWidget(m_month);
-    bar->addWidget(new QLabel(QStringLiteral("月"), this));
+    const auto month = WindowParts::monthBoxes(bar, this, QStringLiteral("抄表月份："), Clock::today(), QStringLiteral("cb_year"),
+                                               QStringLiteral("cb_month"));
+    m_year = month.year;
+    m_month = month.month;
     const auto addButton = [this, bar](const QString& caption, const QString& name, void (TfrmPlcb::*run)()) {
         auto* button = new QPushButton(caption, this);
         button->setObjectName(name);

@@ -5,6 +5,7 @@
 #include "framework/Messages.h"
 #include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
+#include "widgets/WindowParts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -22,24 +23,14 @@ Tfrm_zj::Tfrm_zj(TDM& dataModule, QWidget* parent) : QDialog(parent), m_dm(dataM
     layout->addWidget(new QLabel(QStringLiteral("说明：每月租金核算将自动计算出本月每个房号要收取多少租金、"), this));
     layout->addWidget(new QLabel(QStringLiteral("管理费、其他费等等！"), this));
     auto* row = new QHBoxLayout;
-    const QDate today = Clock::today();
-    m_year = new QSpinBox(this);
-    m_year->setObjectName(QStringLiteral("year"));
-    m_year->setRange(2000, 2050);
-    m_year->setValue(today.year());
-    m_month = new QSpinBox(this);
-    m_month->setObjectName(QStringLiteral("month"));
-    m_month->setRange(1, 12);
-    m_month->setValue(today.month());
+    const auto month =
+        WindowParts::monthBoxes(row, this, QStringLiteral("核算月份："), Clock::today(), QStringLiteral("year"), QStringLiteral("month"));
+    m_year = month.year;
+    m_month = month.month;
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &Tfrm_zj::run);
-    row->addWidget(new QLabel(QStringLiteral("核算月份："), this));
-    row->addWidget(m_year);
-    row->addWidget(new QLabel(QStringLiteral("年"), this));
-    row->addWidget(m_month);
-    row->addWidget(new QLabel(QStringLiteral("月"), this));
     row->addStretch();
     row->addWidget(ok);
     layout->addLayout(row);
