@@ -48,14 +48,26 @@ SqlStatement BillingQueries::utilityBillOfMonth(int unitId, int month)
         .bind(QStringLiteral("month"), month);
 }
 
-SqlStatement BillingQueries::openUtilityBills(const QString& unitCode, const QString& internalCode)
+namespace {
+SqlStatement openBillsOf(const QString& table, const QString& unitCode, const QString& internalCode)
 {
-    SqlStatement statement(QStringLiteral("select * from cb where isover = false and istrue = true"));
+    SqlStatement statement(QStringLiteral("select * from %1 where isover = false and istrue = true").arg(table));
     if (unitCode.isEmpty() && internalCode.isEmpty())
         return statement.append(QStringLiteral("order by id"));
     statement.append(QStringLiteral("and coalesce(fw_code, '') like :unit escape '\\' and coalesce(fwcode, '') like :inner "
                                     "escape '\\' order by id"));
     return statement.bind(QStringLiteral("unit"), LikeContains(unitCode)).bind(QStringLiteral("inner"), LikeContains(internalCode));
+}
+} // namespace
+
+SqlStatement BillingQueries::openUtilityBills(const QString& unitCode, const QString& internalCode)
+{
+    return openBillsOf(QStringLiteral("cb"), unitCode, internalCode);
+}
+
+SqlStatement BillingQueries::openRentBills(const QString& unitCode, const QString& internalCode)
+{
+    return openBillsOf(QStringLiteral("cb_zj"), unitCode, internalCode);
 }
 
 SqlStatement BillingQueries::dueForBatchReading(int month, bool everyMonth)

@@ -16,6 +16,8 @@ SqlStatement tenancyWithUnit(int unitId);
 SqlStatement openBills();
 // The unit's newest current utility bill of the month (yyyymm).
 SqlStatement utilityBillOfMonth(int unitId, int month);
+// Open rent bills whose room number and internal code contain the texts (all for empty texts).
+SqlStatement openRentBills(const QString& unitCode = {}, const QString& internalCode = {});
 // Open utility bills whose room number and internal code contain the texts (all for empty texts).
 SqlStatement openUtilityBills(const QString& unitCode = {}, const QString& internalCode = {});
 // The let units due for reading in the month (yyyymm) with their tenancy, the unit's rates and the

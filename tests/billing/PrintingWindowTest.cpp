@@ -35,6 +35,7 @@ protected:
     {
         Clock::reset();
         ProgramValues::current().NoticeText.clear();
+        Printing::registerPrinter({});
         WindowTest::TearDown();
     }
     std::unique_ptr<TfrmFw> unitRegister()

@@ -2,6 +2,7 @@
 #include "billing/ui/TFrmPreView.h"
 #include "billing/ui/TfrmOperation.h"
 #include "billing/ui/TfrmPrint_Tz.h"
+#include "billing/ui/TfrmSf.h"
 #include "billing/ui/Tfrm_zj.h"
 #include "billing/ui/TfrmPlcb.h"
 #include "premises/CardReader.h"
@@ -57,6 +58,8 @@ protected:
                                         QStringLiteral("收据"), [](QWidget*, const QString&) { return QString(); }));
         with("TfrmPrint_Tz", TfrmPrint_Tz());
         with("Tfrm_zj", Tfrm_zj(*dm));
+        ProgramValues::current().CurrentModuleCode = ModuleCode::Collection;
+        with("TfrmSf", TfrmSf(*dm, [](Dataset&, CollectionDesk&, QWidget*) { return false; }));
         with("TfrmSel_fw", TfrmSel_fw(*dm));
         with("TfrmSel_client", TfrmSel_client(*dm));
         with("Tfrm_sfz", Tfrm_sfz(*dm, std::make_unique<FolderCardReader>(dm->AppDir(), dm->AppDir())));

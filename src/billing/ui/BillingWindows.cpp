@@ -5,6 +5,8 @@
 #include "billing/ui/TfrmOperation.h"
 #include "billing/ui/TfrmPlcb.h"
 #include "billing/ui/TfrmPrint_Tz.h"
+#include "billing/ui/TfrmSf.h"
+#include "billing/ui/TfrmSf_sub.h"
 #include "billing/ui/Tfrm_zj.h"
 #include "framework/Messages.h"
 #include "widgets/Pickers.h"
@@ -41,6 +43,11 @@ void registerBillingWindows(TDM& dataModule)
     const Pickers::UnitPicker chooseUnit = Pickers::unitPicker(Pickers::ChooseUnit);
     ModuleWindows::registerWindow(ModuleCode::MeterReading, [&dataModule, chooseUnit](QWidget* parent) {
         return new TfrmOperation(dataModule, chooseUnit, parent);
+    });
+    ModuleWindows::registerWindow(ModuleCode::Collection, [&dataModule](QWidget* parent) {
+        return new TfrmSf(dataModule, [](Dataset& bill, CollectionDesk& desk, QWidget* owner) {
+            return TfrmSf_sub(bill, desk, owner).exec() == QDialog::Accepted;
+        }, parent);
     });
     ModuleWindows::registerNamedWindow(QStringLiteral("每月租金核算"),
                                        [&dataModule](QWidget* parent) { return new Tfrm_zj(dataModule, parent); });

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "framework/Result.h"
+
+#include <QDate>
+
+class Dataset;
+class Settings;
+
+// One page of 租户交钱: the open rent bills or the open utility bills, their correction, late fees
+// (rent bills) and collection.
+class CollectionDesk {
+public:
+    enum class Page { Rent, Utility };
+
+    CollectionDesk(Dataset& bills, Page page, const Settings& settings);
+
+    Page page() const { return m_page; }
+    // The open bills, or those whose room number and internal code contain the texts.
+    Status list(const QString& unitCode = {}, const QString& internalCode = {});
+    Status edit();
+    // The amount paid becomes the amount due; the bill is posted.
+    Status save();
+    Status remove(const Confirm& confirm);
+    void cancel();
+    // A fee of the bill in edit state was left: its total and amounts again.
+    void feeChanged();
+
+    // The late fee of the current rent bill, or of every listed one, posted.
+    Status applyLateFee(const QDate& today);
+    Status applyLateFees(const QDate& today);
+
+    // The payment dialog opens: the bill in edit state, dated today; what it offers to pay is kept.
+    Status startCollecting(const QDate& today);
+    // The amount paid was left: the remainder is what was offered less what is paid.
+    void paidChanged();
+    // Closes the bill (see Collection::collect) and lists the open bills again; the bill's id for its
+    // receipt.
+    Result<int> collect(const QString& operatorName);
+
+    static inline const QString NothingToEdit = QStringLiteral("没有可编辑的数据!");
+    static inline const QString NothingToCollect = QStringLiteral("没有可收费的抄表记录!");
+
+private:
+    bool lateFeeOfCurrent(const QDate& today);
+
+    Dataset& m_bills;
+    Page m_page;
+    const Settings& m_settings;
+    double m_offered = 0;
+};

@@ -1,0 +1,125 @@
+#include "WindowTest.h"
+#include "admin/EstateBuilder.h"
+#include "billing/ui/TfrmSf.h"
+#include "billing/ui/TfrmSf_sub.h"
+#include "data/Dataset.h"
+#include "framework/Clock.h"
+#include "runtime/ModuleCodes.h"
+#include "widgets/Printing.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+// B#202 let with an open rent bill of April (1125 due) and an open utility bill of March.
+class CollectionWindowTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        Clock::setFixed(QDate(2024, 4, 20));
+        ProgramValues::current().CurrentModuleCode = ModuleCode::Collection;
+        EstateBuilder build(dm->db());
+        EstateBuilder::LetUnit lease;
+        lease.code = QStringLiteral("B#202");
+        unit = build.letUnit(lease);
+        build.reading(unit, 202403, {12, 25, 340, 6, 2, 5, 40, 1});
+        build.recordIssuedIds();
+        ASSERT_TRUE(dm->db().execute(QStringLiteral(
+            "insert into cb_zj (id, fw_id, fw_code, lxr, thismonth, isover, istrue, iscb, fwzj, fwzj_new, dsf, ysje, ssje, zj, "
+            "jzlx, enddate, zjyxq, cbdatetime, up_yskye) values (50, %1, 'B#202', '甲公司', 202404, false, true, true, 1000, "
+            "1000, 50, 1125, 1125, 1125, '季度交租', '2024-12-31', '2024-07-10', '2024-04-10', 0)")
+                                         .arg(unit)));
+        Printing::registerPrinter([this](const PrintRequest& request, QWidget*) { printed << request.document; });
+        // 3 free days at 1 % a day for rent, 5 at 2 % for the other charges.
+        for (const auto& [key, value] : {std::pair{"fday", "3"}, std::pair{"znl", "0.01"}, std::pair{"start_n", "5"},
+                                         std::pair{"khbh", "0.02"}})
+            dm->settings().set(QString::fromLatin1(key), QString::fromLatin1(value));
+    }
+    void TearDown() override
+    {
+        Printing::registerPrinter({});
+        Clock::reset();
+        WindowTest::TearDown();
+    }
+    // The payment dialog, driven as a clerk would: the amount typed, left, then 确定.
+    CollectionPage::PaymentDialog payWith(const QString& paid)
+    {
+        return [paid](Dataset& bill, CollectionDesk& desk, QWidget* parent) {
+            TfrmSf_sub dialog(bill, desk, parent);
+            dialog.show();
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            if (auto* amount = qobject_cast<QLineEdit*>(dialog.editorOf(QStringLiteral("ssje"))); amount && !amount->isReadOnly()) {
+                amount->setFocus();
+                amount->selectAll();
+                QTest::keyClicks(amount, paid);
+                QTest::keyClick(amount, Qt::Key_Tab);
+            }
+            dialog.findChild<QPushButton*>(QStringLiteral("ok"))->click();
+            return dialog.result() == QDialog::Accepted;
+        };
+    }
+    QStringList printed;
+    int unit = 0;
+};
+
+TEST_F(CollectionWindowTest, APartPaymentOfARentBillClosesItCarriesTheRemainderAndPrintsTheReceipt)
+{
+    TfrmSf window(*dm, payWith(QStringLiteral("900")));
+    window.show();
+    CollectionPage* rent = window.rentPage();
+    ASSERT_EQ(rent->bills().rowCount(), 1);
+    rent->button(QStringLiteral("单个滞纳金"))->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("计算滞纳金处理完毕！"));
+    EXPECT_DOUBLE_EQ(rent->bills().number(QStringLiteral("ysje")), 1125);
+    rent->button(QStringLiteral("收费"))->click();
+    EXPECT_EQ(rent->bills().rowCount(), 0);
+    EXPECT_EQ(printed, QStringList{QStringLiteral("zj1")});
+    EXPECT_DOUBLE_EQ(dm->db().scalar(QStringLiteral("select yskye from baseinfo where id = %1").arg(unit)).toDouble(), 225);
+    EXPECT_EQ(dm->db().scalar(QStringLiteral("select zjyxq from baseinfo where id = %1").arg(unit)).toString().left(10),
+              QStringLiteral("2024-07-10"));
+}
+
+TEST_F(CollectionWindowTest, AUtilityBillIsPaidInFullOnItsPage)
+{
+    TfrmSf window(*dm, payWith({}));
+    window.show();
+    window.pages()->setCurrentIndex(1);
+    CollectionPage* utility = window.utilityPage();
+    ASSERT_EQ(utility->bills().rowCount(), 1);
+    utility->button(QStringLiteral("收费"))->click();
+    EXPECT_EQ(utility->bills().rowCount(), 0);
+    EXPECT_EQ(printed, QStringList{QStringLiteral("sd1")});
+    EXPECT_DOUBLE_EQ(dm->db().scalar(QStringLiteral("select ssje from cb where fw_id = %1").arg(unit)).toDouble(), 120);
+}
+
+TEST_F(CollectionWindowTest, EditingWithNothingListedIsRefused)
+{
+    ASSERT_TRUE(dm->db().execute(QStringLiteral("delete from cb_zj")));
+    TfrmSf window(*dm, payWith({}));
+    window.rentPage()->button(QStringLiteral("编辑"))->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("没有可编辑的数据!"));
+    window.rentPage()->button(QStringLiteral("收费"))->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("没有可收费的抄表记录!"));
+}
+
+TEST_F(CollectionWindowTest, ScreenshotsOfBothPagesAndTheRentPaymentDialog)
+{
+    TfrmSf window(*dm, payWith({}));
+    window.resize(1366, 700);
+    window.show();
+    window.rentPage()->button(QStringLiteral("编辑"))->click();
+    EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmSf-rent.png")));
+    window.rentPage()->button(QStringLiteral("取消"))->click();
+    window.pages()->setCurrentIndex(1);
+    EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmSf-utility.png")));
+    window.pages()->setCurrentIndex(0);
+    CollectionDesk& desk = window.rentPage()->desk();
+    ASSERT_TRUE(desk.startCollecting(Clock::today()));
+    TfrmSf_sub dialog(window.rentPage()->bills(), desk, &window);
+    dialog.show();
+    EXPECT_TRUE(dialog.grab().save(screenshotFolder() + QStringLiteral("/TfrmSf_sub1.png")));
+}
