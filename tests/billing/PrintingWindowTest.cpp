@@ -122,6 +122,8 @@ TEST_F(PrintingWindowTest, ScreenshotOfThePreviewOfTheLeaseContract)
     whenModalOpens([](QWidget* window) {
         window->resize(1366, 700);
         QApplication::processEvents();
+        static_cast<TFrmPreView*>(window)->button(QStringLiteral("actualSize"))->click();
+        QApplication::processEvents();
         EXPECT_TRUE(window->grab().save(screenshotFolder() + QStringLiteral("/TFrmPreView.png")));
     });
     units->findChild<QPushButton*>(QStringLiteral("printContract"))->click();

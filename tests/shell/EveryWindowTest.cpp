@@ -1,8 +1,10 @@
 #include "WindowTest.h"
+#include "data/Dataset.h"
 #include "billing/ui/TFrmPreView.h"
 #include "billing/ui/TfrmOperation.h"
 #include "billing/ui/TfrmPrint_Tz.h"
 #include "billing/ui/TfrmSf.h"
+#include "billing/ui/TfrmSf_sub.h"
 #include "billing/ui/Tfrm_zj.h"
 #include "billing/ui/TfrmPlcb.h"
 #include "premises/CardReader.h"
@@ -60,6 +62,10 @@ protected:
         with("Tfrm_zj", Tfrm_zj(*dm));
         ProgramValues::current().CurrentModuleCode = ModuleCode::Collection;
         with("TfrmSf", TfrmSf(*dm, [](Dataset&, CollectionDesk&, QWidget*) { return false; }));
+        Dataset rentBills(dm->db());
+        CollectionDesk desk(rentBills, CollectionDesk::Page::Rent, dm->settings());
+        (void)desk.list();
+        with("TfrmSf_sub1", TfrmSf_sub(rentBills, desk));
         with("TfrmSel_fw", TfrmSel_fw(*dm));
         with("TfrmSel_client", TfrmSel_client(*dm));
         with("Tfrm_sfz", Tfrm_sfz(*dm, std::make_unique<FolderCardReader>(dm->AppDir(), dm->AppDir())));

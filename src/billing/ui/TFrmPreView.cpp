@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,6 +44,9 @@ TFrmPreView::TFrmPreView(std::unique_ptr<PrintableDocument> document, const QStr
     zoomButton(QStringLiteral("actualSize"), QStringLiteral("实际大小"), [this] {
         m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
         m_preview->setZoomFactor(1.0);
+        // At actual size the page is taller than the window: show its top, where a document begins.
+        if (auto* view = m_preview->findChild<QGraphicsView*>())
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
     })->setChecked(true);
     zoomButton(QStringLiteral("pageWidth"), QStringLiteral("适合宽度"), [this] { m_preview->fitToWidth(); })->setVisible(false);
     addButton(QStringLiteral("firstPage"), QStringLiteral("第一页"), [this] { m_preview->setCurrentPage(1); });
