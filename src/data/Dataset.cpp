@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 Dataset::Dataset(Database& db, const QString& name, QObject* parent) : QObject(parent), m_db(db), m_name(name) {}
 
 void Dataset::setStatement(const SqlStatement& statement)
@@ -226,6 +228,22 @@ bool Dataset::setField(const QString& column, const QVariant& value)
     m_changed.insert(col);
     emit rowChanged(m_current);
     return true;
+}
+
+QList<Dataset::FieldChange> Dataset::changes() const
+{
+    QList<FieldChange> changed;
+    if (!isEditing())
+        return changed;
+    const QVector<QVariant> now = rowValues(m_current);
+    QList<int> columns(m_changed.cbegin(), m_changed.cend());
+    std::sort(columns.begin(), columns.end());
+    for (int col : columns) {
+        const QVariant before = m_original.value(col);
+        if (before.toString() != now.value(col).toString() || before.isNull() != now.value(col).isNull())
+            changed.append({m_columns[col], before, now.value(col)});
+    }
+    return changed;
 }
 
 bool Dataset::post()

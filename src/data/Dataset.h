@@ -74,6 +74,13 @@ public:
     // Adds an empty row at the end and makes it current, in insert state.
     bool append();
     bool setField(const QString& column, const QVariant& value);
+    // The columns of the row being edited whose value differs from the one read, in column order.
+    struct FieldChange {
+        QString column;
+        QVariant before;
+        QVariant after;
+    };
+    QList<FieldChange> changes() const;
     // Writes the changed columns; the dataset stays in its state when the database refuses.
     bool post();
     void cancel();

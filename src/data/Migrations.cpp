@@ -45,24 +45,35 @@ bool oneReadingPerUnitMonth(Database& db)
 
 // A rent bill records who made it, the contract's start and the rent period it covers, as a
 // utility bill does.
-bool rentBillPeriod(Database& db)
+bool addColumns(Database& db, const QString& table, std::initializer_list<std::pair<const char*, ColumnType>> added)
 {
     // Read afresh, not through the connection's cache of columns that this step changes.
-    const QSqlRecord existing = db.connection().record(QStringLiteral("cb_zj"));
-    const std::pair<const char*, ColumnType> added[] = {{"oprman_cb", ColumnType::Text}, {"zfdate", ColumnType::Date},
-                                                       {"cb_update", ColumnType::Date}, {"cb_thisdate", ColumnType::Date}};
+    const QSqlRecord existing = db.connection().record(table);
     for (const auto& [column, type] : added) {
         const QString name = QString::fromLatin1(column);
         if (!existing.contains(name) &&
-            !db.execute(QStringLiteral("alter table cb_zj add column %1 %2").arg(name, SqlDialect::columnType(db.engine(), type))))
+            !db.execute(QStringLiteral("alter table %1 add column %2 %3").arg(table, name, SqlDialect::columnType(db.engine(), type))))
             return false;
     }
     return true;
 }
 
+bool rentBillPeriod(Database& db)
+{
+    return addColumns(db, QStringLiteral("cb_zj"), {{"oprman_cb", ColumnType::Text}, {"zfdate", ColumnType::Date},
+                                                    {"cb_update", ColumnType::Date}, {"cb_thisdate", ColumnType::Date}});
+}
+
+// The operation log says which record of which table and unit a change of money taken concerns.
+bool auditedRecords(Database& db)
+{
+    return addColumns(db, QStringLiteral("log"),
+                      {{"tablename", ColumnType::Text}, {"record_id", ColumnType::Integer}, {"fw_code", ColumnType::Text}});
+}
+
 const std::vector<Step>& steps()
 {
-    static const std::vector<Step> all{createSchema, indexUnitOrder, oneReadingPerUnitMonth, rentBillPeriod};
+    static const std::vector<Step> all{createSchema, indexUnitOrder, oneReadingPerUnitMonth, rentBillPeriod, auditedRecords};
     return all;
 }
 

@@ -1,0 +1,87 @@
+#include "TestDatabase.h"
+#include "TestEngine.h"
+#include "billing/CollectedBillCorrection.h"
+#include "data/Dataset.h"
+#include "data/RecordLocks.h"
+#include "framework/AmountInWords.h"
+#include "framework/Clock.h"
+
+// Two collected rent bills of A#101: March (500 paid of 500) and April, and one still open.
+class CollectedBillCorrectionTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        Clock::setFixed(QDateTime(QDate(2024, 4, 20), QTime(10, 0)));
+        ASSERT_TRUE(db.execute(QStringLiteral(
+            "insert into cb_zj (id, fw_id, fw_code, thismonth, isover, istrue, ysje, ssje, dxze, cldate) values "
+            "(50, 101, 'A101', 202403, true, true, 500, 500, '伍佰元整', '2024-03-20'), "
+            "(51, 101, 'A101', 202404, true, true, 600, 600, '陆佰元整', '2024-04-20'), "
+            "(52, 101, 'A101', 202404, false, true, 700, 700, '柒佰元整', null)")));
+        ASSERT_TRUE(bills.open(CollectedBillCorrection::closedBills(QStringLiteral("cb_zj"), {}, {}, 0)));
+        ASSERT_TRUE(bills.locate(QStringLiteral("id"), 50));
+    }
+    void TearDown() override
+    {
+        Clock::reset();
+        DatabaseTest::TearDown();
+    }
+    QStringList logRows()
+    {
+        QStringList rows;
+        QSqlQuery query;
+        EXPECT_TRUE(db.run(query, QStringLiteral("select oprname, tablename, record_id, fw_code, memo from log order by id")));
+        while (query.next())
+            rows << QStringLiteral("%1|%2|%3|%4|%5").arg(query.value(0).toString(), query.value(1).toString(),
+                                                          query.value(2).toString(), query.value(3).toString(), query.value(4).toString());
+        return rows;
+    }
+    double paid() { return db.scalar(QStringLiteral("select ssje from cb_zj where id = 50")).toDouble(); }
+
+    Dataset bills{db};
+};
+
+TEST_F(CollectedBillCorrectionTest, TheMonthsOrEveryClosedBillIsListed)
+{
+    EXPECT_EQ(bills.rowCount(), 2);
+    ASSERT_TRUE(bills.open(CollectedBillCorrection::closedBills(QStringLiteral("cb_zj"), QStringLiteral("A1"), {}, 202404)));
+    EXPECT_EQ(bills.rowCount(), 1);
+    EXPECT_EQ(bills.integer(QStringLiteral("id")), 51);
+}
+
+TEST_F(CollectedBillCorrectionTest, ACorrectionStoresTheAmountInWordsAndOneLogRowWithOldAndNewValues)
+{
+    ASSERT_TRUE(CollectedBillCorrection::edit(bills, QStringLiteral("管理员")));
+    bills.setField(QStringLiteral("ssje"), 450.0);
+    ASSERT_TRUE(CollectedBillCorrection::save(bills, QStringLiteral("管理员")));
+    EXPECT_DOUBLE_EQ(paid(), 450);
+    EXPECT_EQ(db.scalar(QStringLiteral("select dxze from cb_zj where id = 50")).toString(), AmountInWords(450));
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select ysje from cb_zj where id = 50")).toDouble(), 500);
+    EXPECT_EQ(logRows(), QStringList{QStringLiteral("管理员|cb_zj|50|A101|修改 ssje：500 → 450；dxze：伍佰元整 → 肆佰伍拾元整")});
+}
+
+TEST_F(CollectedBillCorrectionTest, ADeletionLeavesOneLogRowWithTheAmounts)
+{
+    ASSERT_TRUE(CollectedBillCorrection::remove(bills, QStringLiteral("管理员"), [](const QString&) { return true; }));
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cb_zj where id = 50")).toInt(), 0);
+    EXPECT_EQ(logRows(), QStringList{QStringLiteral("管理员|cb_zj|50|A101|删除 ysje：500；ssje：500；cldate：2024-03-20")});
+}
+
+TEST_F(CollectedBillCorrectionTest, AFailedCorrectionLeavesNoLogRowAndTheBillAsItWas)
+{
+    ASSERT_TRUE(TestEngine::RefuseUpdates(db, QStringLiteral("cb_zj"), QStringLiteral("true"), QStringLiteral("injected")));
+    ASSERT_TRUE(CollectedBillCorrection::edit(bills, QStringLiteral("管理员")));
+    bills.setField(QStringLiteral("ssje"), 450.0);
+    EXPECT_FALSE(CollectedBillCorrection::save(bills, QStringLiteral("管理员")));
+    EXPECT_DOUBLE_EQ(paid(), 500);
+    EXPECT_TRUE(logRows().isEmpty());
+}
+
+TEST_F(CollectedBillCorrectionTest, ABillLockedByAnotherOperatorIsNeitherCorrectedNorDeleted)
+{
+    ASSERT_TRUE(RecordLocks::Lock(bills, QStringLiteral("出纳")));
+    EXPECT_FALSE(CollectedBillCorrection::edit(bills, QStringLiteral("管理员")));
+    EXPECT_FALSE(CollectedBillCorrection::remove(bills, QStringLiteral("管理员"), [](const QString&) { return true; }));
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cb_zj where id = 50")).toInt(), 1);
+    EXPECT_TRUE(logRows().isEmpty());
+}
