@@ -3,6 +3,7 @@
 #include "data/AuditTrail.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
+#include "data/RecordServices.h"
 #include "data/RecordLocks.h"
 #include "framework/AmountInWords.h"
 
@@ -38,13 +39,7 @@ Status save(Dataset& bills, const QString& operatorName)
     Transaction transaction(db);
     if (!AuditTrail::recordCorrection(db, operatorName, bills))
         return Status::failure(failed + db.lastError());
-    if (!bills.post())
-        return Status::failure(failed + bills.lastError());
-    if (!transaction.commit()) {
-        bills.reloadCurrentRow();
-        return Status::failure(failed + db.lastError());
-    }
-    return Status::success();
+    return PostAndCommit(bills, transaction, failed);
 }
 
 Status remove(Dataset& bills, const QString& operatorName, const Confirm& confirm)

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Dataset.h"
+#include "data/RecordServices.h"
 #include "framework/AmountInWords.h"
 #include "framework/Money.h"
 #include "runtime/Settings.h"
@@ -96,13 +97,7 @@ Status collect(Dataset& bills, const QString& operatorName)
         if (!db.execute(unitUpdate) || !db.execute(tenancyUpdate))
             return Status::failure(failed + db.lastError());
     }
-    if (!bills.post())
-        return Status::failure(failed + bills.lastError());
-    if (!transaction.commit()) {
-        bills.reloadCurrentRow();
-        return Status::failure(failed + db.lastError());
-    }
-    return Status::success();
+    return PostAndCommit(bills, transaction, failed);
 }
 
 } // namespace Collection

@@ -83,3 +83,14 @@ bool DeleteWhere(Database& db, const QString& table, const SqlStatement& conditi
 {
     return ExecSql(SqlStatement(QStringLiteral("delete from ") + table).append(condition), db);
 }
+
+Status PostAndCommit(Dataset& dataset, Transaction& transaction, const QString& failed)
+{
+    if (!dataset.post())
+        return Status::failure(failed + dataset.lastError());
+    if (!transaction.commit()) {
+        dataset.reloadCurrentRow();
+        return Status::failure(failed + dataset.database().lastError());
+    }
+    return Status::success();
+}

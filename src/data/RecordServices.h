@@ -7,6 +7,7 @@
 
 class Database;
 class Dataset;
+class Transaction;
 
 // The record services windows share: input checks, posting, deleting. Each reports what went
 // wrong in its result; the window shows it.
@@ -26,6 +27,9 @@ Status ReopenQuery(Dataset& dataset);
 // Posts the current row; a refusal by the database is reported and the row stays in its state.
 Status PostRow(Dataset& dataset);
 Status PostAndReopen(Dataset& dataset);
+// Posts the current row as the last step of an open transaction and commits; `failed` and the reason
+// when either fails (after a failed commit the row is read again as the database holds it).
+Status PostAndCommit(Dataset& dataset, Transaction& transaction, const QString& failed);
 // Asks "是否要删除该" + noun; on Yes deletes the current row. Ok when a row was deleted.
 Status ConfirmDelete(Dataset& dataset, const QString& noun, const Confirm& confirm);
 // "delete from <table> <condition>", the condition with its own parameters.
