@@ -23,10 +23,8 @@ const QString NotLet = QStringLiteral("该房间还未出租,不能进行抄表�
 // The bill's prices become the unit's, for its next bill.
 SqlStatement pricesToUnit(const Dataset& bill)
 {
-    QStringList assignments;
-    for (int slot = 0; slot < 10; ++slot)
-        assignments << QStringLiteral("%1 = :p%2").arg(UtilityBillColumn::unitPrice(slot)).arg(slot);
-    SqlStatement statement(QStringLiteral("update baseinfo set %1 where flag = 4 and id = :id").arg(assignments.join(QStringLiteral(", "))));
+    SqlStatement statement(QStringLiteral("update baseinfo set z1 = :p0, z2 = :p1, z3 = :p2, z4 = :p3, z5 = :p4, z6 = :p5, z7 = :p6, "
+                                          "z8 = :p7, z9 = :p8, z10 = :p9 where flag = 4 and id = :id"));
     for (int slot = 0; slot < 10; ++slot)
         statement.bind(QStringLiteral("p%1").arg(slot), bill.number(UtilityBillColumn::Meters[slot].price));
     return statement.bind(QStringLiteral("id"), bill.value(QStringLiteral("fw_id")));

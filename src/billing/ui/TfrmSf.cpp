@@ -37,6 +37,13 @@ const QStringList FeeKeys{QStringLiteral("field0"), QStringLiteral("field01"), Q
                           QStringLiteral("field3"), QStringLiteral("field4"), QStringLiteral("field5"), QStringLiteral("field6")};
 const QStringList FeeColumns{QStringLiteral("dsf"),    QStringLiteral("swf"),    QStringLiteral("field1"), QStringLiteral("field2"),
                              QStringLiteral("field3"), QStringLiteral("field4"), QStringLiteral("field5"), QStringLiteral("field6")};
+// The label and editor of the n-th field, two fields to a row.
+void placeInPairs(QGridLayout* grid, int n, const QString& label, QWidget* editor)
+{
+    editor->setMaximumWidth(EditorWidth);
+    grid->addWidget(new QLabel(label, editor->parentWidget()), n / 2, (n % 2) * 2);
+    grid->addWidget(editor, n / 2, (n % 2) * 2 + 1);
+}
 } // namespace
 
 CollectionPage::CollectionPage(TDM& dataModule, CollectionDesk::Page page, PaymentDialog pay, QWidget* parent)
@@ -152,12 +159,7 @@ QGroupBox* CollectionPage::buildRentEditor()
     layout->addWidget(note);
     auto* grid = new QGridLayout;
     int row = 0;
-    const auto place = [&](const QString& label, QWidget* editor) {
-        editor->setMaximumWidth(EditorWidth);
-        grid->addWidget(new QLabel(label, box), row / 2, (row % 2) * 2);
-        grid->addWidget(editor, row / 2, (row % 2) * 2 + 1);
-        ++row;
-    };
+    const auto place = [&](const QString& label, QWidget* editor) { placeInPairs(grid, row++, label, editor); };
     const auto shown = [&](const QString& column) {
         auto* edit = new QLineEdit(box);
         edit->setObjectName(column);
@@ -229,12 +231,7 @@ QGroupBox* CollectionPage::buildUtilityEditor()
     auto* layout = new QVBoxLayout(box);
     auto* grid = new QGridLayout;
     int row = 0;
-    const auto place = [&](const QString& label, QWidget* editor) {
-        editor->setMaximumWidth(EditorWidth);
-        grid->addWidget(new QLabel(label, box), row / 2, (row % 2) * 2);
-        grid->addWidget(editor, row / 2, (row % 2) * 2 + 1);
-        ++row;
-    };
+    const auto place = [&](const QString& label, QWidget* editor) { placeInPairs(grid, row++, label, editor); };
     for (const auto& [label, column] : {std::pair{"房号：", "fw_code"}, std::pair{"客户名称：", "lxr"}, std::pair{"联系电话：", "lxdh"},
                                         std::pair{"结算时间：", "jfdate1"}, std::pair{"抄表月份：", "thismonth"}}) {
         auto* edit = new QLineEdit(box);
