@@ -92,6 +92,13 @@ Outcome compute(const Bill& bill)
     return {out, std::nullopt};
 }
 
+MeterCharge finalCharge(const MeterInput& meter)
+{
+    MeterCharge out = asRead(meter);
+    charge(meter, meter.reading - meter.previous, out);
+    return out;
+}
+
 QString fallingReadingMessage(Meter meter, const QString& caption)
 {
     if (meter == Cold)

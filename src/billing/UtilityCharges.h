@@ -58,6 +58,10 @@ struct Outcome {
 
 Outcome compute(const Bill& bill);
 
+// A meter at check-out, priced as on a bill without a loss base: the minimum replaces any smaller
+// usage, so a reading that fell is charged the minimum (nothing without one).
+MeterCharge finalCharge(const MeterInput& meter);
+
 // The message for a reading below the previous one; caption is the meter's name from fields.ini.
 QString fallingReadingMessage(Meter meter, const QString& caption);
 

@@ -18,7 +18,8 @@ bool write(Database& db, const QString& operatorName, const Dataset& record, con
         .bind(QStringLiteral("memo"), memo)
         .bind(QStringLiteral("table"), record.updateTable())
         .bind(QStringLiteral("id"), record.value(QStringLiteral("id")))
-        .bind(QStringLiteral("unit"), record.hasColumn(QStringLiteral("fw_code")) ? record.value(QStringLiteral("fw_code")) : QVariant());
+        .bind(QStringLiteral("unit"), record.value(record.hasColumn(QStringLiteral("fw_code")) ? QStringLiteral("fw_code")
+                                                                                               : QStringLiteral("code")));
     return db.execute(insert);
 }
 } // namespace

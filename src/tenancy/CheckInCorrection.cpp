@@ -1,5 +1,6 @@
 #include "tenancy/CheckInCorrection.h"
 
+#include "data/AuditTrail.h"
 #include "data/DataAccess.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
@@ -58,7 +59,8 @@ Status save(Dataset& tenancies)
     tenancies.setField(QStringLiteral("dxze"), AmountInWords(tenancies.number(QStringLiteral("hj"))));
 
     Transaction transaction(db);
-    if (!db.execute(linkTenant) || !db.execute(company) || !tenancies.post() || !transaction.commit())
+    if (!AuditTrail::recordCorrection(db, ProgramValues::current().CurrentOperatorName, tenancies) || !db.execute(linkTenant) ||
+        !db.execute(company) || !tenancies.post() || !transaction.commit())
         return Status::failure(QStringLiteral("保存失败：") +
                                (tenancies.lastError().isEmpty() ? db.lastError() : tenancies.lastError()));
     return Status::success();
@@ -78,25 +80,20 @@ Status remove(Dataset& tenancies, const Confirm& confirm)
         if (db.scalar(openReading.bind(QStringLiteral("unit"), unit)).toInt() > 0)
             return Status::failure(QStringLiteral("房号有抄表信息,不能删除入住,请先删除抄表或进行收费处理,再删除入住信息!"));
     }
-    Transaction transaction(db);
-    if (Status deleted = ConfirmDelete(tenancies, QStringLiteral("入住信息"), confirm); !deleted)
-        return deleted;
-    if (active) {
-        SqlStatement vacate(QStringLiteral("update baseinfo set expand10 = false, zjyxq = null, tp = '' where flag = 4 and "
-                                           "id = :unit"));
-        SqlStatement unlink(QStringLiteral("update baseinfo set expand8 = 0 where flag = 2 and expand8 = :unit"));
-        SqlStatement charges(QStringLiteral("delete from baseinfo where expand8 = :unit and flag = 14"));
-        for (SqlStatement* statement : {&vacate, &unlink, &charges}) {
-            if (!db.execute(statement->bind(QStringLiteral("unit"), unit)))
-                break;
-        }
+    if (!confirm(QStringLiteral("是否要删除该入住信息")))
+        return Status::failure({});
+    Status failed = Status::success();
+    {
+        Transaction transaction(db);
+        if (AuditTrail::recordDeletion(db, ProgramValues::current().CurrentOperatorName, tenancies) &&
+            tenancies.deleteCurrent() && (!active || ReleaseUnit(db, unit)) && transaction.commit())
+            return Status::success();
+        failed = Status::failure(QStringLiteral("删除失败，入住信息没有改动：") +
+                                 (tenancies.lastError().isEmpty() ? db.lastError() : tenancies.lastError()));
     }
-    if (!transaction.commit()) {
-        const Status failed = Status::failure(QStringLiteral("删除失败，入住信息没有改动：") + db.lastError());
-        (void)ReopenQuery(tenancies);
-        return failed;
-    }
-    return Status::success();
+    // The row left the list with the delete; read the list again as the database still holds it.
+    (void)ReopenQuery(tenancies);
+    return failed;
 }
 
 } // namespace CheckInCorrection

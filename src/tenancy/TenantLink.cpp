@@ -18,6 +18,23 @@ SqlStatement LinkTenantToUnit(Database& db, const Dataset& tenancy)
     return link;
 }
 
+bool ReleaseUnit(Database& db, const QVariant& unit, const std::optional<QDate>& vacantSince)
+{
+    SqlStatement vacate(vacantSince ? QStringLiteral("update baseinfo set expand10 = false, zjyxq = null, tp = '', expand9 = :since "
+                                                     "where flag = 4 and id = :unit")
+                                    : QStringLiteral("update baseinfo set expand10 = false, zjyxq = null, tp = '' where flag = 4 "
+                                                     "and id = :unit"));
+    if (vacantSince)
+        vacate.bind(QStringLiteral("since"), *vacantSince);
+    SqlStatement unlink(QStringLiteral("update baseinfo set expand8 = 0 where flag = 2 and expand8 = :unit"));
+    SqlStatement charges(QStringLiteral("delete from baseinfo where expand8 = :unit and flag = 14"));
+    for (SqlStatement* statement : {&vacate, &unlink, &charges}) {
+        if (!db.execute(statement->bind(QStringLiteral("unit"), unit)))
+            return false;
+    }
+    return true;
+}
+
 void TakeChosenTenant(Dataset& tenancy, const SelectedTenant& tenant)
 {
     tenancy.setField(QStringLiteral("kh_id"), tenant.id);

@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 #include "TestEngine.h"
 #include "billing/CollectedBillCorrection.h"
+#include "data/AuditedChanges.h"
 #include "data/Dataset.h"
 #include "data/RecordLocks.h"
 #include "framework/AmountInWords.h"
@@ -51,9 +52,9 @@ TEST_F(CollectedBillCorrectionTest, TheMonthsOrEveryClosedBillIsListed)
 
 TEST_F(CollectedBillCorrectionTest, ACorrectionStoresTheAmountInWordsAndOneLogRowWithOldAndNewValues)
 {
-    ASSERT_TRUE(CollectedBillCorrection::edit(bills, QStringLiteral("管理员")));
+    ASSERT_TRUE(AuditedChanges::edit(bills, QStringLiteral("管理员")));
     bills.setField(QStringLiteral("ssje"), 450.0);
-    ASSERT_TRUE(CollectedBillCorrection::save(bills, QStringLiteral("管理员")));
+    ASSERT_TRUE(AuditedChanges::save(bills, QStringLiteral("管理员"), QStringLiteral("ssje")));
     EXPECT_DOUBLE_EQ(paid(), 450);
     EXPECT_EQ(db.scalar(QStringLiteral("select dxze from cb_zj where id = 50")).toString(), AmountInWords(450));
     EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select ysje from cb_zj where id = 50")).toDouble(), 500);
@@ -62,7 +63,7 @@ TEST_F(CollectedBillCorrectionTest, ACorrectionStoresTheAmountInWordsAndOneLogRo
 
 TEST_F(CollectedBillCorrectionTest, ADeletionLeavesOneLogRowWithTheAmounts)
 {
-    ASSERT_TRUE(CollectedBillCorrection::remove(bills, QStringLiteral("管理员"), [](const QString&) { return true; }));
+    ASSERT_TRUE(AuditedChanges::remove(bills, QStringLiteral("管理员"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; }));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cb_zj where id = 50")).toInt(), 0);
     EXPECT_EQ(logRows(), QStringList{QStringLiteral("管理员|cb_zj|50|A101|删除 ysje：500；ssje：500；cldate：2024-03-20")});
 }
@@ -70,9 +71,9 @@ TEST_F(CollectedBillCorrectionTest, ADeletionLeavesOneLogRowWithTheAmounts)
 TEST_F(CollectedBillCorrectionTest, AFailedCorrectionLeavesNoLogRowAndTheBillAsItWas)
 {
     ASSERT_TRUE(TestEngine::RefuseUpdates(db, QStringLiteral("cb_zj"), QStringLiteral("true"), QStringLiteral("injected")));
-    ASSERT_TRUE(CollectedBillCorrection::edit(bills, QStringLiteral("管理员")));
+    ASSERT_TRUE(AuditedChanges::edit(bills, QStringLiteral("管理员")));
     bills.setField(QStringLiteral("ssje"), 450.0);
-    EXPECT_FALSE(CollectedBillCorrection::save(bills, QStringLiteral("管理员")));
+    EXPECT_FALSE(AuditedChanges::save(bills, QStringLiteral("管理员"), QStringLiteral("ssje")));
     EXPECT_DOUBLE_EQ(paid(), 500);
     EXPECT_TRUE(logRows().isEmpty());
 }
@@ -80,8 +81,8 @@ TEST_F(CollectedBillCorrectionTest, AFailedCorrectionLeavesNoLogRowAndTheBillAsI
 TEST_F(CollectedBillCorrectionTest, ABillLockedByAnotherOperatorIsNeitherCorrectedNorDeleted)
 {
     ASSERT_TRUE(RecordLocks::Lock(bills, QStringLiteral("出纳")));
-    EXPECT_FALSE(CollectedBillCorrection::edit(bills, QStringLiteral("管理员")));
-    EXPECT_FALSE(CollectedBillCorrection::remove(bills, QStringLiteral("管理员"), [](const QString&) { return true; }));
+    EXPECT_FALSE(AuditedChanges::edit(bills, QStringLiteral("管理员")));
+    EXPECT_FALSE(AuditedChanges::remove(bills, QStringLiteral("管理员"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; }));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cb_zj where id = 50")).toInt(), 1);
     EXPECT_TRUE(logRows().isEmpty());
 }

@@ -1,0 +1,214 @@
+#include "billing/CheckOut.h"
+
+#include "billing/UtilityCharges.h"
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "data/IdGenerator.h"
+#include "data/RecordServices.h"
+#include "data/columns/CheckOutColumns.h"
+#include "data/columns/UtilityBillColumns.h"
+#include "framework/AmountInWords.h"
+#include "framework/Clock.h"
+#include "framework/Money.h"
+#include "runtime/Settings.h"
+#include "tenancy/RentTerms.h"
+#include "tenancy/TenantLink.h"
+
+#include <QSqlQuery>
+
+namespace {
+using UtilityBillColumn::Meters;
+namespace Column = CheckOutColumn;
+
+QDate dateOf(const QVariant& value) { return value.toDate().isValid() ? value.toDate() : QDate::fromString(value.toString().left(10), Qt::ISODate); }
+
+// Every amount of the record the refund takes from the deposit.
+QStringList chargedColumns()
+{
+    QStringList columns{Column::RentDue, Column::Penalty, Column::Balance};
+    for (const UtilityBillColumn::Meter& meter : Meters)
+        columns << meter.fee;
+    for (const Column::FixedCharge& charge : Column::FixedCharges)
+        columns << charge.column;
+    return columns;
+}
+} // namespace
+
+Result<CheckOut::LastReading> CheckOut::lastReading(Database& db, int unit)
+{
+    QSqlQuery tenancy;
+    SqlStatement current(QStringLiteral("select a.*, b.yskye as unit_balance from client_into a, baseinfo b where a.istrue = true "
+                                        "and a.fw_id = b.id and b.flag = 4 and a.fw_id = :unit"));
+    if (!db.run(tenancy, current.bind(QStringLiteral("unit"), unit)))
+        return Result<LastReading>::failure(db.lastError());
+    if (!tenancy.next())
+        return Result<LastReading>::failure(QStringLiteral("该房号没有入住信息，不能退房，请核对!"));
+    LastReading last;
+    last.tenant = tenancy.value(QStringLiteral("zkhname")).toString();
+    last.cycle = tenancy.value(QStringLiteral("jzlx")).toString();
+    last.balance = tenancy.value(QStringLiteral("unit_balance")).toDouble();
+    last.readOn = dateOf(tenancy.value(QStringLiteral("startdate")));
+    for (int slot = 0; slot < MeterCount; ++slot)
+        last.readings[slot] = tenancy.value(QString(Meters[slot].reading)).toDouble();
+    if (last.cycle == RentTerms::Daily)
+        return last;
+
+    QSqlQuery reading;
+    SqlStatement newest(QStringLiteral("select * from cb where fw_id = :unit and lxr = :tenant order by id desc limit 1"));
+    newest.bind(QStringLiteral("unit"), unit).bind(QStringLiteral("tenant"), last.tenant);
+    if (!db.run(reading, newest))
+        return Result<LastReading>::failure(db.lastError());
+    if (!reading.next())
+        return last;
+    last.readOn = dateOf(reading.value(QStringLiteral("cbdatetime")));
+    for (int slot = 0; slot < MeterCount; ++slot)
+        last.readings[slot] = reading.value(QString(Meters[slot].reading)).toDouble();
+    return last;
+}
+
+Result<CheckOut::FinalMeters> CheckOut::finalMeters(Database& db, int unit, const LastReading& last, const Texts& previous,
+                                                    const Texts& final, const std::function<QString(int)>& meterName)
+{
+    std::array<UtilityCharges::MeterInput, MeterCount> inputs;
+    for (int slot = 0; slot < MeterCount; ++slot) {
+        for (const auto& [text, label, into] : {std::tuple{&final[slot], "现刻度", &inputs[slot].reading},
+                                                std::tuple{&previous[slot], "前刻度", &inputs[slot].previous}}) {
+            if (text->trimmed().isEmpty()) {
+                *into = 0;
+                continue;
+            }
+            bool number = false;
+            *into = text->trimmed().toDouble(&number);
+            if (!number)
+                return Result<FinalMeters>::failure(meterName(slot) + QString::fromUtf8(label) +
+                                                    QStringLiteral("“%1”不是数值，请重新输入!").arg(*text));
+        }
+    }
+    QSqlQuery row;
+    SqlStatement unitRow(QStringLiteral("select * from baseinfo where flag = 4 and id = :unit"));
+    if (!db.run(row, unitRow.bind(QStringLiteral("unit"), unit)))
+        return Result<FinalMeters>::failure(db.lastError());
+    if (!row.next())
+        return Result<FinalMeters>::failure(QStringLiteral("没有找到该房号，请核对!"));
+    FinalMeters meters;
+    for (int slot = 0; slot < MeterCount; ++slot) {
+        UtilityCharges::MeterInput& input = inputs[slot];
+        input.price = row.value(UtilityBillColumn::unitPrice(slot)).toDouble();
+        input.multiplier = row.value(UtilityBillColumn::multiplier(slot)).toDouble();
+        input.lossRate = row.value(UtilityBillColumn::lossRate(slot)).toDouble();
+        input.minimum = row.value(UtilityBillColumn::minimum(slot)).toDouble();
+        const UtilityCharges::MeterCharge charge = UtilityCharges::finalCharge(input);
+        meters[slot] = {last.readings[slot], input.reading, charge.usage, charge.fee};
+    }
+    return meters;
+}
+
+CheckOut::CheckOut(Dataset& record, const Settings& settings) : m_record(record), m_settings(settings) {}
+
+bool CheckOut::wholeYuan() const { return m_settings.value(QStringLiteral("ismoney")) == QLatin1String("1"); }
+
+bool CheckOut::printsStatement() const { return m_settings.value(QStringLiteral("dy_tf")) == QLatin1String("1"); }
+
+Status CheckOut::start(const SelectedUnit& unit, const LastReading& last, const FinalMeters& meters, const QString& operatorName)
+{
+    Database& db = m_record.database();
+    const QString cannotStart = QStringLiteral("无法开始退房：");
+    if (!m_record.open(QStringLiteral("select * from tf where id = 0")) || !m_record.append())
+        return Status::failure(cannotStart + m_record.lastError());
+    const int id = NextId(db, QStringLiteral("tf"));
+    if (id == 0) {
+        m_record.cancel();
+        return Status::failure(cannotStart + db.lastError());
+    }
+    const QDate today = Clock::today();
+    m_record.setField(QStringLiteral("id"), id);
+    m_record.setField(Column::RefundDate, today);
+    m_record.setField(Column::CheckOutDate, today);
+    m_record.setField(QStringLiteral("fw_id"), unit.id);
+    m_record.setField(QStringLiteral("fw_code"), unit.code);
+    m_record.setField(QStringLiteral("glc"), unit.office);
+    m_record.setField(QStringLiteral("kdr"), operatorName);
+    m_record.setField(Column::Balance, last.balance);
+    for (int slot = 0; slot < MeterCount; ++slot) {
+        m_record.setField(Meters[slot].previous, meters[slot].previous);
+        m_record.setField(Column::Meters[slot].finalReading, meters[slot].reading);
+        m_record.setField(Column::Meters[slot].usage, meters[slot].usage);
+        m_record.setField(Meters[slot].fee, meters[slot].fee);
+    }
+    for (QLatin1String column : {Column::RentDue, Column::Penalty})
+        m_record.setField(column, 0.0);
+
+    QSqlQuery tenancy;
+    SqlStatement current(QStringLiteral("select a.zkhname, a.kh_id, a.qymc, a.jzlx, a.sbyj, a.yj1, a.yj2, a.yj3, a.yj4, "
+                                        "b.expand5, b.expand13, b.expand14, b.field1, b.field2, b.field3, b.field4, b.field5, "
+                                        "b.field6, c.expand4 as tenant_phone from client_into a join baseinfo b on a.fw_id = b.id "
+                                        "left join baseinfo c on a.kh_id = c.id and c.flag = 2 where a.istrue = true and "
+                                        "a.fw_id = :unit"));
+    if (!db.run(tenancy, current.bind(QStringLiteral("unit"), unit.id))) {
+        m_record.cancel();
+        return Status::failure(cannotStart + db.lastError());
+    }
+    if (tenancy.next()) {
+        m_record.setField(QStringLiteral("lxr"), tenancy.value(QStringLiteral("zkhname")));
+        m_record.setField(QStringLiteral("kh_id"), tenancy.value(QStringLiteral("kh_id")));
+        m_record.setField(QStringLiteral("qymc"), tenancy.value(QStringLiteral("qymc")));
+        m_record.setField(QStringLiteral("lxdh"), tenancy.value(QStringLiteral("tenant_phone")));
+        m_record.setField(QStringLiteral("jzlx"), tenancy.value(QStringLiteral("jzlx")));
+        m_record.setField(Column::Deposit, tenancy.value(QStringLiteral("sbyj")).toDouble());
+        m_record.setField(QStringLiteral("fwzj"), tenancy.value(QStringLiteral("expand5")).toString().toDouble());
+        for (int i = 1; i <= 4; ++i)
+            m_record.setField(QStringLiteral("yj%1").arg(i), tenancy.value(QStringLiteral("yj%1").arg(i)).toDouble());
+        for (const Column::FixedCharge& charge : Column::FixedCharges)
+            m_record.setField(charge.column, tenancy.value(QString(charge.unitColumn)).toDouble());
+    }
+    amountsChanged();
+    return Status::success();
+}
+
+double CheckOut::refund(const Dataset& record, bool wholeYuan)
+{
+    long double left = record.number(Column::Deposit);
+    for (const QString& column : chargedColumns())
+        left -= record.number(column);
+    return RoundMoney(static_cast<double>(left), wholeYuan);
+}
+
+void CheckOut::amountsChanged() { m_record.setField(Column::Refund, refund(m_record, wholeYuan())); }
+
+Status CheckOut::confirm()
+{
+    Database& db = m_record.database();
+    const QVariant unit = m_record.value(QStringLiteral("fw_id"));
+    const QDate day = m_record.date(Column::CheckOutDate);
+    if (!day.isValid())
+        return Status::failure(QStringLiteral("退房日期不能为空!"));
+    const QString failed = QStringLiteral("退房没有保存，房屋、入住和抄表信息都没有改动：");
+    Transaction transaction(db);
+    SqlStatement openBills(QStringLiteral("select count(*) from cb where istrue = true and isover = false and fw_id = :unit"));
+    bool read = false;
+    const int open = db.scalar(openBills.bind(QStringLiteral("unit"), unit), &read).toInt();
+    if (!read)
+        return Status::failure(failed + db.lastError());
+    if (open > 0)
+        return Status::failure(QStringLiteral("该房有抄表未收费的记录,请先进行收费处理或者删除抄表,再进行退房!"));
+
+    QStringList amounts = chargedColumns();
+    amounts << Column::Deposit << Column::Refund;
+    for (const CheckOutColumn::Meter& meter : Column::Meters)
+        amounts << meter.usage;
+    for (const QString& column : amounts)
+        if (m_record.value(column).isNull())
+            m_record.setField(column, 0.0);
+    m_record.setField(QStringLiteral("dxze"), AmountInWords(m_record.number(Column::Refund)));
+
+    SqlStatement endTenancy(QStringLiteral("update client_into set istrue = false, tfdate = :day where fw_id = :unit and istrue = true"));
+    const int ended = db.changedRows(endTenancy.bind(QStringLiteral("day"), day).bind(QStringLiteral("unit"), unit));
+    if (ended < 0)
+        return Status::failure(failed + db.lastError());
+    if (ended == 0)
+        return Status::failure(QStringLiteral("房号%1已经退房，不能重复退房！本次退房没有保存。").arg(m_record.text(QStringLiteral("fw_code"))));
+    SqlStatement closeReadings(QStringLiteral("update cb set istrue = false where fw_id = :unit"));
+    if (!ReleaseUnit(db, unit, day) || !db.execute(closeReadings.bind(QStringLiteral("unit"), unit)))
+        return Status::failure(failed + db.lastError());
+    return PostAndCommit(m_record, transaction, failed);
+}

@@ -1,0 +1,50 @@
+#include "data/AuditedChanges.h"
+
+#include "data/AuditTrail.h"
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "data/RecordLocks.h"
+#include "data/RecordServices.h"
+#include "framework/AmountInWords.h"
+
+namespace AuditedChanges {
+
+Status edit(Dataset& records, const QString& operatorName)
+{
+    if (records.isEmpty())
+        return Status::failure(QStringLiteral("没有可编辑的数据!"));
+    if (Status free = RecordLocks::LockCheck(records, operatorName); !free)
+        return free;
+    return records.edit() ? Status::success() : Status::failure(records.lastError());
+}
+
+Status save(Dataset& records, const QString& operatorName, const QString& amountColumn)
+{
+    records.setField(QStringLiteral("dxze"), AmountInWords(records.number(amountColumn)));
+    Database& db = records.database();
+    const QString failed = QStringLiteral("纠正没有保存，记录没有改动：");
+    Transaction transaction(db);
+    if (!AuditTrail::recordCorrection(db, operatorName, records))
+        return Status::failure(failed + db.lastError());
+    return PostAndCommit(records, transaction, failed);
+}
+
+Status remove(Dataset& records, const QString& operatorName, const QString& question, const Confirm& confirm)
+{
+    if (records.isEmpty())
+        return Status::failure(QStringLiteral("没有可删除的数据!"));
+    if (Status free = RecordLocks::LockCheck(records, operatorName); !free)
+        return free;
+    if (!confirm(question))
+        return Status::failure({});
+    Database& db = records.database();
+    const QString failed = QStringLiteral("删除没有完成，记录仍然保留：");
+    Transaction transaction(db);
+    if (!AuditTrail::recordDeletion(db, operatorName, records) || !records.deleteCurrent())
+        return Status::failure(failed + (records.lastError().isEmpty() ? db.lastError() : records.lastError()));
+    if (!transaction.commit())
+        return Status::failure(failed + db.lastError());
+    return Status::success();
+}
+
+} // namespace AuditedChanges

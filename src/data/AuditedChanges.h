@@ -1,0 +1,20 @@
+#pragma once
+
+#include "framework/Result.h"
+
+#include <QString>
+
+class Dataset;
+
+// Editing and deleting records of money already taken (collected bills, check-outs, supplementary
+// payments): a record locked by another operator is refused, and each saved correction or deletion
+// writes its operation-log row in the same transaction as the change.
+namespace AuditedChanges {
+
+Status edit(Dataset& records, const QString& operatorName);
+// The amount in words (dxze) follows `amountColumn`; the record and its log row are saved together.
+Status save(Dataset& records, const QString& operatorName, const QString& amountColumn);
+// Asks `question`; on Yes deletes the current record together with its log row.
+Status remove(Dataset& records, const QString& operatorName, const QString& question, const Confirm& confirm);
+
+} // namespace AuditedChanges

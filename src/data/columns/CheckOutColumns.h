@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QLatin1String>
+
+// A check-out (table tf). Its meters are in the slot order of the utility bills, and their
+// previous readings and fees carry the bills' column names (UtilityBillColumn::Meters); the usage
+// and the final reading have names of their own.
+namespace CheckOutColumn {
+
+struct Meter {
+    QLatin1String usage;
+    QLatin1String finalReading;
+};
+
+inline constexpr Meter Meters[10] = {
+    {QLatin1String("rsyl1"), QLatin1String("rskd")},   {QLatin1String("lsyl1"), QLatin1String("lskd")},
+    {QLatin1String("ydl1"), QLatin1String("dbkd")},    {QLatin1String("mqyl1"), QLatin1String("mqkd")},
+    {QLatin1String("rsyl11"), QLatin1String("rskd1")}, {QLatin1String("rsyl12"), QLatin1String("rskd2")},
+    {QLatin1String("rsyl13"), QLatin1String("rskd3")}, {QLatin1String("rsyl14"), QLatin1String("rskd4")},
+    {QLatin1String("rsyl15"), QLatin1String("rskd5")}, {QLatin1String("rsyl16"), QLatin1String("rskd6")}};
+
+// The eight fixed monthly charges: the check-out's column, the unit's column it starts from, and
+// the key of its caption in fields.ini.
+struct FixedCharge {
+    QLatin1String column;
+    QLatin1String unitColumn;
+    QLatin1String captionKey;
+};
+
+inline constexpr FixedCharge FixedCharges[8] = {
+    {QLatin1String("dsf"), QLatin1String("expand13"), QLatin1String("field0")},
+    {QLatin1String("swf"), QLatin1String("expand14"), QLatin1String("field01")},
+    {QLatin1String("field1"), QLatin1String("field1"), QLatin1String("field1")},
+    {QLatin1String("field2"), QLatin1String("field2"), QLatin1String("field2")},
+    {QLatin1String("field3"), QLatin1String("field3"), QLatin1String("field3")},
+    {QLatin1String("field4"), QLatin1String("field4"), QLatin1String("field4")},
+    {QLatin1String("field5"), QLatin1String("field5"), QLatin1String("field5")},
+    {QLatin1String("field6"), QLatin1String("field6"), QLatin1String("field6")}};
+
+inline constexpr QLatin1String Deposit{"yj"};          // 应退押金
+inline constexpr QLatin1String RentDue{"thfz"};        // 应收房租
+inline constexpr QLatin1String Penalty{"wyj"};         // 违约金
+inline constexpr QLatin1String Balance{"yskye"};       // 上次结余 the unit carried
+inline constexpr QLatin1String Refund{"tfje"};         // 财务退还金额, negative when the tenant owes
+inline constexpr QLatin1String CheckOutDate{"tfdate"}; // 退房日期
+inline constexpr QLatin1String RefundDate{"cldate"};   // 财务退费日期
+
+} // namespace CheckOutColumn

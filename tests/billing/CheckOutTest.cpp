@@ -1,0 +1,228 @@
+#include "TestDatabase.h"
+#include "TestEngine.h"
+#include "admin/EstateBuilder.h"
+#include "billing/CheckOut.h"
+#include "data/Dataset.h"
+#include "framework/AmountInWords.h"
+#include "framework/Clock.h"
+#include "runtime/Settings.h"
+
+namespace {
+constexpr int Cold = 1;
+
+QString meterName(int slot) { return QStringList{"热水", "冷水", "电", "燃气", "B1", "B2", "B3", "B4", "B5", "B6"}.value(slot); }
+
+// The readings as typed: every box shows its previous reading except cold water's final one.
+CheckOut::Texts typed(const CheckOut::LastReading& last)
+{
+    CheckOut::Texts texts;
+    for (int slot = 0; slot < CheckOut::MeterCount; ++slot)
+        texts[slot] = QString::number(last.readings[slot]);
+    return texts;
+}
+} // namespace
+
+// A#101 let to 甲公司 since 2024-01-01 (check-in readings: cold 20; deposit 2000; management fee 50),
+// checked out on 2024-04-10.
+class CheckOutTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        Clock::setFixed(QDateTime(QDate(2024, 4, 10), QTime(9, 0)));
+        unit = EstateBuilder(db).letUnit({});
+        ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set expand13 = 50 where id = %1").arg(unit)));
+    }
+    void TearDown() override
+    {
+        Clock::reset();
+        DatabaseTest::TearDown();
+    }
+    void addReading(double cold, bool collected = true)
+    {
+        ASSERT_TRUE(db.execute(QStringLiteral("insert into cb (id, fw_id, fw_code, lxr, thismonth, cbdatetime, istrue, isover, rs, ls, df, mq) "
+                                              "values (%1, %2, 'A#101', '甲公司', 202403, '2024-03-31', true, %3, 12, %4, 400, 8)")
+                                   .arg(++bills)
+                                   .arg(unit)
+                                   .arg(collected ? QStringLiteral("true") : QStringLiteral("false"))
+                                   .arg(cold)));
+    }
+    CheckOut::FinalMeters meters(const CheckOut::LastReading& last, const QString& coldFinal)
+    {
+        CheckOut::Texts final = typed(last);
+        final[Cold] = coldFinal;
+        const auto priced = CheckOut::finalMeters(db, unit, last, typed(last), final, meterName);
+        EXPECT_TRUE(priced) << priced.error().toStdString();
+        return priced ? *priced : CheckOut::FinalMeters{};
+    }
+    // A check-out started with cold water read at `coldFinal`.
+    void start(const QString& coldFinal)
+    {
+        const auto last = CheckOut::lastReading(db, unit);
+        ASSERT_TRUE(last) << last.error().toStdString();
+        ASSERT_TRUE(checkOut.start({unit, QStringLiteral("A#101"), {}, QStringLiteral("一号厂区")}, *last, meters(*last, coldFinal),
+                                   QStringLiteral("管理员")));
+    }
+    int scalar(const QString& sql) { return db.scalar(sql.arg(unit)).toInt(); }
+
+    int unit = 0;
+    int bills = 0;
+    Settings settings;
+    Dataset record{db};
+    CheckOut checkOut{record, settings};
+};
+
+struct FinalReadingCase {
+    const char* name;
+    QString cycle;
+    bool readingRow;   // a reading of 2024-03 left cold water at 30
+    double minimum;    // cold water's minimum usage
+    double lossRate;
+    QString coldFinal;
+    double previous;
+    double usage;
+    double fee;        // at 4.2 a unit
+};
+
+class FinalReadingTest : public CheckOutTest, public ::testing::WithParamInterface<FinalReadingCase> {};
+
+TEST_P(FinalReadingTest, UsageAndFeeFollowTheLastReadingAndTheMinimum)
+{
+    const FinalReadingCase& c = GetParam();
+    ASSERT_TRUE(db.execute(QStringLiteral("update client_into set jzlx = '%1' where fw_id = %2").arg(c.cycle).arg(unit)));
+    ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set sbsl2 = %1, shl2 = %2 where id = %3").arg(c.minimum).arg(c.lossRate).arg(unit)));
+    if (c.readingRow)
+        addReading(30);
+    const auto last = CheckOut::lastReading(db, unit);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->readOn, c.readingRow && c.cycle != RentTerms::Daily ? QDate(2024, 3, 31) : QDate(2024, 1, 1));
+    const CheckOut::FinalMeter cold = meters(*last, c.coldFinal)[Cold];
+    EXPECT_DOUBLE_EQ(cold.previous, c.previous);
+    EXPECT_DOUBLE_EQ(cold.usage, c.usage);
+    EXPECT_NEAR(cold.fee, c.fee, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckOutTest, FinalReadingTest,
+    ::testing::Values(FinalReadingCase{"NoReadingRowStartsFromTheCheckIn", RentTerms::Monthly, false, 0, 0, "20", 20, 0, 0},
+                      FinalReadingCase{"NoReadingRowChargesTheMinimum", RentTerms::Monthly, false, 5, 0, "20", 20, 5, 21},
+                      FinalReadingCase{"ADailyTenantStartsFromTheCheckIn", RentTerms::Daily, true, 0, 0, "32", 20, 12, 50.4},
+                      FinalReadingCase{"TheLastReadingRowIsTheStart", RentTerms::Monthly, true, 0, 0, "32", 30, 2, 8.4},
+                      FinalReadingCase{"AMinimumEqualToTheUsageKeepsIt", RentTerms::Monthly, true, 5, 0, "35", 30, 5, 21},
+                      FinalReadingCase{"AMinimumAboveTheUsageReplacesIt", RentTerms::Monthly, true, 5, 0, "33", 30, 5, 21},
+                      FinalReadingCase{"AFallingReadingIsChargedNothing", RentTerms::Monthly, true, 0, 0, "25", 30, 0, 0},
+                      FinalReadingCase{"AFallingReadingIsChargedTheMinimum", RentTerms::Monthly, true, 4, 0, "25", 30, 4, 16.8},
+                      FinalReadingCase{"TheLossRateIsAddedToTheFee", RentTerms::Monthly, true, 0, 0.1, "40", 30, 10, 46.2}),
+    [](const ::testing::TestParamInfo<FinalReadingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CheckOutTest, AReadingThatIsNoNumberIsRefusedNamingTheMeter)
+{
+    const auto last = CheckOut::lastReading(db, unit);
+    ASSERT_TRUE(last);
+    CheckOut::Texts final = typed(*last);
+    final[Cold] = QStringLiteral("3O");
+    const auto priced = CheckOut::finalMeters(db, unit, *last, typed(*last), final, meterName);
+    ASSERT_FALSE(priced);
+    EXPECT_TRUE(priced.error().startsWith(QStringLiteral("冷水现刻度"))) << priced.error().toStdString();
+}
+
+struct RefundCase {
+    const char* name;
+    bool wholeYuan;
+    double rentDue; // taken from the deposit of 2000 with the management fee of 50
+    double refund;
+};
+
+class RefundTest : public CheckOutTest, public ::testing::WithParamInterface<RefundCase> {};
+
+TEST_P(RefundTest, TheRefundIsRoundedByTheSetting)
+{
+    settings.set(QStringLiteral("ismoney"), GetParam().wholeYuan ? QStringLiteral("1") : QStringLiteral("0"));
+    start(QStringLiteral("20"));
+    record.setField(QStringLiteral("thfz"), GetParam().rentDue);
+    checkOut.amountsChanged();
+    EXPECT_DOUBLE_EQ(record.number(QStringLiteral("tfje")), GetParam().refund);
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckOutTest, RefundTest,
+                         ::testing::Values(RefundCase{"WholeYuanRoundsAHalfUp", true, 1937.5, 13},
+                                           RefundCase{"WholeYuanRoundsDown", true, 1937.6, 12},
+                                           RefundCase{"TwoDecimals", false, 1937.514, 12.49},
+                                           RefundCase{"ATenantWhoOwesGetsANegativeRefund", false, 2100, -150}),
+                         [](const ::testing::TestParamInfo<RefundCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CheckOutTest, TheRefundTakesEveryChargeAndTheBalanceFromTheDeposit)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set yskye = 100 where id = %1").arg(unit)));
+    addReading(30);
+    start(QStringLiteral("40"));
+    EXPECT_DOUBLE_EQ(record.number(QStringLiteral("yj")), 2000);
+    EXPECT_DOUBLE_EQ(record.number(QStringLiteral("yskye")), 100);
+    EXPECT_DOUBLE_EQ(record.number(QStringLiteral("dsf")), 50);
+    EXPECT_DOUBLE_EQ(record.number(QStringLiteral("lsfy")), 42);
+    EXPECT_EQ(record.text(QStringLiteral("lxdh")), QStringLiteral("13800000000"));
+    record.setField(QStringLiteral("wyj"), 300.0);
+    checkOut.amountsChanged();
+    EXPECT_DOUBLE_EQ(record.number(QStringLiteral("tfje")), 2000 - 100 - 50 - 42 - 300);
+}
+
+TEST_F(CheckOutTest, ACheckOutEndsOnlyTheActiveTenancyAndFreesTheUnit)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("insert into client_into (id, fw_id, istrue, tfdate) values (1, %1, false, '2023-06-30')").arg(unit)));
+    ASSERT_TRUE(db.execute(QStringLiteral("insert into baseinfo (id, flag, expand8) values (101, 14, %1)").arg(unit)));
+    addReading(30);
+    start(QStringLiteral("32"));
+    record.setField(QStringLiteral("tfdate"), QDate(2024, 4, 8));
+    ASSERT_TRUE(checkOut.confirm());
+
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = false and coalesce(tp, '') = '' "
+                                    "and zjyxq is null and expand9 = '2024-04-08'")),
+              1);
+    EXPECT_EQ(db.scalar(QStringLiteral("select tfdate from client_into where id = 1")).toDate(), QDate(2023, 6, 30));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from client_into where fw_id = %1 and istrue = false and tfdate = '2024-04-08'")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from baseinfo where flag = 2 and expand8 = %1")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from baseinfo where flag = 14 and expand8 = %1")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from cb where fw_id = %1 and istrue = true")), 0);
+    const double refund = 2000 - 50 - 8.4;
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select tfje from tf")).toDouble(), refund);
+    EXPECT_EQ(db.scalar(QStringLiteral("select dxze from tf")).toString(), AmountInWords(refund));
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select lskd from tf")).toDouble(), 32);
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select upls from tf")).toDouble(), 30);
+}
+
+TEST_F(CheckOutTest, AnUncollectedReadingRefusesTheCheckOutAndNothingChanges)
+{
+    addReading(30, false);
+    start(QStringLiteral("32"));
+    const Status refused = checkOut.confirm();
+    EXPECT_EQ(refused.message(), QStringLiteral("该房有抄表未收费的记录,请先进行收费处理或者删除抄表,再进行退房!"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from client_into where fw_id = %1 and istrue = true")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 0);
+}
+
+TEST_F(CheckOutTest, AFailureOnTheWayLeavesTheTenancyTheUnitAndTheReadingsAsTheyWere)
+{
+    addReading(30);
+    ASSERT_TRUE(TestEngine::RefuseUpdates(db, QStringLiteral("cb"), QStringLiteral("true"), QStringLiteral("injected")));
+    start(QStringLiteral("32"));
+    EXPECT_FALSE(checkOut.confirm());
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from client_into where fw_id = %1 and istrue = true")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = true and tp = '甲公司'")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from baseinfo where flag = 2 and expand8 = %1")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 0);
+}
+
+TEST_F(CheckOutTest, AUnitCheckedOutMeanwhileIsNotCheckedOutTwice)
+{
+    start(QStringLiteral("20"));
+    Dataset other(db);
+    CheckOut second(other, settings);
+    const auto last = CheckOut::lastReading(db, unit);
+    ASSERT_TRUE(last);
+    ASSERT_TRUE(second.start({unit, QStringLiteral("A#101"), {}, QStringLiteral("一号厂区")}, *last, meters(*last, QStringLiteral("20")),
+                             QStringLiteral("出纳")));
+    ASSERT_TRUE(second.confirm());
+    const Status again = checkOut.confirm();
+    EXPECT_TRUE(again.message().contains(QStringLiteral("已经退房"))) << again.message().toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 1);
+}
