@@ -8,7 +8,7 @@
 
 #include <csignal>
 
-// A process letting units, locking a range and deleting check-ins is killed at random moments;
+// A process letting units, locking a range, checking out and deleting check-ins is killed at random moments;
 // after every kill the database is sound and every operation is there whole or not at all.
 class CrashConsistencyTest : public DatabaseTest {
 protected:
@@ -26,7 +26,8 @@ protected:
               "insert into tf (id, fw_id, tfdate) values (1, 1, '2024-06-01')",
               "insert into cb (id, fw_id, isover, cldate) values (1, 1, true, '2024-06-01')",
               "insert into cb_zj (id, fw_id, isover, cldate) values (1, 1, true, '2024-06-01')",
-              "insert into bfy (id, fw_id, expand9) values (1, 1, '2024-06-01')"})
+              "insert into bfy (id, fw_id, expand9) values (1, 1, '2024-06-01')",
+              "insert into maxvalue (tablename, id) values ('tf', 1), ('cb', 1)"})
             ASSERT_TRUE(db.execute(QString::fromUtf8(seed))) << seed;
         db.close();
     }
@@ -50,6 +51,17 @@ protected:
                          "(coalesce(u.tp, '') <> '' or u.zjyxq is not null)"),
                   0)
             << "a freed unit that kept its tenancy's data, kill " << kill;
+        EXPECT_EQ(number("select count(*) from tf where id > 1"),
+                  number("select count(*) from client_into where istrue = false and tfdate is not null"))
+            << "a check-out record without its ended tenancy or the reverse, kill " << kill;
+        EXPECT_EQ(number("select count(*) from tf t join baseinfo u on u.id = t.fw_id where u.expand10 = false and "
+                         "u.expand9 is null"),
+                  0)
+            << "a checked-out unit without its vacancy date, kill " << kill;
+        EXPECT_EQ(number("select count(*) from cb c join baseinfo u on u.id = c.fw_id where c.istrue = true and u.expand10 = false "
+                         "and exists (select 1 from tf t where t.fw_id = u.id)"),
+                  0)
+            << "a checked-out unit with readings still open, kill " << kill;
         EXPECT_LE(number("select count(*) from (select fw_id from client_into where istrue = true group by fw_id "
                          "having count(*) > 1)"),
                   0)
@@ -95,4 +107,5 @@ TEST_F(CrashConsistencyTest, EveryOperationIsWholeOrAbsentAfterAHundredKills)
     ASSERT_TRUE(after.openSqlite(dir.filePath(QStringLiteral("fw.db"))));
     EXPECT_GT(after.scalar(QStringLiteral("select count(*) from maxvalue where tablename = 'client_into'")).toInt(), 100);
     EXPECT_FALSE(after.scalar(QStringLiteral("select js_man from tf where id = 1")).toString().isEmpty());
+    EXPECT_GT(after.scalar(QStringLiteral("select count(*) from tf")).toInt(), 50);
 }
