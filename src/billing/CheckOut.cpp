@@ -6,6 +6,7 @@
 #include "data/IdGenerator.h"
 #include "data/RecordServices.h"
 #include "data/columns/CheckOutColumns.h"
+#include "data/columns/FixedChargeColumns.h"
 #include "data/columns/UtilityBillColumns.h"
 #include "framework/AmountInWords.h"
 #include "framework/Clock.h"
@@ -28,7 +29,7 @@ QStringList chargedColumns()
     QStringList columns{Column::RentDue, Column::Penalty, Column::Balance};
     for (const UtilityBillColumn::Meter& meter : Meters)
         columns << meter.fee;
-    for (const Column::FixedCharge& charge : Column::FixedCharges)
+    for (const FixedChargeColumn::Charge& charge : FixedChargeColumn::Charges)
         columns << charge.column;
     return columns;
 }
@@ -158,7 +159,7 @@ Status CheckOut::start(const SelectedUnit& unit, const LastReading& last, const 
         m_record.setField(QStringLiteral("fwzj"), tenancy.value(QStringLiteral("expand5")).toString().toDouble());
         for (int i = 1; i <= 4; ++i)
             m_record.setField(QStringLiteral("yj%1").arg(i), tenancy.value(QStringLiteral("yj%1").arg(i)).toDouble());
-        for (const Column::FixedCharge& charge : Column::FixedCharges)
+        for (const FixedChargeColumn::Charge& charge : FixedChargeColumn::Charges)
             m_record.setField(charge.column, tenancy.value(QString(charge.unitColumn)).toDouble());
     }
     amountsChanged();

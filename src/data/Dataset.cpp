@@ -293,17 +293,23 @@ bool Dataset::postInsert(const QStringList& writable)
         names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + column;
         holders += (holders.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1Char(':') + column;
     }
-    SqlStatement statement(writable.isEmpty()
-                               ? QStringLiteral("insert into %1 default values").arg(table)
-                               : QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names, holders));
+    const int idColumn = columnIndex(QStringLiteral("id"));
+    const bool keyFromDatabase = idColumn >= 0 && value(m_current, idColumn).isNull();
+    // The server hands back the key it assigned only when asked to.
+    const bool askForKey = keyFromDatabase && m_db.engine() == SqlEngine::PostgreSQL;
+    SqlStatement statement((writable.isEmpty()
+                                ? QStringLiteral("insert into %1 default values").arg(table)
+                                : QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names, holders)) +
+                           (askForKey ? QStringLiteral(" returning id") : QString()));
     for (const QString& column : writable)
         statement.bind(column, value(m_current, columnIndex(column)));
     keepSecretsOutOfLog(statement, writable);
     QSqlQuery query;
     if (!m_db.run(query, statement))
         return false;
-    const int idColumn = columnIndex(QStringLiteral("id"));
-    if (idColumn >= 0 && value(m_current, idColumn).isNull())
+    if (askForKey)
+        writableRow(m_current)[idColumn] = query.next() ? query.value(0) : QVariant();
+    else if (keyFromDatabase)
         writableRow(m_current)[idColumn] = query.lastInsertId();
     refreshRow(m_current);
     return true;

@@ -118,6 +118,23 @@ QString checkInRefusal(const Dataset& units)
     return {};
 }
 
+QString checkOutRefusal(const Dataset& units)
+{
+    const QString code = units.text(QStringLiteral("code"));
+    if (units.isEmpty() || code.isEmpty())
+        return QStringLiteral("请选择房号!");
+    if (!units.flag(UnitColumn::Let))
+        return code + QStringLiteral("房号还没出租，请核对!");
+    return {};
+}
+
+QString supplementRefusal(const Dataset& units)
+{
+    if (units.isEmpty() || !units.flag(UnitColumn::Let))
+        return units.text(QStringLiteral("code")) + QStringLiteral("房号还没出租，不能补交费用，请核对！");
+    return {};
+}
+
 QPair<QString, QString> buildingTypes(Database& db, const QString& building)
 {
     QSqlQuery query;

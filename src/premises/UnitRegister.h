@@ -45,6 +45,10 @@ SelectedUnit selectedUnitOf(const Dataset& units);
 
 // Why the current unit cannot be checked in ("" when it can).
 QString checkInRefusal(const Dataset& units);
+// Why the current unit cannot be checked out (no unit, or a vacant one); "" when it can.
+QString checkOutRefusal(const Dataset& units);
+// Why the current unit cannot take a supplementary payment (a vacant one); "" when it can.
+QString supplementRefusal(const Dataset& units);
 
 // Letting type and unit-type text of a building ("" for both when there is no such building).
 QPair<QString, QString> buildingTypes(Database& db, const QString& building);

@@ -72,6 +72,8 @@ QDialog* create(int code, QWidget* parent)
 
 void ShowModule(QDialog* window, const QString& caption, QWidget* mainWindow)
 {
+    if (!window)
+        return;
     if (!caption.isEmpty())
         window->setWindowTitle(caption);
     if (mainWindow) {

@@ -30,7 +30,7 @@ void openForUnit(const QString& name, const SelectedUnit& unit, QWidget* parent)
 void setAfterEveryWindow(std::function<void()> afterwards);
 
 // Gives the window its caption (unless empty), centres it on the main window, shows it modally
-// and destroys it when it closes.
+// and destroys it when it closes. A factory gives no window when the user cancelled its first step.
 void ShowModule(QDialog* window, const QString& caption, QWidget* mainWindow);
 
 } // namespace ModuleWindows

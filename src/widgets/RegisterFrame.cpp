@@ -30,6 +30,8 @@ QLineEdit* RegisterFrame::addSearchField(const QString& label)
     return edit;
 }
 
+void RegisterFrame::addToSearchRow(QLayout* part) { m_searchRow->addLayout(part); }
+
 QPushButton* RegisterFrame::addSearchButton(const QString& caption, const QString& name, std::function<void()> run)
 {
     return makeButton(m_searchBox, m_searchRow, caption, name, std::move(run));

@@ -11,6 +11,7 @@ class Dataset;
 class QBoxLayout;
 class QGroupBox;
 class QHBoxLayout;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -29,6 +30,9 @@ public:
 
     // A labelled search box of the "快速定位" row, named "search0", "search1" … in order.
     QLineEdit* addSearchField(const QString& label);
+    // Other controls of the "快速定位" row (a month chooser …), built on searchBox().
+    void addToSearchRow(QLayout* part);
+    QGroupBox* searchBox() const { return m_searchBox; }
     QPushButton* addSearchButton(const QString& caption, const QString& name, std::function<void()> run);
     // A button of the bottom bar; buttons added after addStretch() sit at the right.
     QPushButton* addButton(const QString& caption, const QString& name, std::function<void()> run);

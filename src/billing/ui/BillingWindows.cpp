@@ -1,13 +1,18 @@
 #include "billing/ui/BillingWindows.h"
 
 #include "billing/PrintedDocuments.h"
+#include "billing/ui/ClosedBillsWindow.h"
 #include "billing/ui/TFrmPreView.h"
 #include "billing/ui/TfrmOperation.h"
 #include "billing/ui/TfrmPlcb.h"
 #include "billing/ui/TfrmPrint_Tz.h"
 #include "billing/ui/TfrmSf.h"
+#include "billing/ui/TfrmSfTf.h"
+#include "billing/ui/TfrmSfTf1.h"
 #include "billing/ui/TfrmSf_sub.h"
+#include "billing/ui/TfrmTf_sub.h"
 #include "billing/ui/Tfrm_zj.h"
+#include "data/columns/UtilityBillColumns.h"
 #include "framework/Messages.h"
 #include "widgets/Pickers.h"
 #include "widgets/Printing.h"
@@ -34,6 +39,23 @@ void printDocument(TDM& dataModule, const PrintRequest& request, QWidget* parent
                         parent);
     preview.exec();
 }
+
+// The final readings first; the check-out window only after they were confirmed.
+QDialog* startCheckOut(TDM& dataModule, const SelectedUnit& unit, QWidget* parent)
+{
+    const Result<CheckOut::LastReading> last = CheckOut::lastReading(dataModule.db(), unit.id);
+    if (!Reported(last))
+        return nullptr;
+    const auto meterName = [&dataModule](int slot) { return dataModule.setting(UtilityBillColumn::Meters[slot].captionKey); };
+    TfrmTf_sub readings(dataModule.db(), unit, *last, meterName, parent);
+    if (readings.exec() != QDialog::Accepted)
+        return nullptr;
+    auto* window = new TfrmSfTf(dataModule, unit, *last, readings.meters(), parent);
+    if (window->started())
+        return window;
+    delete window;
+    return nullptr;
+}
 } // namespace
 
 void registerBillingWindows(TDM& dataModule)
@@ -51,6 +73,14 @@ void registerBillingWindows(TDM& dataModule)
     });
     ModuleWindows::registerNamedWindow(QStringLiteral("每月租金核算"),
                                        [&dataModule](QWidget* parent) { return new Tfrm_zj(dataModule, parent); });
+    ModuleWindows::registerUnitWindow(QStringLiteral("退房处理"), [&dataModule](const SelectedUnit& unit, QWidget* parent) {
+        return startCheckOut(dataModule, unit, parent);
+    });
+    ModuleWindows::registerWindow(ModuleCode::CheckOutCorrection,
+                                  [&dataModule](QWidget* parent) { return new TfrmSfTf1(dataModule, parent); });
+    ModuleWindows::registerWindow(ModuleCode::UtilityCorrection,
+                                  [&dataModule](QWidget* parent) { return new TfrmSf1(dataModule, parent); });
+    ModuleWindows::registerWindow(ModuleCode::RentCorrection, [&dataModule](QWidget* parent) { return new TfrmSf2(dataModule, parent); });
     ModuleWindows::registerWindow(ModuleCode::BatchReading, [&dataModule](QWidget* parent) {
         return new TfrmPlcb(dataModule, [](QWidget* owner) {
             return QFileDialog::getOpenFileName(owner, QStringLiteral("选择刻度文件"), {},

@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "data/columns/FixedChargeColumns.h"
 #include "data/columns/UtilityBillColumns.h"
 #include "framework/Clock.h"
 #include "framework/Messages.h"
@@ -33,10 +34,6 @@ using F = GridColumn::Format;
 using Sum = GridColumn::Footer;
 constexpr int Module = ModuleCode::Collection;
 constexpr int EditorWidth = 150;
-const QStringList FeeKeys{QStringLiteral("field0"), QStringLiteral("field01"), QStringLiteral("field1"), QStringLiteral("field2"),
-                          QStringLiteral("field3"), QStringLiteral("field4"), QStringLiteral("field5"), QStringLiteral("field6")};
-const QStringList FeeColumns{QStringLiteral("dsf"),    QStringLiteral("swf"),    QStringLiteral("field1"), QStringLiteral("field2"),
-                             QStringLiteral("field3"), QStringLiteral("field4"), QStringLiteral("field5"), QStringLiteral("field6")};
 // The label and editor of the n-th field, two fields to a row.
 void placeInPairs(QGridLayout* grid, int n, const QString& label, QWidget* editor)
 {
@@ -74,8 +71,8 @@ CollectionPage::CollectionPage(TDM& dataModule, CollectionDesk::Page page, Payme
                 << GridColumn{QStringLiteral("jzlx"), QStringLiteral("收费类型")}
                 << GridColumn{QStringLiteral("jfdate1"), QStringLiteral("结算时间")}
                 << GridColumn{QStringLiteral("lxdh"), QStringLiteral("联系电话")};
-        for (int i = 0; i < FeeColumns.size(); ++i)
-            columns << GridColumn{FeeColumns[i], m_dm.setting(FeeKeys[i]), F::Money, Sum::Sum};
+        for (const FixedChargeColumn::Charge& charge : FixedChargeColumn::Charges)
+            columns << GridColumn{charge.column, m_dm.setting(charge.captionKey), F::Money, Sum::Sum};
         for (int slot = 0; slot < 4; ++slot) {
             const UtilityBillColumn::MeterNames& meter = UtilityBillColumn::names(slot);
             columns << GridColumn{meter.fee, m_dm.setting(meter.captionKey) + QStringLiteral("费用"), F::Money, Sum::Sum};
@@ -190,10 +187,12 @@ QGroupBox* CollectionPage::buildRentEditor()
     auto* fees = new QGroupBox(QStringLiteral("费用框"), box);
     fees->setObjectName(QStringLiteral("feeBox"));
     auto* feeGrid = new QGridLayout(fees);
-    QStringList columns = FeeColumns;
+    QStringList columns;
     QStringList captions;
-    for (const QString& key : FeeKeys)
-        captions << m_dm.setting(key);
+    for (const FixedChargeColumn::Charge& charge : FixedChargeColumn::Charges) {
+        columns << charge.column;
+        captions << m_dm.setting(charge.captionKey);
+    }
     columns.insert(2, QStringLiteral("fwzj"));
     captions.insert(2, QStringLiteral("房屋租金"));
     for (int i = 0; i < columns.size(); ++i) {

@@ -19,24 +19,6 @@ inline constexpr Meter Meters[10] = {
     {QLatin1String("rsyl13"), QLatin1String("rskd3")}, {QLatin1String("rsyl14"), QLatin1String("rskd4")},
     {QLatin1String("rsyl15"), QLatin1String("rskd5")}, {QLatin1String("rsyl16"), QLatin1String("rskd6")}};
 
-// The eight fixed monthly charges: the check-out's column, the unit's column it starts from, and
-// the key of its caption in fields.ini.
-struct FixedCharge {
-    QLatin1String column;
-    QLatin1String unitColumn;
-    QLatin1String captionKey;
-};
-
-inline constexpr FixedCharge FixedCharges[8] = {
-    {QLatin1String("dsf"), QLatin1String("expand13"), QLatin1String("field0")},
-    {QLatin1String("swf"), QLatin1String("expand14"), QLatin1String("field01")},
-    {QLatin1String("field1"), QLatin1String("field1"), QLatin1String("field1")},
-    {QLatin1String("field2"), QLatin1String("field2"), QLatin1String("field2")},
-    {QLatin1String("field3"), QLatin1String("field3"), QLatin1String("field3")},
-    {QLatin1String("field4"), QLatin1String("field4"), QLatin1String("field4")},
-    {QLatin1String("field5"), QLatin1String("field5"), QLatin1String("field5")},
-    {QLatin1String("field6"), QLatin1String("field6"), QLatin1String("field6")}};
-
 inline constexpr QLatin1String Deposit{"yj"};          // 应退押金
 inline constexpr QLatin1String RentDue{"thfz"};        // 应收房租
 inline constexpr QLatin1String Penalty{"wyj"};         // 违约金

@@ -318,6 +318,7 @@ void TfrmFw::buildButtons()
                              UnitRegister::buildings(m_dm.db()));
     });
     m_frame->addButton(QStringLiteral("入住登记"), QStringLiteral("checkIn"), [this] { checkIn(); });
+    m_frame->addButton(QStringLiteral("退房处理"), QStringLiteral("checkOut"), [this] { checkOut(); });
     for (const auto& [caption, name, document] : {std::tuple{"打印合同", "printContract", "contract"}, std::tuple{"押金单", "printDeposits", "yajin"}}) {
         m_frame->addButton(QString::fromUtf8(caption), QString::fromLatin1(name), [this, document = QString::fromLatin1(document)] {
             if (!m_units->isEmpty())
@@ -357,6 +358,28 @@ void TfrmFw::checkIn()
     m_units->locate(QStringLiteral("id"), unit.id);
 }
 
+void TfrmFw::checkOut()
+{
+    if (const QString refusal = UnitRegister::checkOutRefusal(*m_units); !refusal.isEmpty()) {
+        Messages::current().warn(refusal);
+        return;
+    }
+    const SelectedUnit unit = currentUnit();
+    ModuleWindows::openForUnit(QStringLiteral("退房处理"), unit, this);
+    searchAgain();
+    m_units->locate(QStringLiteral("id"), unit.id);
+}
+
+void TfrmFw::openSupplementaryPayment()
+{
+    if (const QString refusal = UnitRegister::supplementRefusal(*m_units); !refusal.isEmpty()) {
+        Messages::current().warn(refusal);
+        return;
+    }
+    ModuleWindows::openForUnit(QStringLiteral("中途补交费用"), currentUnit(), this);
+    searchAgain();
+}
+
 void TfrmFw::openCorrection()
 {
     const SelectedUnit unit = currentUnit();
@@ -369,6 +392,8 @@ void TfrmFw::openCorrection()
 void TfrmFw::buildMenu()
 {
     m_menu = new QMenu(this);
+    connect(m_menu->addAction(QStringLiteral("中途补交费用")), &QAction::triggered, this, &TfrmFw::openSupplementaryPayment);
+    m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("查看入住合同并纠正")), &QAction::triggered, this, &TfrmFw::openCorrection);
     m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("房屋信息强行变更")), &QAction::triggered, this, &TfrmFw::openForcedChange);

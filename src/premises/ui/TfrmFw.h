@@ -42,6 +42,7 @@ public:
     QLineEdit* searchEdit(int index) const { return m_frame->searchEdit(index); }
     QMenu* menu() const { return m_menu; }
     void startCheckIn() { checkIn(); }
+    void startCheckOut() { checkOut(); }
 
 private:
     void buildSearchRow();
@@ -56,6 +57,8 @@ private:
     void openForcedChange();
     void openCorrection();
     void checkIn();
+    void checkOut();
+    void openSupplementaryPayment();
     SelectedUnit currentUnit() const;
 
     ModuleCodeScope m_scope;

@@ -1,0 +1,130 @@
+#include "billing/SupplementaryPayment.h"
+
+#include "data/AuditedChanges.h"
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "data/RecordServices.h"
+#include "data/columns/SupplementaryChargeColumns.h"
+#include "framework/AmountInWords.h"
+#include "framework/Money.h"
+
+#include <QSqlQuery>
+
+namespace {
+using SupplementaryChargeColumn::Paid;
+const QString Received = QStringLiteral("hj");
+const QString Left = QStringLiteral("yskye");
+const QString BalanceBefore = QStringLiteral("up_yskye");
+} // namespace
+
+SupplementaryPayment::SupplementaryPayment(Dataset& payments) : m_payments(payments) {}
+
+const QStringList& SupplementaryPayment::amountColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("yj"),     QStringLiteral("fwzj"),   QStringLiteral("rsfy"),   QStringLiteral("rsfy1"),  QStringLiteral("rsfy2"),
+        QStringLiteral("rsfy3"),  QStringLiteral("rsfy4"),  QStringLiteral("rsfy5"),  QStringLiteral("rsfy6"),  QStringLiteral("lsfy"),
+        QStringLiteral("ydfy"),   QStringLiteral("mqfy"),   QStringLiteral("dsf"),    QStringLiteral("swf"),    QStringLiteral("field1"),
+        QStringLiteral("field2"), QStringLiteral("field3"), QStringLiteral("field4"), QStringLiteral("field5"), QStringLiteral("field6"),
+        QStringLiteral("znj")};
+    return columns;
+}
+
+SqlStatement SupplementaryPayment::payments(const QString& unitCode, const QString& tenantName, const QDate& from, const QDate& to)
+{
+    SqlStatement statement(QStringLiteral("select * from bfy where coalesce(code, '') like :unit escape '\\' and coalesce(khname, '') "
+                                          "like :name escape '\\' and expand9 >= :from and expand9 <= :to order by expand9, id"));
+    return statement.bind(QStringLiteral("unit"), LikeContains(unitCode))
+        .bind(QStringLiteral("name"), LikeContains(tenantName))
+        .bind(QStringLiteral("from"), from)
+        .bind(QStringLiteral("to"), to);
+}
+
+Status SupplementaryPayment::search(const QString& unitCode, const QString& tenantName, const QDate& from, const QDate& to)
+{
+    if (from > to)
+        return Status::failure(QStringLiteral("开始日期不能大于结束日期"));
+    if (!m_payments.open(payments(unitCode, tenantName, from, to)))
+        return Status::failure(m_payments.lastError());
+    return Status::success();
+}
+
+Status SupplementaryPayment::startNew(const QDate& today)
+{
+    if (!m_payments.isActive() && !m_payments.open(QStringLiteral("select * from bfy where id = 0")))
+        return Status::failure(m_payments.lastError());
+    if (!m_payments.append())
+        return Status::failure(m_payments.lastError());
+    for (const QString& column : amountColumns())
+        m_payments.setField(column, 0.0);
+    for (const QString& column : {Received, Left, BalanceBefore})
+        m_payments.setField(column, 0.0);
+    m_payments.setField(Paid, today);
+    return Status::success();
+}
+
+Status SupplementaryPayment::unitChosen(const SelectedUnit& unit)
+{
+    Database& db = m_payments.database();
+    QSqlQuery row;
+    SqlStatement current(QStringLiteral("select b.yskye, a.zkhname, a.qymc, a.kh_id from baseinfo b left join client_into a on "
+                                        "a.fw_id = b.id and a.istrue = true where b.flag = 4 and b.id = :unit"));
+    if (!db.run(row, current.bind(QStringLiteral("unit"), unit.id)))
+        return Status::failure(db.lastError());
+    if (!row.next())
+        return Status::failure(QStringLiteral("没有找到该房号，请核对!"));
+    m_payments.setField(QStringLiteral("fw_id"), unit.id);
+    m_payments.setField(QStringLiteral("code"), unit.code);
+    m_payments.setField(QStringLiteral("glc"), unit.office);
+    m_payments.setField(BalanceBefore, row.value(0).toDouble());
+    m_payments.setField(Received, row.value(0).toDouble());
+    m_payments.setField(QStringLiteral("khname"), row.value(1));
+    m_payments.setField(QStringLiteral("qymc"), row.value(2));
+    m_payments.setField(QStringLiteral("kh_id"), row.value(3));
+    return Status::success();
+}
+
+double SupplementaryPayment::owed() const
+{
+    long double total = m_payments.number(BalanceBefore);
+    for (const QString& column : amountColumns())
+        total += m_payments.number(column);
+    return RoundMoney(static_cast<double>(total), false);
+}
+
+void SupplementaryPayment::amountChanged()
+{
+    m_payments.setField(Received, owed());
+    m_payments.setField(Left, 0.0);
+}
+
+void SupplementaryPayment::receivedChanged()
+{
+    m_payments.setField(Left, RoundMoney(owed() - m_payments.number(Received), false));
+}
+
+Status SupplementaryPayment::save(const QString& operatorName)
+{
+    if (m_payments.text(QStringLiteral("code")).isEmpty())
+        return Status::failure(QStringLiteral("请选择房号！"));
+    if (m_payments.state() != Dataset::State::Insert)
+        return AuditedChanges::save(m_payments, operatorName, Received);
+    m_payments.setField(QStringLiteral("dxze"), AmountInWords(m_payments.number(Received)));
+    Database& db = m_payments.database();
+    const QString failed = QStringLiteral("补交费用没有保存，房号的结余也没有改动：");
+    Transaction transaction(db);
+    SqlStatement balance(QStringLiteral("update baseinfo set yskye = :left where flag = 4 and id = :unit"));
+    balance.bind(QStringLiteral("left"), m_payments.number(Left)).bind(QStringLiteral("unit"), m_payments.value(QStringLiteral("fw_id")));
+    if (!db.execute(balance))
+        return Status::failure(failed + db.lastError());
+    return PostAndCommit(m_payments, transaction, failed);
+}
+
+void SupplementaryPayment::cancel() { m_payments.cancel(); }
+
+Status SupplementaryPayment::edit(const QString& operatorName) { return AuditedChanges::edit(m_payments, operatorName); }
+
+Status SupplementaryPayment::remove(const QString& operatorName, const Confirm& confirm)
+{
+    return AuditedChanges::remove(m_payments, operatorName, QStringLiteral("是否要删除该信息？"), confirm);
+}

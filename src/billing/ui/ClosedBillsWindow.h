@@ -1,0 +1,47 @@
+#pragma once
+
+#include "billing/ui/CorrectionWindow.h"
+
+class QSpinBox;
+
+// The correction of collected bills of one table: found by room number, internal code and month
+// (the current month when the window opens), bills of checked-out tenancies drawn pale green.
+class ClosedBillsWindow : public CorrectionWindow {
+    Q_OBJECT
+public:
+    QSpinBox* yearBox() const { return m_year; }
+    QSpinBox* monthBox() const { return m_month; }
+
+protected:
+    ClosedBillsWindow(TDM& dataModule, const QString& table, Setup setup, QWidget* parent);
+
+    // The bill's amounts every correction shows: due, paid, the day it was paid and the cycle.
+    void addPaymentFields(QGridLayout* grid, int& n, QWidget* box);
+
+private:
+    void search();
+
+    QString m_table;
+    QSpinBox* m_year = nullptr;
+    QSpinBox* m_month = nullptr;
+};
+
+// 水电数据纠正: collected utility bills.
+class TfrmSf1 : public ClosedBillsWindow {
+    Q_OBJECT
+public:
+    TfrmSf1(TDM& dataModule, QWidget* parent = nullptr);
+
+private:
+    QGroupBox* buildEditor();
+};
+
+// 收租数据纠正: collected rent bills.
+class TfrmSf2 : public ClosedBillsWindow {
+    Q_OBJECT
+public:
+    TfrmSf2(TDM& dataModule, QWidget* parent = nullptr);
+
+private:
+    QGroupBox* buildEditor();
+};

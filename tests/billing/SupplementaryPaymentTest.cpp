@@ -1,0 +1,104 @@
+#include "TestDatabase.h"
+#include "TestEngine.h"
+#include "admin/EstateBuilder.h"
+#include "billing/SupplementaryPayment.h"
+#include "data/Dataset.h"
+#include "framework/AmountInWords.h"
+
+// A#101 owes a balance of 300.
+class SupplementaryPaymentTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        EstateBuilder::LetUnit lease;
+        lease.balance = 300;
+        unit = EstateBuilder(db).letUnit(lease);
+        ASSERT_TRUE(payment.startNew(QDate(2024, 4, 10)));
+        ASSERT_TRUE(payment.unitChosen({unit, QStringLiteral("A#101"), {}, QStringLiteral("一号厂区")}));
+    }
+    double unitBalance() { return db.scalar(QStringLiteral("select yskye from baseinfo where id = %1").arg(unit)).toDouble(); }
+    void type(const QString& column, double amount)
+    {
+        payments.setField(column, amount);
+        if (column == QLatin1String("hj"))
+            payment.receivedChanged();
+        else
+            payment.amountChanged();
+    }
+
+    int unit = 0;
+    Dataset payments{db};
+    SupplementaryPayment payment{payments};
+};
+
+TEST_F(SupplementaryPaymentTest, PayingPartOfTheBalanceLeavesTheRestOnTheUnit)
+{
+    EXPECT_DOUBLE_EQ(payments.number(QStringLiteral("up_yskye")), 300);
+    EXPECT_DOUBLE_EQ(payments.number(QStringLiteral("hj")), 300);
+    EXPECT_EQ(payments.text(QStringLiteral("khname")), QStringLiteral("甲公司"));
+    type(QStringLiteral("hj"), 200);
+    EXPECT_DOUBLE_EQ(payments.number(QStringLiteral("yskye")), 100);
+    ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
+    EXPECT_DOUBLE_EQ(unitBalance(), 100);
+    EXPECT_EQ(db.scalar(QStringLiteral("select dxze from bfy")).toString(), AmountInWords(200));
+    EXPECT_GT(payments.integer(QStringLiteral("id")), 0) << "the key the database gave the payment";
+}
+
+TEST_F(SupplementaryPaymentTest, AnAmountTypedMakesEverythingOwedTheAmountReceived)
+{
+    type(QStringLiteral("fwzj"), 1000);
+    EXPECT_DOUBLE_EQ(payments.number(QStringLiteral("hj")), 1300);
+    EXPECT_DOUBLE_EQ(payments.number(QStringLiteral("yskye")), 0);
+    type(QStringLiteral("hj"), 1300);
+    EXPECT_DOUBLE_EQ(payments.number(QStringLiteral("yskye")), 0);
+    ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
+    EXPECT_DOUBLE_EQ(unitBalance(), 0);
+}
+
+TEST_F(SupplementaryPaymentTest, ACorrectionChangesThePaymentAloneAndIsLogged)
+{
+    type(QStringLiteral("hj"), 200);
+    ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
+    ASSERT_TRUE(payment.edit(QStringLiteral("管理员")));
+    type(QStringLiteral("hj"), 250);
+    ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
+    EXPECT_DOUBLE_EQ(unitBalance(), 100);
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select hj from bfy")).toDouble(), 250);
+    const QString memo = db.scalar(QStringLiteral("select memo from log where tablename = 'bfy'")).toString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("hj：200 → 250"))) << memo.toStdString();
+
+    ASSERT_TRUE(payment.remove(QStringLiteral("管理员"), [](const QString&) { return true; }));
+    EXPECT_DOUBLE_EQ(unitBalance(), 100);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from bfy")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from log where tablename = 'bfy' and memo like '删除%'")), 1);
+}
+
+TEST_F(SupplementaryPaymentTest, APaymentThatCannotBeStoredLeavesTheBalance)
+{
+    ASSERT_TRUE(TestEngine::RefuseWrites(db, QStringLiteral("insert"), QStringLiteral("bfy"), QStringLiteral("true"),
+                                         QStringLiteral("injected")));
+    type(QStringLiteral("hj"), 200);
+    EXPECT_FALSE(payment.save(QStringLiteral("管理员")));
+    EXPECT_DOUBLE_EQ(unitBalance(), 300);
+}
+
+TEST_F(SupplementaryPaymentTest, SearchFindsTheDaysAndRefusesAReversedRange)
+{
+    type(QStringLiteral("hj"), 200);
+    ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
+    ASSERT_TRUE(payment.search(QStringLiteral("a#1"), {}, QDate(2024, 4, 10), QDate(2024, 4, 10)));
+    EXPECT_EQ(payments.rowCount(), 1);
+    ASSERT_TRUE(payment.search({}, QStringLiteral("甲"), QDate(2024, 4, 11), QDate(2024, 4, 30)));
+    EXPECT_EQ(payments.rowCount(), 0);
+    const Status reversed = payment.search({}, {}, QDate(2024, 5, 1), QDate(2024, 4, 1));
+    EXPECT_EQ(reversed.message(), QStringLiteral("开始日期不能大于结束日期"));
+    EXPECT_EQ(payments.rowCount(), 0) << "the list stays as it was";
+}
+
+TEST_F(SupplementaryPaymentTest, APaymentNeedsAUnit)
+{
+    payment.cancel();
+    ASSERT_TRUE(payment.startNew(QDate(2024, 4, 10)));
+    EXPECT_EQ(payment.save(QStringLiteral("管理员")).message(), QStringLiteral("请选择房号！"));
+}
