@@ -1,10 +1,15 @@
 #include "WindowTest.h"
 #include "data/Dataset.h"
 #include "billing/ui/TFrmPreView.h"
+#include "billing/ui/ClosedBillsWindow.h"
+#include "billing/ui/TfrmBfy.h"
 #include "billing/ui/TfrmOperation.h"
 #include "billing/ui/TfrmPrint_Tz.h"
 #include "billing/ui/TfrmSf.h"
+#include "billing/ui/TfrmSfTf.h"
+#include "billing/ui/TfrmSfTf1.h"
 #include "billing/ui/TfrmSf_sub.h"
+#include "billing/ui/TfrmTf_sub.h"
 #include "billing/ui/Tfrm_zj.h"
 #include "billing/ui/TfrmPlcb.h"
 #include "premises/CardReader.h"
@@ -66,6 +71,18 @@ protected:
         CollectionDesk desk(rentBills, CollectionDesk::Page::Rent, dm->settings());
         (void)desk.list();
         with("TfrmSf_sub1", TfrmSf_sub(rentBills, desk));
+        const SelectedUnit unit{1, QStringLiteral("A#101"), {}, QStringLiteral("一号厂区")};
+        const auto meterName = [](int slot) { return QStringLiteral("表%1").arg(slot); };
+        with("TfrmTf_sub", TfrmTf_sub(dm->db(), unit, CheckOut::LastReading{}, meterName));
+        with("TfrmSfTf", TfrmSfTf(*dm, unit, CheckOut::LastReading{}, CheckOut::FinalMeters{}));
+        ProgramValues::current().CurrentModuleCode = ModuleCode::CheckOutCorrection;
+        with("TfrmSfTf1", TfrmSfTf1(*dm));
+        ProgramValues::current().CurrentModuleCode = ModuleCode::UtilityCorrection;
+        with("TfrmSf1", TfrmSf1(*dm));
+        ProgramValues::current().CurrentModuleCode = ModuleCode::RentCorrection;
+        with("TfrmSf2", TfrmSf2(*dm));
+        with("TfrmBfy", TfrmBfy(*dm, [](QWidget*) { return std::optional<SelectedUnit>(); }));
+        with("TfrmBfy1", TfrmBfy1(*dm, unit));
         with("TfrmSel_fw", TfrmSel_fw(*dm));
         with("TfrmSel_client", TfrmSel_client(*dm));
         with("Tfrm_sfz", Tfrm_sfz(*dm, std::make_unique<FolderCardReader>(dm->AppDir(), dm->AppDir())));

@@ -3,6 +3,7 @@
 #include "billing/PrintedDocuments.h"
 #include "billing/ui/ClosedBillsWindow.h"
 #include "billing/ui/TFrmPreView.h"
+#include "billing/ui/TfrmBfy.h"
 #include "billing/ui/TfrmOperation.h"
 #include "billing/ui/TfrmPlcb.h"
 #include "billing/ui/TfrmPrint_Tz.h"
@@ -75,6 +76,12 @@ void registerBillingWindows(TDM& dataModule)
                                        [&dataModule](QWidget* parent) { return new Tfrm_zj(dataModule, parent); });
     ModuleWindows::registerUnitWindow(QStringLiteral("退房处理"), [&dataModule](const SelectedUnit& unit, QWidget* parent) {
         return startCheckOut(dataModule, unit, parent);
+    });
+    ModuleWindows::registerNamedWindow(QStringLiteral("中途补交费用"), [&dataModule, chooseUnit](QWidget* parent) {
+        return new TfrmBfy(dataModule, chooseUnit, parent);
+    });
+    ModuleWindows::registerUnitWindow(QStringLiteral("中途补交费用"), [&dataModule](const SelectedUnit& unit, QWidget* parent) {
+        return new TfrmBfy1(dataModule, unit, parent);
     });
     ModuleWindows::registerWindow(ModuleCode::CheckOutCorrection,
                                   [&dataModule](QWidget* parent) { return new TfrmSfTf1(dataModule, parent); });

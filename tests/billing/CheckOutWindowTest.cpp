@@ -1,0 +1,234 @@
+#include "WindowTest.h"
+#include "admin/EstateBuilder.h"
+#include "billing/ui/BillingWindows.h"
+#include "billing/ui/ClosedBillsWindow.h"
+#include "billing/ui/TfrmBfy.h"
+#include "billing/ui/SupplementaryPaymentBox.h"
+#include "billing/ui/TfrmSfTf.h"
+#include "billing/ui/TfrmSfTf1.h"
+#include "billing/ui/TfrmTf_sub.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
+#include "data/GridStyles.h"
+#include "framework/AmountInWords.h"
+#include "framework/Clock.h"
+#include "premises/ui/PremisesWindows.h"
+#include "premises/ui/TfrmFw.h"
+#include "runtime/ModuleCodes.h"
+#include "widgets/DataGrid.h"
+#include "widgets/Printing.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+// Types into a box and leaves it, as a clerk does.
+void typeInto(QWidget* box, const QString& text)
+{
+    auto* edit = qobject_cast<QLineEdit*>(box);
+    ASSERT_NE(edit, nullptr);
+    edit->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(edit->window()));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+} // namespace
+
+// B#202 let to 甲公司 (deposit 2000, cold water read at 30 in March), and A#101 vacant; today is 2024-04-10.
+class CheckOutWindowTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        Clock::setFixed(QDateTime(QDate(2024, 4, 10), QTime(9, 30)));
+        registerPremisesWindows(*dm, [](const QString&) {});
+        registerBillingWindows(*dm);
+        Printing::registerPrinter([this](const PrintRequest& request, QWidget*) { printed << request.document; });
+        EstateBuilder build(dm->db());
+        vacant = build.vacantUnit(QStringLiteral("A#101"));
+        EstateBuilder::LetUnit lease;
+        lease.code = QStringLiteral("B#202");
+        lease.balance = 300;
+        let = build.letUnit(lease);
+        build.recordIssuedIds();
+        ASSERT_TRUE(dm->db().execute(QStringLiteral("insert into cb (id, fw_id, fw_code, lxr, thismonth, cbdatetime, istrue, isover, "
+                                                    "rs, ls, df, mq) values (1, %1, 'B#202', '甲公司', 202403, '2024-03-31', true, "
+                                                    "true, 10, 30, 300, 5)").arg(let)));
+        dm->settings().set(QStringLiteral("ismoney"), QStringLiteral("0"));
+        dm->settings().set(QStringLiteral("dy_tf"), QStringLiteral("1"));
+    }
+    void TearDown() override
+    {
+        Printing::registerPrinter({});
+        Clock::reset();
+        WindowTest::TearDown();
+    }
+    std::unique_ptr<TfrmFw> unitRegister()
+    {
+        ProgramValues::current().CurrentModuleCode = ModuleCode::Units;
+        auto window = std::make_unique<TfrmFw>(*dm, [](const QString&) {});
+        window->show();
+        return window;
+    }
+    // Runs `drive` on the modal window of that name once it is the active one.
+    static void whenOpens(const QString& name, std::function<void(QWidget*)> drive)
+    {
+        QTimer::singleShot(0, [name, drive] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != name) {
+                whenOpens(name, drive);
+                return;
+            }
+            drive(modal);
+        });
+    }
+
+    int vacant = 0;
+    int let = 0;
+    QStringList printed;
+};
+
+TEST_F(CheckOutWindowTest, TheUnitRegisterChecksOutALetUnitAfterItsFinalReadings)
+{
+    auto units = unitRegister();
+    ASSERT_TRUE(units->units().locate(QStringLiteral("id"), vacant));
+    units->startCheckOut();
+    EXPECT_EQ(messages.last(), QStringLiteral("A#101房号还没出租，请核对!"));
+
+    ASSERT_TRUE(units->units().locate(QStringLiteral("id"), let));
+    whenOpens(QStringLiteral("TfrmTf_sub"), [this](QWidget* window) {
+        auto* readings = static_cast<TfrmTf_sub*>(window);
+        EXPECT_EQ(readings->previousBox(1)->text(), QStringLiteral("30"));
+        readings->finalBox(1)->setText(QStringLiteral("4O"));
+        readings->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        EXPECT_TRUE(messages.last().startsWith(dm->setting(QStringLiteral("ls")) + QStringLiteral("现刻度"))) << messages.last().toStdString();
+        readings->finalBox(1)->setText(QStringLiteral("40"));
+        whenOpens(QStringLiteral("TfrmSfTf"), [](QWidget* window) {
+            auto* checkOut = static_cast<TfrmSfTf*>(window);
+            // 2000 deposit − 300 balance − 42 cold water (10 at 4.2)
+            EXPECT_DOUBLE_EQ(checkOut->record().number(QStringLiteral("tfje")), 1658);
+            typeInto(checkOut->editorOf(QStringLiteral("thfz")), QStringLiteral("500"));
+            EXPECT_DOUBLE_EQ(checkOut->record().number(QStringLiteral("tfje")), 1158);
+            checkOut->resize(1180, 640);
+            EXPECT_TRUE(checkOut->grab().save(screenshotFolder() + QStringLiteral("/TfrmSfTf.png")));
+            checkOut->confirmButton()->click();
+        });
+        readings->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    });
+    units->startCheckOut();
+
+    EXPECT_EQ(printed, QStringList{QStringLiteral("Check-out")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tf where fw_id = %1 and tfje = 1158 and lskd = 40 and upls = 30").arg(let)), 1);
+    ASSERT_TRUE(units->units().locate(QStringLiteral("id"), let));
+    EXPECT_FALSE(units->units().flag(QStringLiteral("expand10")));
+}
+
+TEST_F(CheckOutWindowTest, ClosingTheReadingWindowCancelsTheCheckOut)
+{
+    auto units = unitRegister();
+    ASSERT_TRUE(units->units().locate(QStringLiteral("id"), let));
+    whenOpens(QStringLiteral("TfrmTf_sub"), [](QWidget* window) { window->close(); });
+    units->startCheckOut();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where istrue = true and fw_id = %1").arg(let)), 1);
+}
+
+TEST_F(CheckOutWindowTest, ACollectedRentBillIsCorrectedWithItsAmountInWordsAndLogged)
+{
+    ASSERT_TRUE(dm->db().execute(QStringLiteral(
+        "insert into cb_zj (id, fw_id, fw_code, lxr, thismonth, isover, istrue, ysje, ssje, dxze, cldate, yskye) values "
+        "(50, %1, 'B#202', '甲公司', 202404, true, true, 500, 500, '伍佰元整', '2024-04-05', 0), "
+        "(51, %2, 'A#101', '乙公司', 202404, true, false, 800, 800, '捌佰元整', '2024-04-06', 0), "
+        "(52, %1, 'B#202', '甲公司', 202403, true, true, 500, 500, '伍佰元整', '2024-03-05', 0)")
+                                     .arg(let)
+                                     .arg(vacant)));
+    ProgramValues::current().CurrentModuleCode = ModuleCode::RentCorrection;
+    TfrmSf2 window(*dm);
+    window.show();
+    EXPECT_EQ(window.records().rowCount(), 2) << "this month's closed bills";
+    ASSERT_TRUE(window.records().locate(QStringLiteral("id"), 51));
+    const QColor checkedOut = window.findChild<DataGrid*>()->model()->data(window.findChild<DataGrid*>()->model()->index(window.records().currentRow(), 0),
+                                                                           Qt::BackgroundRole)
+                                  .value<QColor>();
+    EXPECT_EQ(checkedOut, GridStyles::background(GridStyles::HighlightStyle2));
+
+    ASSERT_TRUE(window.records().locate(QStringLiteral("id"), 50));
+    window.button(QStringLiteral("编辑"))->click();
+    ASSERT_TRUE(window.editorBox()->isEnabled());
+    typeInto(window.editorOf(QStringLiteral("ssje")), QStringLiteral("450"));
+    window.resize(1366, 700);
+    EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmSf2.png")));
+    window.button(QStringLiteral("保存"))->click();
+    EXPECT_FALSE(window.editorBox()->isEnabled());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from cb_zj where id = 50 and ssje = 450 and ysje = 500")), 1);
+    EXPECT_EQ(dm->db().scalar(QStringLiteral("select dxze from cb_zj where id = 50")).toString(), AmountInWords(450));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and yskye = 300").arg(let)), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from log where tablename = 'cb_zj' and record_id = 50")), 1);
+
+    window.button(QStringLiteral("全部数据"))->click();
+    EXPECT_EQ(window.records().rowCount(), 3);
+}
+
+TEST_F(CheckOutWindowTest, ASupplementaryPaymentFromTheUnitRegisterLeavesTheRestOnTheUnit)
+{
+    auto units = unitRegister();
+    ASSERT_TRUE(units->units().locate(QStringLiteral("id"), vacant));
+    units->menu()->actions().first()->trigger();
+    EXPECT_EQ(messages.last(), QStringLiteral("A#101房号还没出租，不能补交费用，请核对！"));
+
+    ASSERT_TRUE(units->units().locate(QStringLiteral("id"), let));
+    whenOpens(QStringLiteral("TfrmBfy1"), [this](QWidget* window) {
+        auto* payment = static_cast<TfrmBfy1*>(window);
+        EXPECT_DOUBLE_EQ(payment->payments().number(QStringLiteral("hj")), 300) << messages.shown.join(QLatin1Char('|')).toStdString();
+        typeInto(payment->editorBox()->editorOf(QStringLiteral("hj")), QStringLiteral("200"));
+        EXPECT_DOUBLE_EQ(payment->payments().number(QStringLiteral("yskye")), 100);
+        EXPECT_TRUE(payment->grab().save(screenshotFolder() + QStringLiteral("/TfrmBfy1.png")));
+        payment->saveButton()->click();
+    });
+    units->menu()->actions().first()->trigger();
+    EXPECT_EQ(printed, QStringList{QStringLiteral("bfy")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and yskye = 100").arg(let)), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from bfy where fw_id = %1 and hj = 200 and up_yskye = 300").arg(let)), 1);
+
+    TfrmBfy list(*dm, [](QWidget*) { return std::optional<SelectedUnit>(); });
+    list.show();
+    EXPECT_EQ(list.payments().rowCount(), 1);
+    list.fromBox()->setDate(QDate(2024, 5, 1));
+    list.button(QStringLiteral("查询显示"))->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("开始日期不能大于结束日期"));
+    EXPECT_EQ(list.payments().rowCount(), 1);
+    list.resize(1366, 700);
+    EXPECT_TRUE(list.grab().save(screenshotFolder() + QStringLiteral("/TfrmBfy.png")));
+}
+
+TEST_F(CheckOutWindowTest, TheCheckOutCorrectionListsEditsAndReprints)
+{
+    ASSERT_TRUE(dm->db().execute(QStringLiteral("insert into tf (id, fw_id, fw_code, glc, lxr, tfdate, cldate, yj, tfje, dxze) values "
+                                                "(7, %1, 'B#202', '一号厂区', '甲公司', '2024-04-01', '2024-04-01', 2000, 1700, '壹仟柒佰元整')")
+                                     .arg(let)));
+    ProgramValues::current().CurrentModuleCode = ModuleCode::CheckOutCorrection;
+    TfrmSfTf1 window(*dm);
+    window.show();
+    ASSERT_EQ(window.records().rowCount(), 1);
+    window.button(QStringLiteral("补打退房单"))->click();
+    EXPECT_EQ(printed, QStringList{QStringLiteral("Check-out")});
+    window.button(QStringLiteral("编辑"))->click();
+    typeInto(window.editorOf(QStringLiteral("tfje")), QStringLiteral("1600"));
+    window.resize(1366, 700);
+    EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmSfTf1.png")));
+    window.button(QStringLiteral("保存"))->click();
+    EXPECT_EQ(dm->db().scalar(QStringLiteral("select dxze from tf where id = 7")).toString(), AmountInWords(1600));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from log where tablename = 'tf' and memo like '%1700 → 1600%'")), 1);
+    messages.answerNext(true);
+    window.button(QStringLiteral("删除"))->click();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where fw_id = %1 and istrue = true").arg(let)), 1)
+        << "deleting a check-out restores nothing";
+}
