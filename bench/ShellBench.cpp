@@ -33,7 +33,7 @@ void BM_StartLoginAndOpenOperators(benchmark::State& state)
     }
     for (auto _ : state) {
         TDM dataModule(folder);
-        registerAppWindows(dataModule);
+        registerAppWindows(dataModule, [](const QString&) {});
         registerPremisesWindows(dataModule, [](const QString&) {});
         TfrmMain mainWindow;
         mainWindow.show();

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "framework/Clock.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 namespace AuditTrail {
@@ -43,6 +44,17 @@ bool recordDeletion(Database& db, const QString& operatorName, const Dataset& re
             amounts << QStringLiteral("%1：%2").arg(name, shown(record.value(name)));
     }
     return write(db, operatorName, record, QStringLiteral("删除 ") + amounts.join(QStringLiteral("；")));
+}
+
+SqlStatement entries(const QDate& from, const QDate& to, const QString& operatorName, const QString& unitCode)
+{
+    SqlStatement statement(QStringLiteral("select * from log where oprdate >= :from and oprdate < :until and coalesce(oprname, '') like "
+                                          ":operator escape '\\' and coalesce(fw_code, '') like :unit escape '\\' order by oprdate "
+                                          "desc, id desc"));
+    return statement.bind(QStringLiteral("from"), QDateTime(from, QTime(0, 0)))
+        .bind(QStringLiteral("until"), QDateTime(to.addDays(1), QTime(0, 0)))
+        .bind(QStringLiteral("operator"), LikeContains(operatorName))
+        .bind(QStringLiteral("unit"), LikeContains(unitCode));
 }
 
 } // namespace AuditTrail

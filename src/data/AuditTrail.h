@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 
+#include <QDate>
 #include <QString>
 
 class Database;
@@ -16,5 +17,8 @@ namespace AuditTrail {
 bool recordCorrection(Database& db, const QString& operatorName, const Dataset& record);
 // One row for the current row of `record` about to be deleted, with its amounts.
 bool recordDeletion(Database& db, const QString& operatorName, const Dataset& record);
+
+// The log rows of the days from..to (operator and room number containing the texts), newest first.
+SqlStatement entries(const QDate& from, const QDate& to, const QString& operatorName, const QString& unitCode);
 
 } // namespace AuditTrail

@@ -165,7 +165,7 @@ int main(int argc, char* argv[])
     app.installEventFilter(&enterMovesFocus);
 
     TfrmMain mainWindow;
-    registerAppWindows(dataModule);
+    registerAppWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });
     registerPremisesWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });
     registerTenancyWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });
     registerBillingWindows(dataModule);

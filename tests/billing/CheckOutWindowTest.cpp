@@ -14,6 +14,7 @@
 #include "framework/Clock.h"
 #include "premises/ui/PremisesWindows.h"
 #include "premises/ui/TfrmFw.h"
+#include "shell/ui/TfrmLog.h"
 #include "runtime/ModuleCodes.h"
 #include "widgets/DataGrid.h"
 #include "widgets/Printing.h"
@@ -231,4 +232,28 @@ TEST_F(CheckOutWindowTest, TheCheckOutCorrectionListsEditsAndReprints)
     EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where fw_id = %1 and istrue = true").arg(let)), 1)
         << "deleting a check-out restores nothing";
+}
+
+TEST_F(CheckOutWindowTest, TheOperationLogShowsCorrectionsByDayOperatorAndRoom)
+{
+    ASSERT_TRUE(dm->db().execute(QStringLiteral(
+        "insert into log (oprname, oprdate, memo, tablename, record_id, fw_code) values "
+        "('管理员', '2024-04-09T10:00:00', '修改 ssje：500 → 450', 'cb_zj', 50, 'B#202'), "
+        "('出纳', '2024-04-10T08:00:00', '删除 hj：200', 'bfy', 3, 'A#101'), "
+        "('出纳', '2024-02-01T08:00:00', '删除 tfje：10', 'tf', 4, 'A#101')")));
+    TfrmLog window(*dm);
+    window.show();
+    EXPECT_EQ(window.entries().rowCount(), 2) << "the last month";
+    EXPECT_EQ(window.entries().text(QStringLiteral("oprname")), QStringLiteral("出纳")) << "newest first";
+    window.operatorBox()->setText(QStringLiteral("管理"));
+    window.searchButton()->click();
+    ASSERT_EQ(window.entries().rowCount(), 1);
+    EXPECT_EQ(window.entries().text(QStringLiteral("memo")), QStringLiteral("修改 ssje：500 → 450"));
+    window.operatorBox()->clear();
+    window.unitBox()->setText(QStringLiteral("a#1"));
+    window.fromBox()->setDate(QDate(2024, 1, 1));
+    window.searchButton()->click();
+    EXPECT_EQ(window.entries().rowCount(), 2);
+    window.resize(1200, 640);
+    EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmLog.png")));
 }

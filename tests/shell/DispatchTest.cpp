@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        registerAppWindows(*dm);
+        registerAppWindows(*dm, [](const QString&) {});
         registerPremisesWindows(*dm, [](const QString&) {});
     }
     TfrmMain main;

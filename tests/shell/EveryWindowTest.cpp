@@ -26,6 +26,8 @@
 #include "runtime/ModuleCodes.h"
 #include "shell/LoginFlow.h"
 #include "shell/ui/TLoadForm.h"
+#include "shell/ui/TfrmCwjz.h"
+#include "shell/ui/TfrmLog.h"
 #include "shell/ui/TfrmMain.h"
 #include "shell/ui/TfrmSmallForm.h"
 #include "shell/ui/TfrmWelcome.h"
@@ -83,6 +85,8 @@ protected:
         with("TfrmSf2", TfrmSf2(*dm));
         with("TfrmBfy", TfrmBfy(*dm, [](QWidget*) { return std::optional<SelectedUnit>(); }));
         with("TfrmBfy1", TfrmBfy1(*dm, unit));
+        with("TfrmLog", TfrmLog(*dm));
+        with("TfrmCwjz", TfrmCwjz(none, [](QWidget*) {}));
         with("TfrmSel_fw", TfrmSel_fw(*dm));
         with("TfrmSel_client", TfrmSel_client(*dm));
         with("Tfrm_sfz", Tfrm_sfz(*dm, std::make_unique<FolderCardReader>(dm->AppDir(), dm->AppDir())));
