@@ -91,9 +91,9 @@ void CorrectionWindow::finish(QGroupBox* box, int entryWidth)
     m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"), [this] { remove(); });
 
     m_menu = new QMenu(this);
-    connect(m_menu->addAction(QStringLiteral("编辑数据")), &QAction::triggered, this, [this] { edit(); });
+    connect(m_menu->addAction(m_setup.editItem), &QAction::triggered, this, [this] { edit(); });
     connect(m_menu->addAction(QStringLiteral("删除数据")), &QAction::triggered, this, [this] { remove(); });
-    connect(m_menu->addAction(QStringLiteral("用Excel导出数据")), &QAction::triggered, this, exportList);
+    connect(m_menu->addAction(m_setup.exportItem), &QAction::triggered, this, exportList);
     m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("数据加锁,只许本人操作")), &QAction::triggered, this,
             [this] { Reported(RecordLocks::Lock(*m_records, operatorName())); });

@@ -33,6 +33,8 @@ public:
         QString amountColumn;   // the amount written out in words (dxze) on save
         QString deleteQuestion; // asked before a deletion
         QList<GridColumn> columns;
+        QString editItem = QStringLiteral("编辑数据"); // the pop-up menu's items
+        QString exportItem = QStringLiteral("用Excel导出数据");
     };
 
     ~CorrectionWindow() override;

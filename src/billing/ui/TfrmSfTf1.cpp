@@ -54,7 +54,7 @@ QList<GridColumn> gridColumns(const TDM& dm)
 TfrmSfTf1::TfrmSfTf1(TDM& dataModule, QWidget* parent)
     : CorrectionWindow(dataModule,
                        {QStringLiteral("TfrmSfTf1"), QStringLiteral("退房信息纠正"), ModuleCode::CheckOutCorrection, Column::Refund,
-                        CheckOutCorrection::DeleteQuestion, gridColumns(dataModule)},
+                        CheckOutCorrection::DeleteQuestion, gridColumns(dataModule), QStringLiteral("退房编辑"), QStringLiteral("数据导出")},
                        parent)
 {
     m_frame->addSearchField(QStringLiteral("房号"));
