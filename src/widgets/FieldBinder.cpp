@@ -60,6 +60,20 @@ void FieldBinder::bindLookup(QComboBox* editor, const QString& field, const QLis
     add({editor, field, false, true});
 }
 
+QLineEdit* FieldBinder::numberBox(QWidget* parent, const QString& field, int width, std::function<void()> afterNumber)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(field);
+    edit->setMaximumWidth(width);
+    bindNumber(edit, field);
+    if (afterNumber)
+        onLeave(field, [edit, afterNumber = std::move(afterNumber)] {
+            if (CheckNumber(edit->text()))
+                afterNumber();
+        });
+    return edit;
+}
+
 void FieldBinder::onLeave(const QString& field, std::function<void()> hook)
 {
     if (QWidget* editor = editorOf(field))

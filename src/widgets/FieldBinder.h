@@ -26,6 +26,9 @@ public:
     void bind(QWidget* editor, const QString& field);
     // A numeric edit box: stores a number and shows the number check when left with other text.
     void bindNumber(QLineEdit* editor, const QString& field);
+    // A new number box for the column, named after it and at most `width` wide; `afterNumber` runs
+    // when the box is left holding a number (the totals that follow from it).
+    QLineEdit* numberBox(QWidget* parent, const QString& field, int width, std::function<void()> afterNumber = {});
     // A numeric edit box over a text column: keeps the typed text, checks it as a number.
     void bindNumberText(QLineEdit* editor, const QString& field);
     // A drop-down that shows texts and stores the id that goes with each.

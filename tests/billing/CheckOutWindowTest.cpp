@@ -1,3 +1,4 @@
+#include "UnitRegisterWindow.h"
 #include "WindowTest.h"
 #include "admin/EstateBuilder.h"
 #include "billing/ui/BillingWindows.h"
@@ -13,7 +14,6 @@
 #include "framework/AmountInWords.h"
 #include "framework/Clock.h"
 #include "premises/ui/PremisesWindows.h"
-#include "premises/ui/TfrmFw.h"
 #include "shell/ui/TfrmLog.h"
 #include "runtime/ModuleCodes.h"
 #include "widgets/DataGrid.h"
@@ -71,13 +71,6 @@ protected:
         Clock::reset();
         WindowTest::TearDown();
     }
-    std::unique_ptr<TfrmFw> unitRegister()
-    {
-        ProgramValues::current().CurrentModuleCode = ModuleCode::Units;
-        auto window = std::make_unique<TfrmFw>(*dm, [](const QString&) {});
-        window->show();
-        return window;
-    }
     // Runs `drive` on the modal window of that name once it is the active one.
     static void whenOpens(const QString& name, std::function<void(QWidget*)> drive)
     {
@@ -98,7 +91,7 @@ protected:
 
 TEST_F(CheckOutWindowTest, TheUnitRegisterChecksOutALetUnitAfterItsFinalReadings)
 {
-    auto units = unitRegister();
+    auto units = openUnitRegister(*dm);
     ASSERT_TRUE(units->units().locate(QStringLiteral("id"), vacant));
     units->startCheckOut();
     EXPECT_EQ(messages.last(), QStringLiteral("A#101房号还没出租，请核对!"));
@@ -133,7 +126,7 @@ TEST_F(CheckOutWindowTest, TheUnitRegisterChecksOutALetUnitAfterItsFinalReadings
 
 TEST_F(CheckOutWindowTest, ClosingTheReadingWindowCancelsTheCheckOut)
 {
-    auto units = unitRegister();
+    auto units = openUnitRegister(*dm);
     ASSERT_TRUE(units->units().locate(QStringLiteral("id"), let));
     whenOpens(QStringLiteral("TfrmTf_sub"), [](QWidget* window) { window->close(); });
     units->startCheckOut();
@@ -179,7 +172,7 @@ TEST_F(CheckOutWindowTest, ACollectedRentBillIsCorrectedWithItsAmountInWordsAndL
 
 TEST_F(CheckOutWindowTest, ASupplementaryPaymentFromTheUnitRegisterLeavesTheRestOnTheUnit)
 {
-    auto units = unitRegister();
+    auto units = openUnitRegister(*dm);
     ASSERT_TRUE(units->units().locate(QStringLiteral("id"), vacant));
     units->menu()->actions().first()->trigger();
     EXPECT_EQ(messages.last(), QStringLiteral("A#101房号还没出租，不能补交费用，请核对！"));

@@ -1,3 +1,4 @@
+#include "UnitRegisterWindow.h"
 #include "WindowTest.h"
 #include "admin/EstateBuilder.h"
 #include "billing/ui/BillingWindows.h"
@@ -6,7 +7,6 @@
 #include "data/Dataset.h"
 #include "framework/Clock.h"
 #include "premises/ui/TfrmBaseinfo.h"
-#include "premises/ui/TfrmFw.h"
 #include "runtime/ModuleCodes.h"
 #include "widgets/Printing.h"
 
@@ -38,20 +38,13 @@ protected:
         Printing::registerPrinter({});
         WindowTest::TearDown();
     }
-    std::unique_ptr<TfrmFw> unitRegister()
-    {
-        ProgramValues::current().CurrentModuleCode = ModuleCode::Units;
-        auto window = std::make_unique<TfrmFw>(*dm, [](const QString&) {});
-        window->show();
-        return window;
-    }
     int let = 0;
     int vacant = 0;
 };
 
 TEST_F(PrintingWindowTest, TheContractOfALetUnitOpensInThePreviewAndAVacantUnitIsRefused)
 {
-    auto units = unitRegister();
+    auto units = openUnitRegister(*dm);
     ASSERT_TRUE(units->units().locate(QStringLiteral("id"), let));
     int pages = 0;
     QString title;
@@ -117,7 +110,7 @@ TEST_F(PrintingWindowTest, ThePreviewExportsAPdfAndShowsActualSize)
 
 TEST_F(PrintingWindowTest, ScreenshotOfThePreviewOfTheLeaseContract)
 {
-    auto units = unitRegister();
+    auto units = openUnitRegister(*dm);
     ASSERT_TRUE(units->units().locate(QStringLiteral("id"), let));
     whenModalOpens([](QWidget* window) {
         window->resize(1366, 700);

@@ -1,11 +1,11 @@
 #include "admin/EstateBuilder.h"
+#include "UnitRegisterWindow.h"
 #include "WindowTest.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "data/GridStyles.h"
 #include "framework/Clock.h"
 #include "premises/ui/PremisesWindows.h"
-#include "premises/ui/TfrmFw.h"
 #include "tenancy/ui/TenancyWindows.h"
 #include "tenancy/ui/TfrmRz.h"
 #include "tenancy/ui/TfrmRz1.h"
@@ -41,19 +41,12 @@ protected:
         Clock::reset();
         WindowTest::TearDown();
     }
-    std::unique_ptr<TfrmFw> unitRegister()
-    {
-        ProgramValues::current().CurrentModuleCode = 14;
-        auto window = std::make_unique<TfrmFw>(*dm, [](const QString&) {});
-        window->show();
-        return window;
-    }
     int vacant = 0;
 };
 
 TEST_F(CheckInWindowTest, ALetUnitIsRefusedAndAVacantOneIsCheckedIn)
 {
-    auto units = unitRegister();
+    auto units = openUnitRegister(*dm);
     ASSERT_TRUE(units->units().locate(QStringLiteral("code"), QStringLiteral("B#202")));
     units->startCheckIn();
     EXPECT_EQ(messages.last(), QStringLiteral("B#202房号已出租,请核对!"));
@@ -80,7 +73,7 @@ TEST_F(CheckInWindowTest, ALetUnitIsRefusedAndAVacantOneIsCheckedIn)
 
 TEST_F(CheckInWindowTest, TheCorrectionOpenedFromTheRegisterListsThatUnitOnly)
 {
-    auto units = unitRegister();
+    auto units = openUnitRegister(*dm);
     ASSERT_TRUE(units->units().locate(QStringLiteral("code"), QStringLiteral("B#202")));
     int listed = -1;
     int code = 0;

@@ -1,9 +1,9 @@
 #include "billing/ui/ClosedBillsWindow.h"
 
 #include "billing/CollectedBillCorrection.h"
+#include "billing/ui/RentFeeFields.h"
 #include "data/Dataset.h"
 #include "data/GridStyles.h"
-#include "data/columns/FixedChargeColumns.h"
 #include "data/columns/UtilityBillColumns.h"
 #include "framework/Clock.h"
 #include "runtime/ModuleCodes.h"
@@ -111,28 +111,42 @@ void ClosedBillsWindow::addPaymentFields(QGridLayout* grid, int& n, QWidget* box
     placePair(grid, n++, 2, QStringLiteral("收费类型："), cycle);
 }
 
+CorrectionWindow::Setup ClosedBillsWindow::setup(const QString& objectName, const QString& title, int module, QList<GridColumn> columns)
+{
+    return {objectName, title, module, QStringLiteral("ssje"), CollectedBillCorrection::DeleteQuestion, std::move(columns)};
+}
+
+ClosedBillsWindow::EditorStart ClosedBillsWindow::startEditor(std::initializer_list<std::pair<const char*, const char*>> shown)
+{
+    EditorStart start{newEditorBox(QStringLiteral("收费信息框")), nullptr, new QGridLayout, 0};
+    start.layout = new QVBoxLayout(start.box);
+    for (const auto& [label, column] : shown)
+        placePair(start.grid, start.next++, 2, QString::fromUtf8(label), shownBox(start.box, QString::fromLatin1(column)));
+    addPaymentFields(start.grid, start.next, start.box);
+    start.layout->addLayout(start.grid);
+    return start;
+}
+
+void ClosedBillsWindow::open(QGroupBox* editor)
+{
+    finish(editor, 520);
+    search();
+}
+
 TfrmSf1::TfrmSf1(TDM& dataModule, QWidget* parent)
     : ClosedBillsWindow(dataModule, QStringLiteral("cb"),
-                        {QStringLiteral("TfrmSf1"), QStringLiteral("水电数据纠正"), ModuleCode::UtilityCorrection, QStringLiteral("ssje"),
-                         CollectedBillCorrection::DeleteQuestion, utilityColumns()},
+                        setup(QStringLiteral("TfrmSf1"), QStringLiteral("水电数据纠正"), ModuleCode::UtilityCorrection, utilityColumns()),
                         parent)
 {
-    finish(buildEditor(), 520);
-    button(QStringLiteral("查询显示"))->click();
+    open(buildEditor());
 }
 
 QGroupBox* TfrmSf1::buildEditor()
 {
-    QGroupBox* box = newEditorBox(QStringLiteral("收费信息框"));
-    auto* layout = new QVBoxLayout(box);
-    auto* grid = new QGridLayout;
-    int n = 0;
-    for (const auto& [label, column] : {std::pair{"房号：", "fw_code"}, std::pair{"客户名称：", "lxr"}, std::pair{"联系电话：", "lxdh"},
-                                        std::pair{"结算时间：", "jfdate1"}, std::pair{"抄表月份：", "thismonth"},
-                                        std::pair{"加锁人：", "js_man"}})
-        placePair(grid, n++, 2, QString::fromUtf8(label), shownBox(box, QString::fromLatin1(column)));
-    addPaymentFields(grid, n, box);
-    layout->addLayout(grid);
+    const EditorStart start = startEditor({{"房号：", "fw_code"}, {"客户名称：", "lxr"}, {"联系电话：", "lxdh"}, {"结算时间：", "jfdate1"},
+                                           {"抄表月份：", "thismonth"}, {"加锁人：", "js_man"}});
+    QGroupBox* box = start.box;
+    QVBoxLayout* layout = start.layout;
 
     auto* fees = new QGroupBox(QStringLiteral("费用框"), box);
     fees->setObjectName(QStringLiteral("feeBox"));
@@ -152,31 +166,24 @@ QGroupBox* TfrmSf1::buildEditor()
 
 TfrmSf2::TfrmSf2(TDM& dataModule, QWidget* parent)
     : ClosedBillsWindow(dataModule, QStringLiteral("cb_zj"),
-                        {QStringLiteral("TfrmSf2"), QStringLiteral("收租数据纠正"), ModuleCode::RentCorrection, QStringLiteral("ssje"),
-                         CollectedBillCorrection::DeleteQuestion, rentColumns()},
-                        parent)
+                        setup(QStringLiteral("TfrmSf2"), QStringLiteral("收租数据纠正"), ModuleCode::RentCorrection, rentColumns()), parent)
 {
-    finish(buildEditor(), 520);
-    button(QStringLiteral("查询显示"))->click();
+    open(buildEditor());
 }
 
 QGroupBox* TfrmSf2::buildEditor()
 {
-    QGroupBox* box = newEditorBox(QStringLiteral("收费信息框"));
-    auto* layout = new QVBoxLayout(box);
-    auto* grid = new QGridLayout;
-    int n = 0;
-    for (const auto& [label, column] : {std::pair{"房号：", "fw_code"}, std::pair{"客户名称：", "lxr"}, std::pair{"结算月份：", "thismonth"},
-                                        std::pair{"加锁人：", "js_man"}})
-        placePair(grid, n++, 2, QString::fromUtf8(label), shownBox(box, QString::fromLatin1(column)));
-    addPaymentFields(grid, n, box);
+    const EditorStart start = startEditor({{"房号：", "fw_code"}, {"客户名称：", "lxr"}, {"结算月份：", "thismonth"}, {"加锁人：", "js_man"}});
+    QGroupBox* box = start.box;
+    QVBoxLayout* layout = start.layout;
+    QGridLayout* grid = start.grid;
+    int n = start.next;
     QDateEdit* paidUntil = WindowParts::dateEdit(QStringLiteral("zjyxq"), box);
     m_binder->bind(paidUntil, QStringLiteral("zjyxq"));
     placePair(grid, n++, 2, QStringLiteral("租金有效期："), paidUntil);
     placePair(grid, n++, 2, QStringLiteral("本次结余："), amountBox(box, QStringLiteral("yskye")));
     placePair(grid, n++, 2, QStringLiteral("上次结余："), amountBox(box, QStringLiteral("up_yskye")));
     placePair(grid, n++, 2, QStringLiteral("滞纳金："), amountBox(box, QStringLiteral("znj")));
-    layout->addLayout(grid);
 
     auto* renewal = new QGroupBox(QStringLiteral("续租修改项目"), box);
     renewal->setObjectName(QStringLiteral("renewalBox"));
@@ -190,16 +197,9 @@ QGroupBox* TfrmSf2::buildEditor()
     auto* fees = new QGroupBox(QStringLiteral("费用框"), box);
     fees->setObjectName(QStringLiteral("feeBox"));
     auto* feeGrid = new QGridLayout(fees);
-    QStringList columns;
-    QStringList captions;
-    for (const FixedChargeColumn::Charge& charge : FixedChargeColumn::Charges) {
-        columns << charge.column;
-        captions << m_dm.setting(charge.captionKey);
-    }
-    columns.insert(2, QStringLiteral("fwzj"));
-    captions.insert(2, QStringLiteral("房屋租金"));
-    for (int i = 0; i < columns.size(); ++i)
-        placePair(feeGrid, i, 2, captions[i] + QStringLiteral("："), amountBox(fees, columns[i]));
+    const QList<QPair<QString, QString>> fields = rentFeeFields(m_dm);
+    for (int i = 0; i < fields.size(); ++i)
+        placePair(feeGrid, i, 2, fields[i].second + QStringLiteral("："), amountBox(fees, fields[i].first));
     layout->addWidget(fees);
     layout->addStretch();
     return box;

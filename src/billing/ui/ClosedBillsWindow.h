@@ -3,6 +3,7 @@
 #include "billing/ui/CorrectionWindow.h"
 
 class QSpinBox;
+class QVBoxLayout;
 
 // The correction of collected bills of one table: found by room number, internal code and month
 // (the current month when the window opens), bills of checked-out tenancies drawn pale green.
@@ -15,10 +16,21 @@ public:
 protected:
     ClosedBillsWindow(TDM& dataModule, const QString& table, Setup setup, QWidget* parent);
 
-    // The bill's amounts every correction shows: due, paid, the day it was paid and the cycle.
-    void addPaymentFields(QGridLayout* grid, int& n, QWidget* box);
+    static Setup setup(const QString& objectName, const QString& title, int module, QList<GridColumn> columns);
+    // The input box begun: the bill's fields shown, then its payment — due, paid, the day it was
+    // paid and the cycle — in a grid that takes further pairs from `next` on.
+    struct EditorStart {
+        QGroupBox* box;
+        QVBoxLayout* layout;
+        QGridLayout* grid;
+        int next;
+    };
+    EditorStart startEditor(std::initializer_list<std::pair<const char*, const char*>> shown);
+    // Lays the window out around the input box and shows this month's bills.
+    void open(QGroupBox* editor);
 
 private:
+    void addPaymentFields(QGridLayout* grid, int& n, QWidget* box);
     void search();
 
     QString m_table;

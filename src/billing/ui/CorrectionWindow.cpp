@@ -63,14 +63,7 @@ QLineEdit* CorrectionWindow::shownBox(QWidget* parent, const QString& column)
     return edit;
 }
 
-QLineEdit* CorrectionWindow::amountBox(QWidget* parent, const QString& column)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(column);
-    edit->setMaximumWidth(130);
-    m_binder->bindNumber(edit, column);
-    return edit;
-}
+QLineEdit* CorrectionWindow::amountBox(QWidget* parent, const QString& column) { return m_binder->numberBox(parent, column, 130); }
 
 void CorrectionWindow::placePair(QGridLayout* grid, int n, int perRow, const QString& label, QWidget* editor)
 {

@@ -1,7 +1,6 @@
 #include "billing/ui/SupplementaryPaymentBox.h"
 
 #include "billing/SupplementaryPayment.h"
-#include "data/RecordServices.h"
 #include "data/columns/FixedChargeColumns.h"
 #include "data/columns/UtilityBillColumns.h"
 #include "framework/Messages.h"
@@ -88,13 +87,8 @@ SupplementaryPaymentBox::SupplementaryPaymentBox(TDM& dataModule, Dataset& payme
     layout->addWidget(fees);
 
     auto* totals = new QGridLayout;
-    QLineEdit* received = amountBox(this, QStringLiteral("hj"), false);
-    received->setReadOnly(false);
+    QLineEdit* received = m_binder->numberBox(this, QStringLiteral("hj"), 120, [this] { m_payment.receivedChanged(); });
     received->setStyleSheet(QStringLiteral("QLineEdit { color: #b00000; font-weight: bold; }"));
-    m_binder->onLeave(QStringLiteral("hj"), [this, received] {
-        if (CheckNumber(received->text()))
-            m_payment.receivedChanged();
-    });
     placePair(totals, 0, QStringLiteral("实收金额："), received);
     placePair(totals, 1, QStringLiteral("本次结余："), amountBox(this, QStringLiteral("yskye"), false));
     layout->addLayout(totals);
@@ -106,15 +100,8 @@ QWidget* SupplementaryPaymentBox::editorOf(const QString& column) const { return
 
 QLineEdit* SupplementaryPaymentBox::amountBox(QWidget* parent, const QString& column, bool editable)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(column);
+    QLineEdit* edit = m_binder->numberBox(parent, column, 120, editable ? std::function<void()>([this] { m_payment.amountChanged(); })
+                                                                        : std::function<void()>());
     edit->setReadOnly(!editable);
-    edit->setMaximumWidth(120);
-    m_binder->bindNumber(edit, column);
-    if (editable)
-        m_binder->onLeave(column, [this, edit] {
-            if (CheckNumber(edit->text()))
-                m_payment.amountChanged();
-        });
     return edit;
 }

@@ -1,5 +1,7 @@
 #include "billing/ui/TfrmSf.h"
 
+#include "billing/ui/RentFeeFields.h"
+
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "data/columns/FixedChargeColumns.h"
@@ -187,17 +189,10 @@ QGroupBox* CollectionPage::buildRentEditor()
     auto* fees = new QGroupBox(QStringLiteral("费用框"), box);
     fees->setObjectName(QStringLiteral("feeBox"));
     auto* feeGrid = new QGridLayout(fees);
-    QStringList columns;
-    QStringList captions;
-    for (const FixedChargeColumn::Charge& charge : FixedChargeColumn::Charges) {
-        columns << charge.column;
-        captions << m_dm.setting(charge.captionKey);
-    }
-    columns.insert(2, QStringLiteral("fwzj"));
-    captions.insert(2, QStringLiteral("房屋租金"));
-    for (int i = 0; i < columns.size(); ++i) {
-        feeGrid->addWidget(new QLabel(captions[i] + QStringLiteral("："), fees), i / 2, (i % 2) * 3);
-        feeGrid->addWidget(amountBox(fees, columns[i], true), i / 2, (i % 2) * 3 + 1);
+    const QList<QPair<QString, QString>> fields = rentFeeFields(m_dm);
+    for (int i = 0; i < fields.size(); ++i) {
+        feeGrid->addWidget(new QLabel(fields[i].second + QStringLiteral("："), fees), i / 2, (i % 2) * 3);
+        feeGrid->addWidget(amountBox(fees, fields[i].first, true), i / 2, (i % 2) * 3 + 1);
         feeGrid->addWidget(new QLabel(QStringLiteral("（元）"), fees), i / 2, (i % 2) * 3 + 2);
     }
     layout->addWidget(fees);

@@ -1,7 +1,6 @@
 #include "billing/ui/TfrmSfTf.h"
 
 #include "data/Dataset.h"
-#include "data/RecordServices.h"
 #include "data/columns/CheckOutColumns.h"
 #include "data/columns/FixedChargeColumns.h"
 #include "data/columns/UtilityBillColumns.h"
@@ -126,16 +125,9 @@ QWidget* TfrmSfTf::editorOf(const QString& column) const { return m_binder->edit
 
 QLineEdit* TfrmSfTf::amountBox(QWidget* parent, const QString& column, bool editable)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(column);
+    QLineEdit* edit = m_binder->numberBox(parent, column, 100, editable ? std::function<void()>([this] { m_checkOut.amountsChanged(); })
+                                                                       : std::function<void()>());
     edit->setReadOnly(!editable);
-    edit->setMaximumWidth(100);
-    m_binder->bindNumber(edit, column);
-    if (editable)
-        m_binder->onLeave(column, [this, edit] {
-            if (CheckNumber(edit->text()))
-                m_checkOut.amountsChanged();
-        });
     return edit;
 }
 
