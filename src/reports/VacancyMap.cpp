@@ -1,0 +1,156 @@
+#include "reports/VacancyMap.h"
+
+#include "data/BulkInsert.h"
+#include "data/Database.h"
+#include "framework/DateText.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace VacancyMap {
+namespace {
+void markRange(Days& days, int from, int to)
+{
+    for (int d = std::max(from, 1); d <= std::min(to, 31); ++d)
+        days.set(d);
+}
+
+struct UnitEvents {
+    QList<QDate> checkIns;
+    QList<QDate> checkOuts;
+};
+
+// fw_id → its days of the column, in the order the rows were made.
+bool readDays(Database& db, const QString& table, const QString& column, const QDate& last, QHash<int, UnitEvents>& units,
+              bool checkIns)
+{
+    QSqlQuery query;
+    SqlStatement read(QStringLiteral("select fw_id, %1 from %2 where %1 <= :last order by fw_id, id").arg(column, table));
+    if (!db.run(query, read.bind(QStringLiteral("last"), last)))
+        return false;
+    while (query.next()) {
+        const QVariant value = query.value(1);
+        const QDate day = value.toDate().isValid() ? value.toDate() : QDate::fromString(value.toString().left(10), Qt::ISODate);
+        if (!day.isValid())
+            continue;
+        UnitEvents& events = units[query.value(0).toInt()];
+        (checkIns ? events.checkIns : events.checkOuts).append(day);
+    }
+    return true;
+}
+} // namespace
+
+Days vacantDays(const QList<QDate>& checkIns, const QList<QDate>& checkOuts, const QDate& month)
+{
+    const QDate first(month.year(), month.month(), 1);
+    const auto split = [&first](const QList<QDate>& days, QList<int>& inMonth, QList<QDate>& before) {
+        for (const QDate& day : days) {
+            if (day < first)
+                before.append(day);
+            else if (day.year() == first.year() && day.month() == first.month())
+                inMonth.append(day.day());
+        }
+    };
+    QList<int> insK, outsK;
+    QList<QDate> insBefore, outsBefore;
+    split(checkIns, insK, insBefore);
+    split(checkOuts, outsK, outsBefore);
+
+    Days days;
+    if (insK.isEmpty()) {
+        if (!outsK.isEmpty())
+            markRange(days, outsK.first(), 31);
+        else if (insBefore.isEmpty() || (!outsBefore.isEmpty() && outsBefore.last() > insBefore.last()))
+            markRange(days, 1, 31); // never let, or the last tenancy ended before the month
+        return days;
+    }
+    if (insK.size() == 1) {
+        const int start = insK.first();
+        if (outsK.isEmpty()) {
+            markRange(days, 1, start - 1);
+        } else if (outsK.size() == 1) {
+            const int out = outsK.first();
+            if (start > out) {
+                markRange(days, out, start - 1);
+            } else if (start < out) {
+                // Let from the check-in, vacant again after the check-out.
+                markRange(days, 1, start - 1);
+                markRange(days, out, 31);
+            }
+        } else {
+            markRange(days, outsK.first(), start - 1);
+            markRange(days, outsK.last(), 31);
+        }
+        return days;
+    }
+    markRange(days, 1, insK.first() - 1);
+    if (!outsK.isEmpty())
+        markRange(days, outsK.first(), insK.last() - 1);
+    return days;
+}
+
+Status build(Database& db, const QDate& month)
+{
+    const QDate last = DateText::EndOfMonth(QDate(month.year(), month.month(), 1));
+    const QString failed = QStringLiteral("房屋闲置分析没有完成，显示的仍是上次的结果：");
+    QHash<int, UnitEvents> events;
+    if (!readDays(db, QStringLiteral("client_into"), QStringLiteral("startdate"), last, events, true) ||
+        !readDays(db, QStringLiteral("tf"), QStringLiteral("tfdate"), last, events, false))
+        return Status::failure(failed + db.lastError());
+    QSqlQuery read;
+    if (!db.run(read, QStringLiteral("select id, expand30, code from baseinfo where flag = 4 order by id")))
+        return Status::failure(failed + db.lastError());
+    // Read to the end before writing: the server's rows stream on the same connection.
+    struct Unit {
+        int id;
+        QVariant office, code;
+    };
+    QList<Unit> units;
+    while (read.next())
+        units.append({read.value(0).toInt(), read.value(1), read.value(2)});
+
+    QStringList columns{QStringLiteral("fw_id"), QStringLiteral("glc"), QStringLiteral("fw_code")};
+    for (int d = 1; d <= 31; ++d)
+        columns << QStringLiteral("day%1").arg(d);
+    columns << QStringLiteral("hjts");
+    Transaction transaction(db);
+    if (!db.execute(QStringLiteral("delete from tmp_xzt")))
+        return Status::failure(failed + db.lastError());
+    BulkInsert insert(db, QStringLiteral("tmp_xzt"), columns);
+    const int length = last.day();
+    QVariantList values;
+    values.reserve(columns.size());
+    for (const Unit& unit : units) {
+        const UnitEvents found = events.value(unit.id);
+        const Days days = vacantDays(found.checkIns, found.checkOuts, month);
+        values.clear();
+        values << unit.id << unit.office << unit.code;
+        int total = 0;
+        for (int d = 1; d <= 31; ++d) {
+            if (d > length) {
+                values << 0; // a day the month does not have
+                continue;
+            }
+            if (!days.test(d)) {
+                values << QVariant();
+                continue;
+            }
+            ++total;
+            values << 1;
+        }
+        values << total;
+        if (!insert.insert(values))
+            return Status::failure(failed + db.lastError());
+    }
+    if (!transaction.commit())
+        return Status::failure(failed + db.lastError());
+    return Status::success();
+}
+
+SqlStatement rows(const QString& office)
+{
+    SqlStatement statement(QStringLiteral("select * from tmp_xzt where coalesce(glc, '') like :office escape '\\' order by fw_code"));
+    return statement.bind(QStringLiteral("office"), LikeContains(office));
+}
+
+} // namespace VacancyMap
