@@ -150,7 +150,8 @@ void EstateBuilder::paidBillsForYear(int year)
         SqlStatement utility(QStringLiteral(
             "insert into cb (id, fw_id, fw_code, glc, lxr, thismonth, cbdatetime, istrue, iscb, isover, cldate, lsfy, "
             "ydfy, ssje, ysje, zj) select id * 100 + :month, id, code, expand30, tp, :key, :paid, true, true, true, "
-            ":paid, 20, 100, 120, 120, 120 from baseinfo where flag = 4 and expand10 = true"));
+            ":paid, 20, 100, 120, 120, 120 from baseinfo u where flag = 4 and expand10 = true and not exists (select 1 from cb "
+            "where cb.fw_id = u.id and cb.thismonth = :key and cb.istrue = true)"));
         SqlStatement rent(QStringLiteral(
             "insert into cb_zj (id, fw_id, fw_code, glc, lxr, thismonth, istrue, isover, cldate, fwzj, ssje, ysje, zj) "
             "select id * 100 + :month, id, code, expand30, tp, :key, true, true, :paid, rent, rent, rent, rent from "

@@ -52,7 +52,8 @@ public:
     // transaction.
     void letManyUnits(int count, const QDate& today, int vacant = -1);
 
-    // A paid utility bill and a paid rent bill for every let unit in every month of the year.
+    // A paid utility bill and a paid rent bill for every let unit in every month of the year (no
+    // second utility bill of a month that has one).
     void paidBillsForYear(int year);
 
     // Makes the id generator continue above every id this builder handed out.
