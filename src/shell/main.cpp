@@ -169,6 +169,7 @@ int main(int argc, char* argv[])
     registerPremisesWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });
     registerTenancyWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });
     registerBillingWindows(dataModule);
+    registerReportWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });
     mainWindow.setHomePageFactory(homePageFactory(dataModule));
     LoginFlow flow(dataModule, [&mainWindow] { mainWindow.refreshHomePage(); });
     mainWindow.showMaximized();

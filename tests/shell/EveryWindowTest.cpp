@@ -22,6 +22,8 @@
 #include "premises/ui/TfrmSel_client.h"
 #include "premises/ui/TfrmSel_fw.h"
 #include "premises/ui/Tfrm_sfz.h"
+#include "reports/ui/StatementWindows.h"
+#include "reports/ui/TfrmQry1.h"
 #include "reports/ui/Tfrm_pljs.h"
 #include "runtime/ModuleCodes.h"
 #include "shell/LoginFlow.h"
@@ -92,6 +94,14 @@ protected:
         with("Tfrm_sfz", Tfrm_sfz(*dm, std::make_unique<FolderCardReader>(dm->AppDir(), dm->AppDir())));
         with("Tfrm_pljs", Tfrm_pljs(*dm, QDate(2026, 12, 1), QDate(2026, 12, 31)));
         with("TfrmWelcome", TfrmWelcome(dm->settings()));
+        with("TfrmQry1", TfrmQry1(none));
+        with("TfrmStat_mx", TfrmStat_mx(*dm, QDate(2026, 12, 1), QDate(2026, 12, 31)));
+        with("TfrmStat_mx1", TfrmStat_mx1(*dm));
+        with("TfrmStat_mx2", TfrmStat_mx2(*dm));
+        with("TfrmQry_tf", TfrmQry_tf(*dm));
+        with("TfrmQry_rz", TfrmQry_rz(*dm));
+        for (ReportQueries::Bills bills : {ReportQueries::Bills::Readings, ReportQueries::Bills::PaidUtilities, ReportQueries::Bills::PaidRent})
+            with("TfrmQry_cb", TfrmQry_cb(*dm, bills));
         ProgramValues::current().CurrentModuleCode = 40;
         with("TfrmSmallForm", TfrmSmallForm(*dm));
         for (int code : {ModuleCode::Operators, ModuleCode::Reservations, ModuleCode::OtherIncome, ModuleCode::Expenses,
