@@ -74,6 +74,10 @@ QString DatasetModel::displayText(int row, int column) const
 
 int DatasetModel::styleOf(int row, int column) const
 {
+    if (m_cellStyle) {
+        if (const int cellStyle = m_cellStyle(m_dataset, row, m_columns.at(column).field); cellStyle != GridStyles::None)
+            return cellStyle;
+    }
     const int rowStyle = m_rowStyle ? m_rowStyle(m_dataset, row) : GridStyles::None;
     return rowStyle != GridStyles::None ? rowStyle : m_columns.at(column).style;
 }

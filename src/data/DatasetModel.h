@@ -30,6 +30,9 @@ public:
     DatasetModel(Dataset& dataset, QList<GridColumn> columns, QObject* parent = nullptr);
 
     void setRowStyle(RowStyle rule) { m_rowStyle = std::move(rule); }
+    // A style for single cells by their field (before the row's and the column's).
+    using CellStyle = std::function<int(const Dataset&, int row, const QString& field)>;
+    void setCellStyle(CellStyle rule) { m_cellStyle = std::move(rule); }
     const QList<GridColumn>& gridColumns() const { return m_columns; }
     Dataset& dataset() const { return m_dataset; }
 
@@ -48,4 +51,5 @@ private:
     Dataset& m_dataset;
     QList<GridColumn> m_columns;
     RowStyle m_rowStyle;
+    CellStyle m_cellStyle;
 };

@@ -15,6 +15,8 @@ QColor background(int style)
         return QColor(255, 255, 255);
     case Attention:
         return QColor(0, 255, 255);
+    case Vacant:
+        return QColor(255, 0, 0);
     default:
         return {};
     }
@@ -24,6 +26,8 @@ QColor foreground(int style)
 {
     if (style == Attention)
         return QColor(0, 0, 255);
+    if (style == Vacant)
+        return QColor(255, 255, 255);
     return style == None ? QColor() : QColor(128, 0, 0);
 }
 

@@ -25,6 +25,7 @@
 #include "reports/ui/StatementWindows.h"
 #include "reports/ui/TfrmQry1.h"
 #include "reports/ui/Tfrm_pljs.h"
+#include "reports/ui/Tfrm_ylfx.h"
 #include "runtime/ModuleCodes.h"
 #include "shell/LoginFlow.h"
 #include "shell/ui/TLoadForm.h"
@@ -95,6 +96,7 @@ protected:
         with("Tfrm_pljs", Tfrm_pljs(*dm, QDate(2026, 12, 1), QDate(2026, 12, 31)));
         with("TfrmWelcome", TfrmWelcome(dm->settings()));
         with("TfrmQry1", TfrmQry1(none));
+        with("Tfrm_ylfx", Tfrm_ylfx(*dm));
         with("TfrmStat_mx", TfrmStat_mx(*dm, QDate(2026, 12, 1), QDate(2026, 12, 31)));
         with("TfrmStat_mx1", TfrmStat_mx1(*dm));
         with("TfrmStat_mx2", TfrmStat_mx2(*dm));

@@ -4,6 +4,7 @@
 #include "reports/ui/StatementWindows.h"
 #include "reports/ui/TfrmMain_tp.h"
 #include "reports/ui/TfrmQry1.h"
+#include "reports/ui/Tfrm_ylfx.h"
 #include "runtime/ModuleCodes.h"
 #include "widgets/ModuleWindows.h"
 
@@ -15,6 +16,7 @@ HomePage::Factory homePageFactory(TDM& dataModule)
 void registerReportWindows(TDM& dataModule, std::function<void(const QString&)> runAction)
 {
     using ReportQueries::Bills;
+    ModuleWindows::registerWindow(ModuleCode::ProfitCharts, [&dataModule](QWidget* parent) { return new Tfrm_ylfx(dataModule, parent); });
     ModuleWindows::registerWindow(ModuleCode::BrowseHub, [runAction](QWidget* parent) { return new TfrmQry1(runAction, parent); });
     ModuleWindows::registerWindow(ModuleCode::TodaysFigures, [&dataModule](QWidget* parent) {
         return new TfrmStat_mx(dataModule, Clock::today(), Clock::today(), {}, parent);
