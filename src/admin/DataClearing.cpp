@@ -1,0 +1,25 @@
+#include "admin/DataClearing.h"
+
+#include "data/Database.h"
+
+namespace DataClearing {
+
+Status clear(Database& db)
+{
+    static const char* const statements[] = {
+        "delete from baseinfo where id > 15", "delete from cb",      "delete from cb1",       "delete from client_into",
+        "delete from dz",                     "delete from dzday",   "delete from fwcz_wt",   "delete from gz",
+        "delete from log",                    "delete from maxvalue", "insert into maxvalue (tablename, id) values ('baseinfo', 15)",
+        "delete from mon",                    "delete from sfyk",    "delete from tf",        "delete from tf1",
+        "delete from wcb",                    "delete from wcb1",    "delete from bfy"};
+    Transaction transaction(db);
+    for (const char* statement : statements) {
+        if (!db.execute(QString::fromLatin1(statement)))
+            return Status::failure(QStringLiteral("数据清零没有完成，数据没有改动：") + db.lastError());
+    }
+    if (!transaction.commit())
+        return Status::failure(QStringLiteral("数据清零没有完成，数据没有改动：") + db.lastError());
+    return Status::success(QStringLiteral("数据清零完毕!"));
+}
+
+} // namespace DataClearing

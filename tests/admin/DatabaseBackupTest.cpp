@@ -1,0 +1,128 @@
+#include "TestDatabase.h"
+#include "admin/DatabaseBackup.h"
+#include "admin/EstateBuilder.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+QByteArray digestOf(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(in.readAll(), QCryptographicHash::Sha256);
+}
+
+void writeFile(const QString& file, const QByteArray& bytes)
+{
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+}
+} // namespace
+
+// An estate of 300 let units and a few vacant ones in fw.db.
+class DatabaseBackupTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (db.engine() != SqlEngine::SQLite)
+            GTEST_SKIP() << "backups are of the SQLite file";
+        EstateBuilder(db).letManyUnits(300, QDate(2024, 6, 1));
+        unitCount = db.scalar(QStringLiteral("select count(*) from baseinfo where flag = 4")).toInt();
+        ASSERT_TRUE(db.execute(QStringLiteral("pragma wal_checkpoint(truncate)")));
+    }
+    QString database() const { return dir.filePath(QStringLiteral("fw.db")); }
+    QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    int units(const QString& file)
+    {
+        Database other;
+        EXPECT_TRUE(other.openSqlite(file));
+        return other.scalar(QStringLiteral("select count(*) from baseinfo where flag = 4")).toInt();
+    }
+    int unitCount = 0;
+};
+
+TEST_F(DatabaseBackupTest, ABackupTakenWhileAnotherConnectionWritesIsSound)
+{
+    // Enough pages that the copy takes several steps.
+    ASSERT_TRUE(db.execute(QStringLiteral("insert into log (oprname, memo) with recursive n(i) as (select 1 union all select i + 1 "
+                                          "from n where i < 20000) select 'x', printf('%.500c', 'a') from n")));
+    std::atomic<bool> stop = false;
+    std::atomic<int> written = 0;
+    std::thread writer([this, &stop, &written] {
+        Database other;
+        if (!other.openSqlite(database()))
+            return;
+        while (!stop) {
+            if (other.execute(QStringLiteral("insert into log (oprname, memo) values ('writer', printf('%.300c', 'b'))")))
+                ++written;
+        }
+    });
+    int reports = 0;
+    const Status taken = DatabaseBackup::backup(database(), file("a.jbk"), [&reports](int) { ++reports; });
+    stop = true;
+    writer.join();
+    ASSERT_TRUE(taken) << taken.error().toStdString();
+    EXPECT_GT(written.load(), 0) << "the writer wrote during the backup";
+    EXPECT_GT(reports, 1);
+    EXPECT_TRUE(DatabaseBackup::verify(file("a.jbk")));
+    EXPECT_EQ(units(file("a.jbk")), unitCount);
+    EXPECT_FALSE(QFile::exists(file("a.jbk-wal"))) << "a backup is one plain file";
+}
+
+TEST_F(DatabaseBackupTest, AnExistingFileIsNeverOverwritten)
+{
+    writeFile(file("old.jbk"), "keep me");
+    EXPECT_EQ(DatabaseBackup::backup(database(), file("old.jbk")).message(), QStringLiteral("该文件已经存在,请手工删除该文件,再进行备份?"));
+    EXPECT_EQ(digestOf(file("old.jbk")), QCryptographicHash::hash("keep me", QCryptographicHash::Sha256));
+}
+
+TEST_F(DatabaseBackupTest, FilesThatAreNoBackupOfThisProgramAreRefusedAndTheDatabaseStaysAsItWas)
+{
+    QByteArray random(1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    for (char& byte : random)
+        byte = static_cast<char>(generator.bounded(256));
+    writeFile(file("random.jbk"), random);
+    writeFile(file("empty.jbk"), {});
+    {
+        Database other;
+        ASSERT_TRUE(other.openSqlite(file("other.jbk")));
+        ASSERT_TRUE(other.execute(QStringLiteral("create table notes (id integer primary key, text text)")));
+    }
+    ASSERT_TRUE(DatabaseBackup::backup(database(), file("good.jbk")));
+    QFile good(file("good.jbk"));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    writeFile(file("truncated.jbk"), good.read(good.size() / 2));
+
+    const QByteArray before = digestOf(database());
+    for (const char* name : {"random.jbk", "empty.jbk", "other.jbk", "truncated.jbk", "missing.jbk"}) {
+        const Result<QString> restored = DatabaseBackup::restore(db, database(), file(name), QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+        EXPECT_FALSE(restored) << name;
+        EXPECT_EQ(digestOf(database()), before) << name;
+        EXPECT_TRUE(db.isOpen()) << name;
+    }
+    EXPECT_FALSE(QFile::exists(database() + QStringLiteral(".restore")));
+}
+
+TEST_F(DatabaseBackupTest, AGoodBackupReplacesTheDatabaseAndTheFormerIsKept)
+{
+    ASSERT_TRUE(DatabaseBackup::backup(database(), file("good.jbk")));
+    ASSERT_TRUE(db.execute(QStringLiteral("delete from baseinfo where flag = 4 and id % 2 = 0")));
+    const int afterDeleting = db.scalar(QStringLiteral("select count(*) from baseinfo where flag = 4")).toInt();
+    const QDateTime now(QDate(2024, 6, 1), QTime(9, 30));
+    const Result<QString> restored = DatabaseBackup::restore(db, database(), file("good.jbk"), now);
+    ASSERT_TRUE(restored) << restored.error().toStdString();
+    EXPECT_FALSE(db.isOpen()) << "the program ends after a restore";
+    EXPECT_EQ(*restored, DatabaseBackup::safetyCopyName(database(), now));
+    EXPECT_EQ(units(database()), unitCount);
+    EXPECT_EQ(units(*restored), afterDeleting);
+    EXPECT_TRUE(QFile::exists(file("good.jbk")));
+}
