@@ -1,8 +1,10 @@
 #include "TestDatabase.h"
 #include "admin/DatabaseBackup.h"
 #include "admin/EstateBuilder.h"
+#include "admin/ScheduledBackup.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -125,4 +127,25 @@ TEST_F(DatabaseBackupTest, AGoodBackupReplacesTheDatabaseAndTheFormerIsKept)
     EXPECT_EQ(units(database()), unitCount);
     EXPECT_EQ(units(*restored), afterDeleting);
     EXPECT_TRUE(QFile::exists(file("good.jbk")));
+}
+
+TEST_F(DatabaseBackupTest, AutomaticBackupsKeepTheNewestCopiesAndOneADay)
+{
+    const QString ini = file("login.ini");
+    ScheduledBackup::Plan plan = ScheduledBackup::read(ini);
+    EXPECT_EQ(plan.keep, 30);
+    plan.folder = file("copies");
+    plan.daily = true;
+    plan.keep = 2;
+    ASSERT_TRUE(ScheduledBackup::write(ini, plan));
+    plan = ScheduledBackup::read(ini);
+    ASSERT_EQ(plan.keep, 2);
+    EXPECT_TRUE(ScheduledBackup::dailyDue(plan, QDate(2024, 6, 1)));
+    for (int day = 1; day <= 3; ++day)
+        ASSERT_TRUE(ScheduledBackup::runNow(database(), plan, QDateTime(QDate(2024, 6, day), QTime(18, 0))));
+    const QStringList kept = QDir(plan.folder).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(kept, (QStringList{QStringLiteral("fw-auto-20240602-180000.jbk"), QStringLiteral("fw-auto-20240603-180000.jbk")}));
+    EXPECT_FALSE(ScheduledBackup::dailyDue(plan, QDate(2024, 6, 3)));
+    EXPECT_TRUE(ScheduledBackup::dailyDue(plan, QDate(2024, 6, 4)));
+    EXPECT_TRUE(DatabaseBackup::verify(QDir(plan.folder).filePath(kept.last())));
 }
