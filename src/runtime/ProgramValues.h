@@ -8,6 +8,7 @@ struct ProgramValues {
     QString AppDir; // the data folder, ending with '/'
     QString ComputerName;
     QString CurrentOperatorName;
+    QString CurrentOperatorCode; // the code the operator logged in with
     int CurrentModuleCode = 0;
     int PreviousModuleCode = 0; // the code before the dispatch opened the current module
     QString CurrentModuleCaption;

@@ -35,6 +35,7 @@ LoginFlow::Outcome LoginFlow::attempt(const QString& code, const QString& passwo
         return outcome;
     }
     ProgramValues::current().CurrentOperatorName = login.name.isEmpty() ? code.trimmed() : login.name;
+    ProgramValues::current().CurrentOperatorCode = code.trimmed();
     outcome.accepted = true;
     outcome.permissions = OperatorPermissions::forOperator(m_dm.db(), login.id);
     outcome.operatorText = QStringLiteral("操作员：") + ProgramValues::current().CurrentOperatorName;

@@ -11,6 +11,7 @@
 #include "shell/LoginFlow.h"
 #include "shell/ui/AppWindows.h"
 #include "shell/ui/GuardedApplication.h"
+#include "shell/ui/Housekeeping.h"
 #include "shell/ui/StartUp.h"
 #include "shell/ui/TfrmMain.h"
 #include "tenancy/ui/TenancyWindows.h"
@@ -170,6 +171,8 @@ int main(int argc, char* argv[])
     registerTenancyWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });
     registerBillingWindows(dataModule);
     registerReportWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });
+    registerAdminWindows(dataModule, adminSurroundings(dataModule, mainWindow));
+    offerBackups(dataModule, mainWindow);
     mainWindow.setHomePageFactory(homePageFactory(dataModule));
     LoginFlow flow(dataModule, [&mainWindow] { mainWindow.refreshHomePage(); });
     mainWindow.showMaximized();

@@ -1,6 +1,9 @@
 #include "WindowTest.h"
 #include "data/Dataset.h"
 #include "billing/ui/TFrmPreView.h"
+#include "admin/ui/TfrmKzt.h"
+#include "admin/ui/TfrmSjql.h"
+#include "admin/ui/TfrmSystem2.h"
 #include "billing/ui/ClosedBillsWindow.h"
 #include "billing/ui/TfrmBfy.h"
 #include "billing/ui/TfrmOperation.h"
@@ -106,6 +109,14 @@ protected:
             with("TfrmQry_cb", TfrmQry_cb(*dm, bills));
         ProgramValues::current().CurrentModuleCode = 40;
         with("TfrmSmallForm", TfrmSmallForm(*dm));
+        for (int code : {ModuleCode::Backup, ModuleCode::Restore}) {
+            ProgramValues::current().CurrentModuleCode = code;
+            with(qPrintable(QStringLiteral("TfrmSmallForm-%1").arg(code)), TfrmSmallForm(*dm));
+        }
+        ProgramValues::current().CurrentModuleCode = ModuleCode::BasicSettings;
+        with("TfrmSystem2", TfrmSystem2(*dm, [] {}));
+        with("TfrmKzt", TfrmKzt(*dm, none));
+        with("TfrmSjql", TfrmSjql(*dm, AdminSurroundings{}));
         for (int code : {ModuleCode::Operators, ModuleCode::Reservations, ModuleCode::OtherIncome, ModuleCode::Expenses,
                          ModuleCode::Buildings, ModuleCode::TenantEvents, ModuleCode::UnitTypes}) {
             ProgramValues::current().CurrentModuleCode = code;

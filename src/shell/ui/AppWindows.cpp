@@ -10,7 +10,8 @@
 
 void registerAppWindows(TDM& dataModule, std::function<void(const QString&)> runAction)
 {
-    ModuleWindows::registerWindow(ModuleCode::ChangePassword, [&dataModule](QWidget* parent) { return new TfrmSmallForm(dataModule, parent); });
+    for (int code : {ModuleCode::ChangePassword, ModuleCode::Backup, ModuleCode::Restore})
+        ModuleWindows::registerWindow(code, [&dataModule](QWidget* parent) { return new TfrmSmallForm(dataModule, parent); });
     ModuleWindows::registerWindow(ModuleCode::Supplier, [&dataModule](QWidget* parent) {
         return new TfrmWelcome(dataModule.settings(), parent);
     });

@@ -192,5 +192,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 {
     ProgramValues::current().CurrentModuleCode = ModuleCode::Backup;
     ProgramValues::current().CurrentModuleCaption = QStringLiteral("数据备份");
+    if (m_beforeClose)
+        m_beforeClose();
     event->accept();
 }

@@ -33,6 +33,8 @@ public:
     // Creates the home page the first time, refreshes its counters every later time.
     void refreshHomePage();
     HomePage* homePage() const { return m_homePage; }
+    // Runs as the window closes (the backup offered when the program ends).
+    void setBeforeClose(std::function<void()> beforeClose) { m_beforeClose = std::move(beforeClose); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,4 +53,5 @@ private:
     HomePage::Factory m_homePageFactory;
     HomePage* m_homePage = nullptr;
     QHash<QString, bool> m_permissions;
+    std::function<void()> m_beforeClose;
 };

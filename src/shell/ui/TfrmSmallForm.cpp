@@ -1,21 +1,33 @@
 #include "shell/ui/TfrmSmallForm.h"
 
+#include "admin/DatabaseBackup.h"
+#include "admin/ScheduledBackup.h"
+#include "framework/Clock.h"
 #include "framework/Messages.h"
+#include "runtime/ModuleCodes.h"
 #include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
 #include "shell/OperatorAccounts.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QThread>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QDir>
 
 namespace {
-constexpr int PasswordModule = 40;
-
 QLineEdit* maskedEdit(const QString& name, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
@@ -25,16 +37,183 @@ QLineEdit* maskedEdit(const QString& name, QWidget* parent)
 }
 } // namespace
 
-TfrmSmallForm::TfrmSmallForm(TDM& dataModule, QWidget* parent) : QDialog(parent), m_dm(dataModule)
+TfrmSmallForm::Outside TfrmSmallForm::standardOutside()
+{
+    const QString filter = QStringLiteral("备份文件 (*.jbk)");
+    return {[filter](QWidget* parent) { return QFileDialog::getSaveFileName(parent, QStringLiteral("数据备份"), {}, filter); },
+            [filter](QWidget* parent) { return QFileDialog::getOpenFileName(parent, QStringLiteral("数据恢复"), {}, filter); },
+            [](QWidget* parent) { return QFileDialog::getExistingDirectory(parent, QStringLiteral("自动备份的文件夹")); },
+            [] { QApplication::quit(); }};
+}
+
+TfrmSmallForm::TfrmSmallForm(TDM& dataModule, QWidget* parent) : TfrmSmallForm(dataModule, standardOutside(), parent) {}
+
+TfrmSmallForm::TfrmSmallForm(TDM& dataModule, Outside outside, QWidget* parent)
+    : QDialog(parent), m_dm(dataModule), m_outside(std::move(outside))
 {
     setObjectName(QStringLiteral("TfrmSmallForm"));
     m_pages = new QStackedWidget(this);
-    QWidget* passwordPage = buildPasswordPage();
-    m_pages->addWidget(passwordPage);
-    if (m_scope.code() == PasswordModule)
-        m_pages->setCurrentWidget(passwordPage);
+    m_pages->addWidget(buildPasswordPage());
+    QWidget* backupPage = buildBackupPage();
+    m_pages->addWidget(backupPage);
+    QWidget* restorePage = buildRestorePage();
+    m_pages->addWidget(restorePage);
+    if (m_scope.code() == ModuleCode::Backup)
+        m_pages->setCurrentWidget(backupPage);
+    else if (m_scope.code() == ModuleCode::Restore)
+        m_pages->setCurrentWidget(restorePage);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
+}
+
+QString TfrmSmallForm::loginIni() const { return m_dm.AppDir() + QStringLiteral("login.ini"); }
+
+QWidget* TfrmSmallForm::buildBackupPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("pageBackup"));
+    auto* who = new QLineEdit(ProgramValues::current().CurrentOperatorName, page);
+    who->setObjectName(QStringLiteral("backupBy"));
+    who->setReadOnly(true);
+    auto* when = new QLineEdit(Clock::today().toString(QStringLiteral("yyyy-MM-dd")), page);
+    when->setObjectName(QStringLiteral("backupOn"));
+    when->setReadOnly(true);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("备份人："), who);
+    form->addRow(QStringLiteral("备份时间："), when);
+    m_progress = new QProgressBar(page);
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_backup = new QPushButton(QStringLiteral("确定"), page);
+    m_backup->setObjectName(QStringLiteral("backup"));
+    auto* quit = new QPushButton(QStringLiteral("退出"), page);
+    quit->setObjectName(QStringLiteral("quitBackup"));
+    connect(m_backup, &QPushButton::clicked, this, &TfrmSmallForm::backup);
+    connect(quit, &QPushButton::clicked, this, &QDialog::close);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_backup);
+    buttons->addWidget(quit);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(form);
+    layout->addWidget(m_progress);
+    layout->addLayout(buttons);
+    layout->addWidget(buildSchedule(page));
+    return page;
+}
+
+QWidget* TfrmSmallForm::buildSchedule(QWidget* page)
+{
+    const ScheduledBackup::Plan plan = ScheduledBackup::read(loginIni());
+    auto* box = new QGroupBox(QStringLiteral("自动备份"), page);
+    box->setObjectName(QStringLiteral("scheduleBox"));
+    m_folder = new QLineEdit(plan.folder, box);
+    m_folder->setObjectName(QStringLiteral("backupFolder"));
+    auto* choose = new QPushButton(QStringLiteral("选择..."), box);
+    choose->setObjectName(QStringLiteral("chooseFolder"));
+    choose->setAutoDefault(false);
+    connect(choose, &QPushButton::clicked, this, [this] {
+        if (const QString folder = m_outside.chooseFolder(this); !folder.isEmpty())
+            m_folder->setText(folder);
+    });
+    m_onExit = new QCheckBox(QStringLiteral("退出程序时自动备份"), box);
+    m_onExit->setObjectName(QStringLiteral("backupOnExit"));
+    m_onExit->setChecked(plan.onExit);
+    m_daily = new QCheckBox(QStringLiteral("运行时每天自动备份一次"), box);
+    m_daily->setObjectName(QStringLiteral("backupDaily"));
+    m_daily->setChecked(plan.daily);
+    m_keep = new QSpinBox(box);
+    m_keep->setObjectName(QStringLiteral("keepCopies"));
+    m_keep->setRange(1, 999);
+    m_keep->setValue(plan.keep);
+    auto* save = new QPushButton(QStringLiteral("保存设置"), box);
+    save->setObjectName(QStringLiteral("saveSchedule"));
+    save->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &TfrmSmallForm::saveSchedule);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_folder);
+    folderRow->addWidget(choose);
+    auto* form = new QFormLayout(box);
+    form->addRow(QStringLiteral("备份文件夹："), folderRow);
+    form->addRow(m_onExit);
+    form->addRow(m_daily);
+    form->addRow(QStringLiteral("保留最近的份数："), m_keep);
+    form->addRow(save);
+    return box;
+}
+
+QWidget* TfrmSmallForm::buildRestorePage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("pageRestore"));
+    auto* text = new QLabel(QStringLiteral("        请确定是否要恢复数据！"), page);
+    m_restore = new QPushButton(QStringLiteral("确定"), page);
+    m_restore->setObjectName(QStringLiteral("restore"));
+    auto* quit = new QPushButton(QStringLiteral("退出"), page);
+    quit->setObjectName(QStringLiteral("quitRestore"));
+    connect(m_restore, &QPushButton::clicked, this, &TfrmSmallForm::restore);
+    connect(quit, &QPushButton::clicked, this, &QDialog::close);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_restore);
+    buttons->addWidget(quit);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(text);
+    layout->addLayout(buttons);
+    return page;
+}
+
+void TfrmSmallForm::backup()
+{
+    QString target = m_outside.saveFile(this);
+    if (target.isEmpty())
+        return;
+    if (!target.endsWith(QLatin1String(".jbk"), Qt::CaseInsensitive))
+        target += QStringLiteral(".jbk");
+    Status taken = Status::success();
+    const QString database = m_dm.databaseFile();
+    m_backup->setEnabled(false);
+    m_progress->setValue(0);
+    // The copy runs beside the window, which keeps painting its progress.
+    QThread* worker = QThread::create([&taken, database, target, bar = m_progress] {
+        taken = DatabaseBackup::backup(database, target, [bar](int percent) {
+            QMetaObject::invokeMethod(bar, "setValue", Qt::QueuedConnection, Q_ARG(int, percent));
+        });
+    });
+    QEventLoop wait;
+    connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
+    worker->start();
+    wait.exec();
+    delete worker;
+    m_backup->setEnabled(true);
+    if (!Reported(taken))
+        return;
+    Messages::current().info(QStringLiteral("数据备份成功!"));
+    close();
+}
+
+void TfrmSmallForm::restore()
+{
+    const QString chosen = m_outside.openFile(this);
+    if (chosen.isEmpty() || !Messages::current().okCancel(QStringLiteral("确定要恢复吗?")))
+        return;
+    const Result<QString> restored = DatabaseBackup::restore(m_dm.db(), m_dm.databaseFile(), chosen, Clock::now());
+    if (!Reported(restored))
+        return;
+    Messages::current().info(QStringLiteral("数据恢复完毕!\n原来的数据保留在 %1。").arg(*restored));
+    m_outside.endProgram();
+}
+
+void TfrmSmallForm::saveSchedule()
+{
+    const ScheduledBackup::Plan plan{m_folder->text().trimmed(), m_onExit->isChecked(), m_daily->isChecked(), m_keep->value()};
+    if (plan.isActive() && !QDir().mkpath(plan.folder)) {
+        Messages::current().warn(QStringLiteral("备份文件夹无法使用：%1").arg(plan.folder));
+        return;
+    }
+    if (Reported(ScheduledBackup::write(loginIni(), plan)))
+        Messages::current().info(QStringLiteral("自动备份设置已保存。"));
 }
 
 QWidget* TfrmSmallForm::buildPasswordPage()

@@ -1,0 +1,64 @@
+#include "shell/ui/Housekeeping.h"
+
+#include "admin/ScheduledBackup.h"
+#include "framework/Clock.h"
+#include "framework/Messages.h"
+#include "runtime/ModuleCodes.h"
+#include "runtime/ProgramValues.h"
+#include "runtime/TDM.h"
+#include "shell/OperatorAccounts.h"
+#include "shell/ui/TfrmMain.h"
+#include "widgets/ModuleWindows.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+QString loginIni(const TDM& dataModule) { return dataModule.AppDir() + QStringLiteral("login.ini"); }
+
+void runPlan(TDM& dataModule)
+{
+    const ScheduledBackup::Plan plan = ScheduledBackup::read(loginIni(dataModule));
+    Reported(ScheduledBackup::runNow(dataModule.databaseFile(), plan, Clock::now()));
+}
+} // namespace
+
+AdminSurroundings adminSurroundings(TDM& dataModule, TfrmMain& mainWindow)
+{
+    return {[&mainWindow](const QString& action) { mainWindow.execute(action); },
+            [&dataModule](const QString& password) {
+                OperatorAccounts accounts(dataModule.db());
+                return !accounts.hasOperators() ||
+                       accounts.CheckLogin(ProgramValues::current().CurrentOperatorCode, password.trimmed()).ok();
+            },
+            [](QWidget* parent) {
+                bool ok = false;
+                const QString password = QInputDialog::getText(parent, QStringLiteral("核对密码"), QStringLiteral("请再次输入您的密码："),
+                                                               QLineEdit::Password, {}, &ok);
+                return ok ? password : QString();
+            },
+            [] { QApplication::quit(); }};
+}
+
+void offerBackups(TDM& dataModule, TfrmMain& mainWindow)
+{
+    mainWindow.setBeforeClose([&dataModule, &mainWindow] {
+        if (!dataModule.db().isOpen())
+            return;
+        if (ModuleWindows::has(ModuleCode::Backup))
+            ModuleWindows::ShowModule(ModuleWindows::create(ModuleCode::Backup, &mainWindow), QStringLiteral("本期数据备份"), &mainWindow);
+        if (ScheduledBackup::read(loginIni(dataModule)).onExit)
+            runPlan(dataModule);
+    });
+    auto* daily = new QTimer(&mainWindow);
+    daily->setInterval(30 * 60 * 1000);
+    const auto dailyCopy = [&dataModule] {
+        if (dataModule.db().isOpen() && ScheduledBackup::dailyDue(ScheduledBackup::read(loginIni(dataModule)), Clock::today()))
+            runPlan(dataModule);
+    };
+    QObject::connect(daily, &QTimer::timeout, &mainWindow, dailyCopy);
+    daily->start();
+    QTimer::singleShot(60 * 1000, &mainWindow, dailyCopy);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "admin/ui/AdminWindows.h"
+
+class TDM;
+class TfrmMain;
+
+// What the administration windows get from the running program: its actions, the current
+// operator's password check and prompt, and its end.
+AdminSurroundings adminSurroundings(TDM& dataModule, TfrmMain& mainWindow);
+
+// The backup page offered when the program ends, and the automatic backups of the office's plan:
+// on exit, and once a day while the program runs.
+void offerBackups(TDM& dataModule, TfrmMain& mainWindow);
