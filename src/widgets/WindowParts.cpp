@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,21 @@ QHBoxLayout* buttonRow(QWidget* parent, const QStringList& captions, QList<QPush
         buttons->append(button);
     }
     return row;
+}
+
+QGridLayout* actionButtons(QWidget* parent, const QList<QPair<QString, QString>>& doors,
+                           const std::function<void(const QString&)>& runAction, int perRow)
+{
+    auto* grid = new QGridLayout;
+    for (int n = 0; n < doors.size(); ++n) {
+        auto* button = new QPushButton(doors[n].first, parent);
+        button->setObjectName(doors[n].second);
+        button->setMinimumSize(170, 44);
+        button->setAutoDefault(false);
+        QObject::connect(button, &QPushButton::clicked, parent, [runAction, name = doors[n].second] { runAction(name); });
+        grid->addWidget(button, n / perRow, n % perRow);
+    }
+    return grid;
 }
 
 } // namespace WindowParts

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDateEdit;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -32,5 +36,10 @@ MonthBoxes monthBoxes(QHBoxLayout* row, QWidget* parent, const QString& label, c
 
 // A row of buttons pushed to the right; the buttons are named by their captions.
 QHBoxLayout* buttonRow(QWidget* parent, const QStringList& captions, QList<QPushButton*>* buttons);
+
+// Large buttons that each run a main-window action, `perRow` to a row, named after their actions;
+// `doors` holds (caption, action name) pairs.
+QGridLayout* actionButtons(QWidget* parent, const QList<QPair<QString, QString>>& doors,
+                           const std::function<void(const QString&)>& runAction, int perRow);
 
 } // namespace WindowParts

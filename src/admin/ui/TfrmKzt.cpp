@@ -5,7 +5,6 @@
 #include "runtime/TDM.h"
 #include "widgets/WindowParts.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,22 +26,13 @@ TfrmKzt::TfrmKzt(TDM& dataModule, std::function<void(const QString&)> runAction,
     m_progress->setRange(0, ConsistencyConsole::StepCount);
     m_progress->setValue(0);
     layout->addWidget(m_progress);
-    auto* grid = new QGridLayout;
-    const std::pair<const char*, const char*> doors[] = {{"房屋类型", "act_base_hx"},
-                                                         {"支出类型", "act_other_whtype"},
-                                                         {"收入类型", "act_qtsr_type"},
-                                                         {"数据备份", "act_databack"},
-                                                         {"数据恢复", "act_datarestore"}};
-    int n = 0;
-    for (const auto& [caption, action] : doors) {
-        auto* button = new QPushButton(QString::fromUtf8(caption), this);
-        button->setObjectName(QString::fromLatin1(action));
-        button->setMinimumSize(160, 40);
-        connect(button, &QPushButton::clicked, this, [runAction, name = QString::fromLatin1(action)] { runAction(name); });
-        grid->addWidget(button, n / 3, n % 3);
-        ++n;
-    }
-    layout->addLayout(grid);
+    layout->addLayout(WindowParts::actionButtons(this,
+                                                 {{QStringLiteral("房屋类型"), QStringLiteral("act_base_hx")},
+                                                  {QStringLiteral("支出类型"), QStringLiteral("act_other_whtype")},
+                                                  {QStringLiteral("收入类型"), QStringLiteral("act_qtsr_type")},
+                                                  {QStringLiteral("数据备份"), QStringLiteral("act_databack")},
+                                                  {QStringLiteral("数据恢复"), QStringLiteral("act_datarestore")}},
+                                                 runAction, 3));
 }
 
 void TfrmKzt::tidy()
