@@ -50,6 +50,8 @@ Status CodeTableEditor::edit()
 {
     if (m_dataset.isEmpty())
         return Status::failure({});
+    if (!m_page.refusedWhenSet.isEmpty() && m_dataset.flag(m_page.refusedWhenSet))
+        return Status::failure(m_page.refusal);
     if (m_page.lockable) {
         if (Status unlocked = RecordLocks::LockCheck(m_dataset, me()); !unlocked)
             return unlocked;
@@ -98,6 +100,8 @@ Status CodeTableEditor::remove(const Confirm& confirm)
 {
     if (m_dataset.isEmpty())
         return Status::failure({});
+    if (!m_page.refusedWhenSet.isEmpty() && m_dataset.flag(m_page.refusedWhenSet))
+        return Status::failure(m_page.refusal);
     if (m_page.code == ModuleCode::Operators && m_dataset.text(OperatorColumn::LoginName) == SystemOperator)
         return Status::failure(QStringLiteral("system操作员不能删除,只能修改密码!"));
     if (m_page.lockable) {
@@ -143,9 +147,10 @@ void CodeTableEditor::unitPicked(int unitId, const QString& code, const QString&
 {
     if (unitId == 0 || !m_dataset.isEditing())
         return;
-    m_dataset.setField(QStringLiteral("bm_id"), unitId);
+    m_dataset.setField(m_page.unitIdColumn, unitId);
     m_dataset.setField(QStringLiteral("code"), code);
-    m_dataset.setField(OtherIncomeColumn::Office, office);
+    if (m_page.takesUnitOffice)
+        m_dataset.setField(OtherIncomeColumn::Office, office);
     if (m_page.kind != OtherIncomeKind)
         return;
     QSqlQuery tenancy;

@@ -258,7 +258,7 @@ namespace CodeTablePages {
 
 const QList<CodeTablePage>& all()
 {
-    static const QList<CodeTablePage> pages = buildPages();
+    static const QList<CodeTablePage> pages = buildPages() + officeRegisterPages();
     return pages;
 }
 

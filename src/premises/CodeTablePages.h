@@ -14,7 +14,7 @@ class Dataset;
 struct CodeTableField {
     // Number stores a number that cannot be negative, SignedNumber one that may be; NumberText keeps the
     // typed text in a text column, checked as a number that cannot be negative.
-    enum class Kind { Text, Number, SignedNumber, NumberText, Date, Memo, Check, Choice, TypeLookup, Password, Shown };
+    enum class Kind { Text, Number, SignedNumber, NumberText, Date, Memo, Check, Choice, TypeLookup, Password, Shown, ShownMemo };
     QString label;
     QString column;
     Kind kind = Kind::Text;
@@ -48,11 +48,22 @@ struct CodeTablePage {
     QString printDocument;  // the template that button prints
     QString typeTextColumn; // filled with the text of the type drop-down on saving
     std::function<void(Dataset&)> defaults;
+    // The office registers (the window 'TfrmBaseinfo1'): a visible "导出" button, unless the page
+    // is not exportable.
+    bool officeRegister = false;
+    bool exportable = true;
+    bool entryAlwaysEnabled = false; // the entry box takes no part in the edit mode
+    QString refusedWhenSet;          // a check column that, when set, refuses edit and delete …
+    QString refusal;                 // … with this message
+    QString unitIdColumn = QStringLiteral("bm_id"); // where the unit dialog's unit id goes
+    bool takesUnitOffice = true;                      // the unit's office goes to expand30
 };
 
 namespace CodeTablePages {
 
 const QList<CodeTablePage>& all();
+// The office registers' pages (notices, work requests, weekly reports, tasks …).
+QList<CodeTablePage> officeRegisterPages();
 // nullptr for a code the editor does not serve.
 const CodeTablePage* forCode(int code);
 

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsTest,
                                            PayDayCase{"BelowMinusOne", -2, QStringLiteral("0.01"), false},
                                            PayDayCase{"Above28", 29, QStringLiteral("0.01"), false},
                                            PayDayCase{"ARateThatIsNoNumber", 3, QStringLiteral("百分之二"), false}),
-                         [](const ::testing::TestParamInfo<PayDayCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PayDayCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(AdminWindowsTest, SavingTheSettingsStoresEmptyPricesAsZeroAndEndsTheProgram)
 {

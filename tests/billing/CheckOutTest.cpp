@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FinalReadingCase{"AFallingReadingIsChargedNothing", RentTerms::Monthly, true, 0, 0, "25", 30, 0, 0},
                       FinalReadingCase{"AFallingReadingIsChargedTheMinimum", RentTerms::Monthly, true, 4, 0, "25", 30, 4, 16.8},
                       FinalReadingCase{"TheLossRateIsAddedToTheFee", RentTerms::Monthly, true, 0, 0.1, "40", 30, 10, 46.2}),
-    [](const ::testing::TestParamInfo<FinalReadingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FinalReadingCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(CheckOutTest, AReadingThatIsNoNumberIsRefusedNamingTheMeter)
 {
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(CheckOutTest, RefundTest,
                                            RefundCase{"WholeYuanRoundsDown", true, 1937.6, 12},
                                            RefundCase{"TwoDecimals", false, 1937.514, 12.49},
                                            RefundCase{"ATenantWhoOwesGetsANegativeRefund", false, 2100, -150}),
-                         [](const ::testing::TestParamInfo<RefundCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RefundCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(CheckOutTest, TheRefundTakesEveryChargeAndTheBalanceFromTheDeposit)
 {

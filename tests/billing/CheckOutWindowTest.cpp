@@ -104,8 +104,8 @@ TEST_F(CheckOutWindowTest, TheUnitRegisterChecksOutALetUnitAfterItsFinalReadings
         readings->findChild<QPushButton*>(QStringLiteral("ok"))->click();
         EXPECT_TRUE(messages.last().startsWith(dm->setting(QStringLiteral("ls")) + QStringLiteral("现刻度"))) << messages.last().toStdString();
         readings->finalBox(1)->setText(QStringLiteral("40"));
-        whenOpens(QStringLiteral("TfrmSfTf"), [](QWidget* window) {
-            auto* checkOut = static_cast<TfrmSfTf*>(window);
+        whenOpens(QStringLiteral("TfrmSfTf"), [](QWidget* opened) {
+            auto* checkOut = static_cast<TfrmSfTf*>(opened);
             // 2000 deposit − 300 balance − 42 cold water (10 at 4.2)
             EXPECT_DOUBLE_EQ(checkOut->record().number(QStringLiteral("tfje")), 1658);
             typeInto(checkOut->editorOf(QStringLiteral("thfz")), QStringLiteral("500"));

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
     RentBills, LateFees,
     ::testing::Values(LateFeeCase{"TenDaysLateGiveSeventyFive", 10, 5, 7, 75, 1125},
                       LateFeeCase{"ANegativeRentTermClampsTheWholeFeeToNothing", 2, 0, -1, 0, 1050}),
-    [](const ::testing::TestParamInfo<LateFeeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LateFeeCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Unit A#101 let monthly, rent 1000, paid until 15 April, and its open rent bill of April: rent 1000,
 // 1125 due, new rent 1200 and a contract end moved to 2025-06-30 typed on the bill.

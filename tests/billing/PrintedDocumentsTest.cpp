@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DocumentCase{"BookingDeposit", "Deposit", 301, QStringLiteral("A101"), Tenant, 500},
                       DocumentCase{"OtherIncome", "Other", 302, QStringLiteral("A101"), Tenant, 88},
                       DocumentCase{"OtherExpense", "Other1", 303, QStringLiteral("维修水泵"), QString(), 420}),
-    [](const ::testing::TestParamInfo<DocumentCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DocumentCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(PrintedDocumentsTest, NothingToPrintOrAVacantUnitIsTold)
 {

@@ -46,9 +46,10 @@ TEST_P(VacancyMapTest, TheMonthsVacantDaysAreMarkedAndCounted)
     for (int d = 1; d <= 31; ++d) {
         if (map.integer(QStringLiteral("day%1").arg(d)) == 1)
             marked << d;
-        if (d > c.month.daysInMonth())
+        if (d > c.month.daysInMonth()) {
             EXPECT_TRUE(!map.value(QStringLiteral("day%1").arg(d)).isNull() && map.integer(QStringLiteral("day%1").arg(d)) == 0)
                 << "day " << d << " is not in the month";
+        }
     }
     EXPECT_EQ(marked, c.vacant);
     EXPECT_EQ(map.integer(QStringLiteral("hjts")), c.vacant.size());
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {QDate(2024, 7, 3), QDate(2024, 7, 25)}, range(3, 11) + range(25, 31)},
         VacancyCase{"TwoCheckInsWithACheckOutBetween", QDate(2024, 6, 1), {QDate(2024, 6, 3), QDate(2024, 6, 20)}, {QDate(2024, 6, 10)},
                     range(1, 2) + range(10, 19)}),
-    [](const ::testing::TestParamInfo<VacancyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<VacancyCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 class VacancyMapOfficeTest : public DatabaseTest {};
 

@@ -24,6 +24,7 @@
 #include "premises/ui/TfrmFwsx.h"
 #include "premises/ui/TfrmSel_client.h"
 #include "premises/ui/TfrmSel_fw.h"
+#include "premises/ui/TfrmTscl.h"
 #include "premises/ui/Tfrm_sfz.h"
 #include "reports/ui/StatementWindows.h"
 #include "reports/ui/TfrmQry1.h"
@@ -93,6 +94,8 @@ protected:
         with("TfrmBfy1", TfrmBfy1(*dm, unit));
         with("TfrmLog", TfrmLog(*dm));
         with("TfrmCwjz", TfrmCwjz(none, [](QWidget*) {}));
+        with("TfrmTscl1", TfrmTscl1(*dm));
+        with("TfrmTscl2", TfrmTscl2(*dm));
         with("TfrmSel_fw", TfrmSel_fw(*dm));
         with("TfrmSel_client", TfrmSel_client(*dm));
         with("Tfrm_sfz", Tfrm_sfz(*dm, std::make_unique<FolderCardReader>(dm->AppDir(), dm->AppDir())));
@@ -118,7 +121,10 @@ protected:
         with("TfrmKzt", TfrmKzt(*dm, none));
         with("TfrmSjql", TfrmSjql(*dm, AdminSurroundings{}));
         for (int code : {ModuleCode::Operators, ModuleCode::Reservations, ModuleCode::OtherIncome, ModuleCode::Expenses,
-                         ModuleCode::Buildings, ModuleCode::TenantEvents, ModuleCode::UnitTypes}) {
+                         ModuleCode::Buildings, ModuleCode::TenantEvents, ModuleCode::UnitTypes, ModuleCode::FitOutDeposits,
+                         ModuleCode::ServiceCompanies, ModuleCode::Notices, ModuleCode::WorkRequests, ModuleCode::Principals,
+                         ModuleCode::SafetyInspections, ModuleCode::WeeklyReportEntry, ModuleCode::WeeklyReports, ModuleCode::TaskAssignment,
+                         ModuleCode::ContactSheets, ModuleCode::TenantChanges}) {
             ProgramValues::current().CurrentModuleCode = code;
             with(qPrintable(QStringLiteral("TfrmBaseinfo-%1").arg(code)), TfrmBaseinfo(*dm));
         }

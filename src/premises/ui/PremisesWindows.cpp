@@ -10,6 +10,7 @@
 #include "premises/ui/TfrmFwsx.h"
 #include "premises/ui/TfrmSel_client.h"
 #include "premises/ui/TfrmSel_fw.h"
+#include "premises/ui/TfrmTscl.h"
 #include "premises/ui/Tfrm_sfz.h"
 #include "runtime/ModuleCodes.h"
 #include "runtime/TDM.h"
@@ -20,6 +21,8 @@ void registerPremisesWindows(TDM& dataModule, std::function<void(const QString&)
 {
     for (const CodeTablePage& page : CodeTablePages::all())
         ModuleWindows::registerWindow(page.code, [&dataModule](QWidget* parent) { return new TfrmBaseinfo(dataModule, parent); });
+    ModuleWindows::registerWindow(ModuleCode::WorkApproval, [&dataModule](QWidget* parent) { return new TfrmTscl1(dataModule, parent); });
+    ModuleWindows::registerWindow(ModuleCode::StaffTasks, [&dataModule](QWidget* parent) { return new TfrmTscl2(dataModule, parent); });
     ModuleWindows::registerWindow(ModuleCode::Units, [&dataModule, runAction](QWidget* parent) {
         return new TfrmFw(dataModule, runAction, parent);
     });

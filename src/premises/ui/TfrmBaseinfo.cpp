@@ -37,10 +37,12 @@ QWidget* makeEditor(const CodeTableField& field, QWidget* parent)
     switch (field.kind) {
     case Kind::Date:
         return WindowParts::dateEdit(field.column, parent);
-    case Kind::Memo: {
+    case Kind::Memo:
+    case Kind::ShownMemo: {
         auto* memo = new QPlainTextEdit(parent);
         memo->setMaximumHeight(64);
         memo->setTabChangesFocus(true);
+        memo->setReadOnly(field.kind == Kind::ShownMemo);
         return memo;
     }
     case Kind::Check:
@@ -75,8 +77,8 @@ QWidget* makeEditor(const CodeTableField& field, QWidget* parent)
 
 TfrmBaseinfo::TfrmBaseinfo(TDM& dataModule, QWidget* parent) : QDialog(parent), m_dm(dataModule)
 {
-    setObjectName(QStringLiteral("TfrmBaseinfo"));
     m_page = CodeTablePages::forCode(m_scope.code());
+    setObjectName(m_page && m_page->officeRegister ? QStringLiteral("TfrmBaseinfo1") : QStringLiteral("TfrmBaseinfo"));
     m_dataset = std::make_unique<Dataset>(m_dm.db(), QStringLiteral("register"));
     if (!m_page) {
         auto* layout = new QVBoxLayout(this);
@@ -109,8 +111,7 @@ TfrmBaseinfo::TfrmBaseinfo(TDM& dataModule, QWidget* parent) : QDialog(parent), 
         connect(action, &QAction::triggered, target, &QPushButton::click);
     }
     m_menu->addSeparator();
-    connect(m_menu->addAction(QStringLiteral("用Excel导出数据")), &QAction::triggered, this,
-            [this] { ExportGrid(*m_model, this); });
+    connect(m_menu->addAction(QStringLiteral("用Excel导出数据")), &QAction::triggered, this, [this] { exportList(); });
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
@@ -138,7 +139,8 @@ void TfrmBaseinfo::buildEntryBox()
 {
     m_entryBox = new QGroupBox(m_page->title, this);
     m_entryBox->setObjectName(QStringLiteral("entryBox"));
-    EditMode::setTag(m_entryBox, m_page->code);
+    if (!m_page->entryAlwaysEnabled)
+        EditMode::setTag(m_entryBox, m_page->code);
     auto* grid = new QGridLayout(m_entryBox);
     const int pairsPerRow = m_page->fields.size() > 6 ? 3 : 2;
     int row = 0, slot = 0;
@@ -151,7 +153,7 @@ void TfrmBaseinfo::buildEntryBox()
             placed = withUnitPicker(editor);
         if (field.kind == Kind::Check) {
             checks << editor;
-        } else if (field.kind == Kind::Memo) {
+        } else if (field.kind == Kind::Memo || field.kind == Kind::ShownMemo) {
             if (slot != 0) {
                 ++row;
                 slot = 0;
@@ -199,7 +201,7 @@ void TfrmBaseinfo::buildEntryBox()
             permissions->addWidget(checks[i], i / 5, i % 5);
         grid->addLayout(permissions, row, 0, 1, pairsPerRow * 2);
     }
-    m_entryBox->setEnabled(false);
+    m_entryBox->setEnabled(m_page->entryAlwaysEnabled);
 }
 
 QWidget* TfrmBaseinfo::withUnitPicker(QWidget* editor)
@@ -260,7 +262,8 @@ void TfrmBaseinfo::buildButtons()
     });
     m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"),
                        [this] { Reported(m_editor->remove(Messages::asker())); });
-    m_frame->addButton(QStringLiteral("导出"), QStringLiteral("export"), [this] { ExportGrid(*m_model, this); })->hide();
+    QPushButton* exportButton = m_frame->addButton(QStringLiteral("导出"), QStringLiteral("export"), [this] { exportList(); });
+    exportButton->setVisible(m_page->officeRegister);
     m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] {
         if (!Reported(m_binder->checkNumbers()))
             return;
@@ -269,6 +272,12 @@ void TfrmBaseinfo::buildButtons()
     })->setEnabled(false);
     m_frame->addButton(QStringLiteral("取消"), QStringLiteral("cancel"), [this] { m_editor->cancel(); })->setEnabled(false);
     m_frame->addButton(QStringLiteral("刷新"), QStringLiteral("refresh"), [this] { Reported(m_editor->refresh()); })->hide();
+}
+
+void TfrmBaseinfo::exportList()
+{
+    if (m_page->exportable)
+        ExportGrid(*m_model, this);
 }
 
 void TfrmBaseinfo::toggleEditMode()

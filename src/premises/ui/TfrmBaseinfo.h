@@ -20,7 +20,9 @@ class QPushButton;
 class TDM;
 
 // The code-table editor: list and entry box of the register chosen by the module code it was
-// opened for (operators, unit types, buildings, expense and income types and records, ...).
+// opened for (operators, unit types, buildings, expense and income types and records, ...). Opened
+// for an office register (notices, work requests, weekly reports, tasks …) it is the window
+// TfrmBaseinfo1, with its "导出" button.
 class TfrmBaseinfo : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +40,7 @@ private:
     void buildButtons();
     QWidget* withUnitPicker(QWidget* editor);
     void toggleEditMode();
+    void exportList();
     void syncMenu();
 
     ModuleCodeScope m_scope;
