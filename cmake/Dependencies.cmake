@@ -1,6 +1,6 @@
 # The libraries the program's logic and windows are built on; shared by the main build and the
 # fuzzing build.
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Sql Widgets PrintSupport Charts Test)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Sql Network Widgets PrintSupport Charts Test)
 find_package(mstch REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)

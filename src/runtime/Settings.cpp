@@ -23,6 +23,8 @@ const QStringList& Settings::loginKeys()
         // The database: driver "sqlite" (fw.db in the data folder, the default) or "postgres" with the
         // server's libpq words in "database" (host=... port=... dbname=... user=...; no password).
         list << QStringLiteral("driver") << QStringLiteral("database");
+        // The SMS gateway's host and port (its send address is /sms/putMt/ on it).
+        list << QStringLiteral("sms_host") << QStringLiteral("sms_port");
         return list;
     }();
     return keys;
@@ -37,6 +39,8 @@ const QStringList& Settings::fieldKeys()
         list << QStringLiteral("rs") << QStringLiteral("ls") << QStringLiteral("db") << QStringLiteral("mq");
         for (int i = 1; i <= 6; ++i)
             list << QStringLiteral("b%1").arg(i);
+        // The two texts of an SMS notice of an amount due.
+        list << QStringLiteral("dx1") << QStringLiteral("dx2");
         return list;
     }();
     return keys;

@@ -4,6 +4,7 @@
 #include "framework/IniFile.h"
 #include "framework/Messages.h"
 #include "billing/ui/BillingWindows.h"
+#include "messaging/ui/MessagingWindows.h"
 #include "premises/ui/PremisesWindows.h"
 #include "reports/ui/ReportWindows.h"
 #include "runtime/DataFolder.h"
@@ -172,6 +173,7 @@ int main(int argc, char* argv[])
     registerBillingWindows(dataModule);
     registerReportWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });
     registerAdminWindows(dataModule, adminSurroundings(dataModule, mainWindow));
+    registerMessagingWindows(dataModule);
     offerBackups(dataModule, mainWindow);
     mainWindow.setHomePageFactory(homePageFactory(dataModule));
     LoginFlow flow(dataModule, [&mainWindow] { mainWindow.refreshHomePage(); });

@@ -15,6 +15,7 @@
 #include "billing/ui/TfrmTf_sub.h"
 #include "billing/ui/Tfrm_zj.h"
 #include "billing/ui/TfrmPlcb.h"
+#include "messaging/ui/TfrmDx.h"
 #include "premises/CardReader.h"
 #include "premises/ui/TfrmBaseinfo.h"
 #include "premises/ui/TfrmClient.h"
@@ -96,6 +97,10 @@ protected:
         with("TfrmCwjz", TfrmCwjz(none, [](QWidget*) {}));
         with("TfrmTscl1", TfrmTscl1(*dm));
         with("TfrmTscl2", TfrmTscl2(*dm));
+        ProgramValues::current().CurrentModuleCode = ModuleCode::SmsNotices;
+        with("TfrmDx", TfrmDx(*dm));
+        with("TfrmDx1", TfrmDx1(*dm, [](QWidget*) { return QString(); }));
+        with("TfrmDxnr", TfrmDxnr());
         with("TfrmSel_fw", TfrmSel_fw(*dm));
         with("TfrmSel_client", TfrmSel_client(*dm));
         with("Tfrm_sfz", Tfrm_sfz(*dm, std::make_unique<FolderCardReader>(dm->AppDir(), dm->AppDir())));

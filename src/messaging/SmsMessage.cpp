@@ -1,0 +1,57 @@
+#include "messaging/SmsMessage.h"
+
+#include "framework/TextCodec.h"
+
+namespace SmsMessage {
+namespace {
+bool passesUnchanged(unsigned char byte)
+{
+    if (byte <= 0x20 || byte >= 0x7B)
+        return false;
+    if (byte >= 0x5B && byte <= 0x60)
+        return false;
+    return byte != 0x22 && byte != 0x25 && byte != 0x3C && byte != 0x3E;
+}
+} // namespace
+
+QByteArray encode(const QString& text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    for (const char c : TextCodec::toGbk(text)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (passesUnchanged(byte)) {
+            out.append(c);
+            continue;
+        }
+        out.append('%').append(hex[byte >> 4]).append(hex[byte & 0x0F]);
+    }
+    return out;
+}
+
+QByteArray requestBody(const Account& account, const QString& phone, const QString& message)
+{
+    return "CorpID=" + account.enterprise.toUtf8() + "&LoginName=" + encode(account.login) + "&Password=" + account.password.toUtf8() +
+           "&MD5str=&MsgFormat=2&Mobs=" + phone.toUtf8() + "&MmsTitle=&Msg=" + encode(message) + "&MTLevel=&SubNumber=&LinkID=";
+}
+
+QString notice(const QString& unit, const QString& name, const QString& month, const QString& dx1, const QString& amount,
+               const QString& dx2)
+{
+    return unit + name + QStringLiteral("你好,") + month + dx1 + amount + QStringLiteral("元,") + dx2;
+}
+
+bool succeeded(const QByteArray& answer) { return answer.left(3) == "100"; }
+
+QString missingAccountField(const Account& account)
+{
+    if (account.enterprise.trimmed().isEmpty())
+        return QStringLiteral("请输入企业编号！");
+    if (account.login.trimmed().isEmpty())
+        return QStringLiteral("请输入短信帐号！");
+    if (account.password.trimmed().isEmpty())
+        return QStringLiteral("请输入密码！");
+    return {};
+}
+
+} // namespace SmsMessage

@@ -1,0 +1,69 @@
+#include "messaging/SmsSender.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+SmsSender::SmsSender(const QUrl& gateway, const SmsMessage::Account& account, std::chrono::milliseconds timeout, QObject* parent)
+    : QObject(parent), m_gateway(gateway), m_account(account), m_timeout(timeout)
+{
+}
+
+QUrl SmsSender::gatewayUrl(const QString& host, const QString& port)
+{
+    if (host.trimmed().isEmpty())
+        return {};
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(host.trimmed());
+    if (bool number = false; port.trimmed().toInt(&number) > 0 && number)
+        url.setPort(port.trimmed().toInt());
+    url.setPath(SmsMessage::SendPath);
+    return url;
+}
+
+void SmsSender::start(const QList<Item>& items)
+{
+    m_items = items;
+    m_next = 0;
+    m_cancelled = false;
+    m_running = true;
+    sendNext();
+}
+
+void SmsSender::cancel()
+{
+    m_cancelled = true;
+    if (m_reply)
+        m_reply->abort();
+}
+
+void SmsSender::sendNext()
+{
+    if (m_cancelled || m_next >= m_items.size()) {
+        m_running = false;
+        emit finished(m_cancelled);
+        return;
+    }
+    const Item item = m_items.at(m_next);
+    QNetworkRequest request(m_gateway);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setTransferTimeout(static_cast<int>(m_timeout.count()));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_reply = m_network.post(request, SmsMessage::requestBody(m_account, item.phone, item.message));
+    connect(m_reply, &QNetworkReply::finished, this, [this] {
+        QNetworkReply* reply = m_reply;
+        m_reply = nullptr;
+        const int index = m_next++;
+        if (reply->error() != QNetworkReply::NoError) {
+            const QString reason = reply->error() == QNetworkReply::OperationCanceledError && !m_cancelled
+                                       ? QStringLiteral("网关没有在限定时间内应答")
+                                       : reply->errorString();
+            emit sent(index, false, reason);
+        } else {
+            const QByteArray answer = reply->readAll();
+            emit sent(index, SmsMessage::succeeded(answer), QString::fromUtf8(answer.left(200)));
+        }
+        reply->deleteLater();
+        sendNext();
+    });
+}

@@ -1,0 +1,185 @@
+#include "WindowTest.h"
+#include "admin/EstateBuilder.h"
+#include "data/Dataset.h"
+#include "framework/Clock.h"
+#include "messaging/SmsMessage.h"
+#include "messaging/ui/TfrmDx.h"
+#include "runtime/ModuleCodes.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+
+namespace {
+// A gateway on 127.0.0.1 that answers the requests in turn as told: an answer text, "hang" (never
+// answers) or "close" (drops the connection).
+class ScriptedGateway : public QObject {
+public:
+    explicit ScriptedGateway(QStringList script) : m_script(std::move(script))
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    QList<QByteArray> bodies;
+
+private:
+    void read(QTcpSocket* socket)
+    {
+        QByteArray& buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        const int headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        const QByteArray headers = buffer.left(headerEnd).toLower();
+        const int lengthAt = headers.indexOf("content-length:");
+        const int length = lengthAt < 0 ? 0 : headers.mid(lengthAt + 15, headers.indexOf("\r\n", lengthAt) - lengthAt - 15).trimmed().toInt();
+        if (buffer.size() < headerEnd + 4 + length)
+            return;
+        bodies << buffer.mid(headerEnd + 4, length);
+        buffer.clear();
+        const QString step = m_script.isEmpty() ? QStringLiteral("1000") : m_script.takeFirst();
+        if (step == QLatin1String("hang"))
+            return;
+        if (step == QLatin1String("close")) {
+            socket->abort();
+            return;
+        }
+        const QByteArray body = step.toUtf8();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) +
+                      "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QStringList m_script;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+};
+} // namespace
+
+TEST(SmsMessageTest, TheNoticeIsEncodedByteByByteInGbk)
+{
+    const QString message = SmsMessage::notice(QStringLiteral("A101"), QStringLiteral("张三"), QStringLiteral("201212"),
+                                               QStringLiteral("月份应缴费用"), QStringLiteral("350"), QStringLiteral("请缴纳"));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("A101张三你好,201212月份应缴费用350元,")));
+    EXPECT_EQ(SmsMessage::encode(QStringLiteral("你 好")), QByteArray("%C4%E3%20%BA%C3"));
+    EXPECT_EQ(SmsMessage::encode(QStringLiteral("a&b+c=d!\"%<>[\\]^_`{|}~")), QByteArray("a&b+c=d!%22%25%3C%3E%5B%5C%5D%5E%5F%60%7B%7C%7D%7E"));
+    const QByteArray body = SmsMessage::requestBody({QStringLiteral("E01"), QStringLiteral("张"), QStringLiteral("pw")}, QStringLiteral("139"),
+                                                    QStringLiteral("你"));
+    EXPECT_EQ(body, QByteArray("CorpID=E01&LoginName=%D5%C5&Password=pw&MD5str=&MsgFormat=2&Mobs=139&MmsTitle=&Msg=%C4%E3&MTLevel=&"
+                               "SubNumber=&LinkID="));
+    EXPECT_TRUE(SmsMessage::succeeded("1000"));
+    EXPECT_FALSE(SmsMessage::succeeded("99"));
+    EXPECT_FALSE(SmsMessage::succeeded(""));
+}
+
+// Unpaid bills of A101 张三 (350.5), B202 without a phone, and C303, D404, E505, F606.
+class SmsWindowTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        Clock::setFixed(QDateTime(QDate(2024, 6, 3), QTime(9, 0)));
+        const char* const units[][3] = {{"A101", "张三", "13900000001"}, {"B202", "李四", "  "},       {"C303", "王五", "13900000003"},
+                                        {"D404", "赵六", "13900000004"}, {"E505", "钱七", "13900000005"}, {"F606", "孙八", "13900000006"}};
+        int id = 1;
+        for (const auto& unit : units)
+            ASSERT_TRUE(dm->db().execute(QStringLiteral("insert into cb (id, fw_code, glc, lxr, lxdh, thismonth, ysje, istrue, isover) values "
+                                                        "(%1, '%2', '一号厂区', '%3', '%4', 201212, %5, true, false)")
+                                             .arg(id++)
+                                             .arg(QString::fromUtf8(unit[0]), QString::fromUtf8(unit[1]), QString::fromUtf8(unit[2]))
+                                             .arg(id == 2 ? QStringLiteral("350.5") : QStringLiteral("100"))));
+        ProgramValues::current().CurrentModuleCode = ModuleCode::SmsNotices;
+    }
+    void TearDown() override
+    {
+        Clock::reset();
+        WindowTest::TearDown();
+    }
+    void useGateway(quint16 port)
+    {
+        dm->settings().set(QStringLiteral("sms_host"), QStringLiteral("127.0.0.1"));
+        dm->settings().set(QStringLiteral("sms_port"), QString::number(port));
+    }
+    static void fillAccount(SmsWindow& window)
+    {
+        window.enterpriseBox()->setText(QStringLiteral("E01"));
+        window.loginBox()->setText(QStringLiteral("office"));
+        window.passwordBox()->setText(QStringLiteral("secret"));
+    }
+};
+
+TEST_F(SmsWindowTest, EachMarkedBillIsSentInTurnAndOnlyTheGatewaysSuccessesAreRecorded)
+{
+    ScriptedGateway gateway({QStringLiteral("1000 ok"), QStringLiteral("99"), QStringLiteral(""), QStringLiteral("hang"), QStringLiteral("1001")});
+    useGateway(gateway.port());
+    TfrmDx window(*dm);
+    window.setTimeout(std::chrono::milliseconds(500));
+    window.show();
+    fillAccount(window);
+    window.findChild<QPushButton*>(QStringLiteral("markAll"))->click();
+    QSignalSpy done(&window, &SmsWindow::sendingDone);
+    window.sendButton()->click();
+    EXPECT_TRUE(window.isSending());
+    ASSERT_TRUE(done.wait(15000));
+
+    EXPECT_EQ(window.resultBox()->toPlainText().split(QLatin1Char('\n')),
+              (QStringList{QStringLiteral("房号：B202联系电话为空，不发送"), QStringLiteral("房号：C303发送失败！"), QStringLiteral("房号：D404发送失败！"),
+                           QStringLiteral("房号：E505发送失败！")}));
+    EXPECT_EQ(messages.last(), QStringLiteral("短信群发发送完毕！"));
+    ASSERT_EQ(gateway.bodies.size(), 5);
+    EXPECT_TRUE(gateway.bodies.first().contains("Msg=A101%D5%C5%C8%FD%C4%E3%BA%C3,201212")) << gateway.bodies.first().toStdString();
+    EXPECT_TRUE(gateway.bodies.first().contains("350.5%D4%AA,"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dx")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dx where fw_code = 'A101' and ysje = 350.5 and thismonth = 201212 and fbr = 'system'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from cb where otherfy_dq = 1")), 2);
+    EXPECT_EQ(window.history().rowCount(), 2);
+    window.resize(1366, 700);
+    EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmDx.png")));
+}
+
+TEST_F(SmsWindowTest, NothingIsSentWithoutTheAccountOrTheGateway)
+{
+    TfrmDx window(*dm);
+    window.sendButton()->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("请输入企业编号！"));
+    window.enterpriseBox()->setText(QStringLiteral("E01"));
+    window.sendButton()->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("请输入短信帐号！"));
+    window.loginBox()->setText(QStringLiteral("office"));
+    window.sendButton()->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("请输入密码！"));
+    window.passwordBox()->setText(QStringLiteral("secret"));
+    window.sendButton()->click();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("sms_host")));
+    EXPECT_FALSE(window.isSending());
+}
+
+TEST_F(SmsWindowTest, GreetingsGoToTheMarkedTenantsAndAreCounted)
+{
+    // Qt tries a dropped request again on a new connection before it gives up.
+    ScriptedGateway gateway({QStringLiteral("100"), QStringLiteral("close"), QStringLiteral("close"), QStringLiteral("close")});
+    useGateway(gateway.port());
+    for (const QString& tenant : {QStringLiteral("(101, 2, '甲公司', '13900000001')"), QStringLiteral("(102, 2, '乙公司', '13900000002')"),
+                                  QStringLiteral("(103, 2, '丙公司', '')")})
+        ASSERT_TRUE(dm->db().execute(QStringLiteral("insert into baseinfo (id, flag, name, expand4) values ") + tenant));
+    TfrmDx1 window(*dm, [](QWidget*) { return QStringLiteral("节日快乐"); });
+    window.setTimeout(std::chrono::milliseconds(500));
+    fillAccount(window);
+    window.findChild<QPushButton*>(QStringLiteral("markAll"))->click();
+    QSignalSpy done(&window, &SmsWindow::sendingDone);
+    window.sendButton()->click();
+    ASSERT_TRUE(done.wait(15000));
+    EXPECT_EQ(window.resultBox()->toPlainText().split(QLatin1Char('\n')),
+              (QStringList{QStringLiteral("客户：丙公司联系电话为空，不发送"), QStringLiteral("客户：乙公司发送失败！")}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 2 and expand24 = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dx")), 0) << "greetings are not recorded as notices";
+}
