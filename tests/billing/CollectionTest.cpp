@@ -61,14 +61,14 @@ protected:
                                    .arg(unit)));
     }
     // Starts collecting the bill as the payment dialog does: edit state, paid and remainder typed.
-    void startCollecting(Dataset& bills, double paid, double rest)
+    void startCollecting(Dataset& rentBills, double paid, double rest)
     {
-        ASSERT_TRUE(bills.open(QStringLiteral("select * from cb_zj where isover = false and istrue = true")));
-        ASSERT_TRUE(bills.locate(QStringLiteral("id"), 50));
-        ASSERT_TRUE(bills.edit());
-        bills.setField(QStringLiteral("ssje"), paid);
-        bills.setField(QStringLiteral("yskye"), rest);
-        bills.setField(QStringLiteral("cldate"), QDate(2024, 4, 20));
+        ASSERT_TRUE(rentBills.open(QStringLiteral("select * from cb_zj where isover = false and istrue = true")));
+        ASSERT_TRUE(rentBills.locate(QStringLiteral("id"), 50));
+        ASSERT_TRUE(rentBills.edit());
+        rentBills.setField(QStringLiteral("ssje"), paid);
+        rentBills.setField(QStringLiteral("yskye"), rest);
+        rentBills.setField(QStringLiteral("cldate"), QDate(2024, 4, 20));
     }
     QVariant unitValue(const char* column)
     {

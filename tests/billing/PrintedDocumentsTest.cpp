@@ -142,9 +142,10 @@ TEST_P(EveryDocument, PrintsRoomTenantAmountInFiguresAndWordsAndIssuer)
     EXPECT_EQ(pdfPages(pdf), 1);
     for (const QString& expected : {c.room, c.tenant, QString::number(c.amount, 'f', c.amount == std::floor(c.amount) ? 0 : 2),
                                     AmountInWords(c.amount), QStringLiteral("管理员"), QStringLiteral("青禾鹿鸣庐系列产品")}) {
-        if (!expected.isEmpty())
+        if (!expected.isEmpty()) {
             EXPECT_TRUE(text.contains(expected.normalized(QString::NormalizationForm_KC))) << expected.toStdString() << " in\n"
                                                                                             << text.toStdString();
+        }
     }
 }
 
@@ -227,8 +228,8 @@ TEST_F(PrintedDocumentsTest, AnOfficesChangedTemplateIsKeptWhenTheFolderIsPrepar
 // them on paper.
 TEST_F(PrintedDocumentsTest, ScreenshotsOfPrintedPages)
 {
-    const QString folder = qEnvironmentVariable("LUMINGLU_SCREENSHOTS", QDir::current().filePath(QStringLiteral("screenshots")));
-    QDir().mkpath(folder);
+    const QString pages = qEnvironmentVariable("LUMINGLU_SCREENSHOTS", QDir::current().filePath(QStringLiteral("screenshots")));
+    QDir().mkpath(pages);
     ProgramValues::current().NoticeText = QStringLiteral("公告：三月十五日全园停水，请提前储水。");
     for (const auto& [document, id] : {std::pair{"sd", 11}, std::pair{"zj1", 12}, std::pair{"contract", 101}}) {
         const auto html = print(QString::fromLatin1(document), id);
@@ -236,7 +237,7 @@ TEST_F(PrintedDocumentsTest, ScreenshotsOfPrintedPages)
         const QString pdf = pdfOf(QString::fromLatin1(document), *html);
         QProcess pdftoppm;
         pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf,
-                                                    QDir(folder).filePath(QStringLiteral("print-") + QString::fromLatin1(document))});
+                                                    QDir(pages).filePath(QStringLiteral("print-") + QString::fromLatin1(document))});
         ASSERT_TRUE(pdftoppm.waitForFinished(60000));
         EXPECT_EQ(pdftoppm.exitCode(), 0);
     }

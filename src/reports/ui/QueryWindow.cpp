@@ -30,6 +30,8 @@ QueryWindow::QueryWindow(TDM& dataModule, const QString& objectName, const QStri
     m_filterBox = new QGroupBox(QStringLiteral("查询条件"), this);
     m_filterBox->setObjectName(QStringLiteral("searchBox"));
     m_filters = new QHBoxLayout(m_filterBox);
+    addToolButton(QStringLiteral("导出数据"), QStringLiteral("export"), [this] { ExportGrid(*m_model, this); });
+    addToolButton(QStringLiteral("本期查询"), QStringLiteral("query"), [this] { runQuery(); });
 }
 
 QueryWindow::~QueryWindow() = default;
@@ -86,8 +88,6 @@ QPair<QSpinBox*, QSpinBox*> QueryWindow::addMonth(const QString& label, const QS
 
 void QueryWindow::finish(QList<GridColumn> columns)
 {
-    addToolButton(QStringLiteral("导出数据"), QStringLiteral("export"), [this] { ExportGrid(*m_model, this); });
-    addToolButton(QStringLiteral("本期查询"), QStringLiteral("query"), [this] { runQuery(); });
     m_search = new QPushButton(QStringLiteral("查询显示"), m_filterBox);
     m_search->setObjectName(QStringLiteral("search"));
     m_search->setAutoDefault(false);
