@@ -17,6 +17,7 @@
 #include "shell/ui/TfrmLog.h"
 #include "runtime/ModuleCodes.h"
 #include "widgets/DataGrid.h"
+#include "widgets/EnterNavigation.h"
 #include "widgets/Printing.h"
 
 #include <QApplication>
@@ -249,4 +250,30 @@ TEST_F(CheckOutWindowTest, TheOperationLogShowsCorrectionsByDayOperatorAndRoom)
     EXPECT_EQ(window.entries().rowCount(), 2);
     window.resize(1200, 640);
     EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmLog.png")));
+}
+
+TEST_F(CheckOutWindowTest, TheCheckOutIsFilledInByKeyboardAndTheRefundFollows)
+{
+    EnterNavigation enterMovesFocus;
+    qApp->installEventFilter(&enterMovesFocus);
+    const SelectedUnit unit{let, QStringLiteral("B#202"), {}, QStringLiteral("一号厂区")};
+    const auto last = CheckOut::lastReading(dm->db(), let);
+    ASSERT_TRUE(last);
+    CheckOut::FinalMeters meters{};
+    for (int slot = 0; slot < CheckOut::MeterCount; ++slot)
+        meters[slot].previous = meters[slot].reading = last->readings[slot];
+    TfrmSfTf window(*dm, unit, *last, meters);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* rentDue = window.editorOf(QStringLiteral("thfz"));
+    ASSERT_EQ(window.focusWidget(), rentDue) << "the window opens on 应收房租";
+    QTest::keyClicks(rentDue, QStringLiteral("200"));
+    QTest::keyClick(rentDue, Qt::Key_Return);
+    EXPECT_EQ(window.focusWidget(), window.editorOf(QStringLiteral("wyj")));
+    EXPECT_DOUBLE_EQ(window.record().number(QStringLiteral("tfje")), 2000 - 300 - 200);
+    QTest::keyClicks(window.editorOf(QStringLiteral("wyj")), QStringLiteral("50"));
+    QTest::keyClick(window.editorOf(QStringLiteral("wyj")), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(window.record().number(QStringLiteral("tfje")), 2000 - 300 - 200 - 50);
+    qApp->removeEventFilter(&enterMovesFocus);
 }
