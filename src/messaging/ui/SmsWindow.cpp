@@ -124,8 +124,11 @@ SmsWindow::SmsWindow(TDM& dataModule, const Setup& setup, QWidget* parent)
 
 SmsWindow::~SmsWindow()
 {
-    if (m_sender)
-        m_sender->cancel();
+    if (!m_sender)
+        return;
+    // A window closed while sending reports nothing more: the sender's signals reach a window half gone.
+    m_sender->disconnect(this);
+    m_sender->cancel();
 }
 
 void SmsWindow::reloadChoices() { Reported(OpenQuery(listStatement(), *m_choices)); }
@@ -135,8 +138,8 @@ void SmsWindow::report(const QString& line) { m_results->appendPlainText(line); 
 void SmsWindow::rememberAccount()
 {
     const QString accountFile = m_dm.AppDir() + QStringLiteral("fwwin_mf_dx.ini");
-    IniFile::WriteIni(accountFile, AccountSection, QStringLiteral("enterprise"), m_enterprise->text().trimmed());
-    IniFile::WriteIni(accountFile, AccountSection, QStringLiteral("login"), m_login->text().trimmed());
+    if (Reported(IniFile::WriteIni(accountFile, AccountSection, QStringLiteral("enterprise"), m_enterprise->text().trimmed())))
+        Reported(IniFile::WriteIni(accountFile, AccountSection, QStringLiteral("login"), m_login->text().trimmed()));
 }
 
 std::optional<SmsMessage::Account> SmsWindow::readyAccount()
