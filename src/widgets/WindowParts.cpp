@@ -1,10 +1,12 @@
 #include "widgets/WindowParts.h"
 
 #include "widgets/DateBox.h"
+#include "widgets/EditMode.h"
 
 #include <QDate>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +43,14 @@ QHBoxLayout* buttonRow(QWidget* parent, const QStringList& captions, QList<QPush
         buttons->append(button);
     }
     return row;
+}
+
+QGroupBox* editorBox(const QString& title, int tag)
+{
+    auto* box = new QGroupBox(title);
+    box->setObjectName(QStringLiteral("editorBox"));
+    EditMode::setTag(box, tag);
+    return box;
 }
 
 QGridLayout* actionButtons(QWidget* parent, const QList<QPair<QString, QString>>& doors,

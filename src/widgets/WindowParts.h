@@ -9,6 +9,7 @@
 
 class QDateEdit;
 class QGridLayout;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -21,6 +22,9 @@ namespace WindowParts {
 
 // A centred bold heading, `larger` points above the window's font.
 QLabel* titleLabel(const QString& text, int larger, QWidget* parent);
+
+// The input box of a register ("editorBox"), taking part in the edit mode of `tag`.
+QGroupBox* editorBox(const QString& title, int tag);
 
 // A date box with a calendar pop-up that can also show "no date" (a blank).
 QDateEdit* dateEdit(const QString& name, QWidget* parent);

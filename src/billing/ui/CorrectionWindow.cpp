@@ -12,6 +12,7 @@
 #include "widgets/FieldBinder.h"
 #include "widgets/GridExport.h"
 #include "widgets/RegisterFrame.h"
+#include "widgets/WindowParts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -48,10 +49,7 @@ void CorrectionWindow::list(const SqlStatement& statement) { Reported(OpenQuery(
 
 QGroupBox* CorrectionWindow::newEditorBox(const QString& title)
 {
-    auto* box = new QGroupBox(title);
-    box->setObjectName(QStringLiteral("editorBox"));
-    EditMode::setTag(box, m_setup.module);
-    return box;
+    return WindowParts::editorBox(title, m_setup.module);
 }
 
 QLineEdit* CorrectionWindow::shownBox(QWidget* parent, const QString& column)

@@ -100,9 +100,7 @@ QWidget* TfrmOperation::editorOf(const QString& column) const { return m_binder-
 
 void TfrmOperation::buildEditor(const Pickers::UnitPicker& chooseUnit)
 {
-    m_box = new QGroupBox(QStringLiteral("抄表输入框"));
-    m_box->setObjectName(QStringLiteral("editorBox"));
-    EditMode::setTag(m_box, Module);
+    m_box = WindowParts::editorBox(QStringLiteral("抄表输入框"), Module);
     auto* layout = new QVBoxLayout(m_box);
 
     auto* head = new QHBoxLayout;

@@ -147,9 +147,7 @@ QWidget* CollectionPage::amountBox(QWidget* parent, const QString& column, bool 
 
 QGroupBox* CollectionPage::buildRentEditor()
 {
-    auto* box = new QGroupBox(QStringLiteral("收费信息框"));
-    box->setObjectName(QStringLiteral("editorBox"));
-    EditMode::setTag(box, Module);
+    QGroupBox* box = WindowParts::editorBox(QStringLiteral("收费信息框"), Module);
     auto* layout = new QVBoxLayout(box);
     auto* note = new QLabel(QStringLiteral("说明：续租修改项目里如果改合同结束日期则入住里的合同结束日期跟随变化，如改新的每月租金则房屋信息里的租金跟随"
                                            "变化【点收费后才变化】。"),
@@ -219,9 +217,7 @@ QGroupBox* CollectionPage::buildRentEditor()
 
 QGroupBox* CollectionPage::buildUtilityEditor()
 {
-    auto* box = new QGroupBox(QStringLiteral("收费信息框"));
-    box->setObjectName(QStringLiteral("editorBox"));
-    EditMode::setTag(box, Module);
+    QGroupBox* box = WindowParts::editorBox(QStringLiteral("收费信息框"), Module);
     auto* layout = new QVBoxLayout(box);
     auto* grid = new QGridLayout;
     int row = 0;

@@ -17,6 +17,7 @@
 #include "widgets/GridExport.h"
 #include "widgets/Printing.h"
 #include "widgets/ModuleWindows.h"
+#include "widgets/WindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -180,9 +181,7 @@ void TfrmFw::searchAgain()
 
 QWidget* TfrmFw::buildEditor()
 {
-    m_editorBox = new QGroupBox(QStringLiteral("房屋信息输入框"));
-    m_editorBox->setObjectName(QStringLiteral("editorBox"));
-    EditMode::setTag(m_editorBox, ModuleCode::Units);
+    m_editorBox = WindowParts::editorBox(QStringLiteral("房屋信息输入框"), ModuleCode::Units);
     auto* grid = new QGridLayout(m_editorBox);
     int row = 0;
     auto place = [&grid, &row](const QString& label, QWidget* editor, int slot) {
