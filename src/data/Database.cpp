@@ -17,6 +17,13 @@
 #include <sys/vfs.h>
 
 namespace {
+// SQLite's page cache of a connection, in KiB: large for the work tables and month-end runs, small
+// for the damage check that reads every page once.
+constexpr int WorkingCacheKiB = 65536;
+constexpr int CheckCacheKiB = 2048;
+
+QString cacheSizePragma(int kib) { return QStringLiteral("pragma cache_size = -%1").arg(kib); }
+
 QString nextConnectionName()
 {
     static QAtomicInt counter;
@@ -96,7 +103,7 @@ bool Database::openSqlite(const QString& path)
     probe.exec(QStringLiteral("pragma synchronous = full"));
     // Work tables are rebuilt from many thousand rows; sorting and grouping stay in memory.
     probe.exec(QStringLiteral("pragma temp_store = memory"));
-    probe.exec(QStringLiteral("pragma cache_size = -65536"));
+    probe.exec(cacheSizePragma(WorkingCacheKiB));
     probe.exec(QStringLiteral("pragma threads = 2"));
     if (!registerSqliteFunctions(db)) {
         m_lastError = QStringLiteral("无法在数据库连接上注册日期函数。");
@@ -314,11 +321,18 @@ QString Database::damage()
     if (m_engine != SqlEngine::SQLite)
         return {};
     QSqlQuery check(connection());
-    if (!check.exec(QStringLiteral("pragma quick_check(5)")))
-        return check.lastError().text();
+    // The check reads every page once: through a small cache, given back afterwards, so that it does
+    // not leave the whole file in memory.
+    check.exec(cacheSizePragma(CheckCacheKiB));
+    const bool ran = check.exec(QStringLiteral("pragma quick_check(5)"));
     QStringList found;
-    while (check.next())
+    while (ran && check.next())
         found << check.value(0).toString();
+    const QString failure = ran ? QString() : check.lastError().text();
+    check.exec(QStringLiteral("pragma shrink_memory"));
+    check.exec(cacheSizePragma(WorkingCacheKiB));
+    if (!ran)
+        return failure;
     return found == QStringList{QStringLiteral("ok")} ? QString() : found.join(QLatin1Char('\n'));
 }
 

@@ -1,9 +1,12 @@
 #include "TestDatabase.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
+#include "data/SqliteFunctions.h"
 #include "framework/AppLog.h"
 
 #include <QFile>
+
+#include <sqlite3.h>
 
 TEST_F(DatabaseTest, HelperFunctionsWorkOnStoredDates)
 {
@@ -153,6 +156,30 @@ TEST(DatabaseFile, AFileThatIsNotADatabaseIsRefusedAndLeftAlone)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), junk);
+}
+
+// The damage check at connection reads every page; it must not leave the whole file in memory, nor
+// leave the connection with the check's small cache for the day's work.
+TEST(DatabaseFile, TheDamageCheckLeavesLittleInMemoryAndTheWorkingCacheInPlace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fw.db"));
+    {
+        Database filled;
+        ASSERT_TRUE(filled.openSqlite(path));
+        ASSERT_TRUE(filled.execute(QStringLiteral("create table filler (bytes blob)")));
+        ASSERT_TRUE(filled.execute(QStringLiteral("insert into filler with recursive n(i) as (select 1 union all select i + 1 "
+                                                  "from n where i < 16000) select randomblob(1000) from n")));
+    }
+    Database db;
+    ASSERT_TRUE(db.openSqlite(path));
+    const QVariant workingCache = db.scalar(QStringLiteral("pragma cache_size"));
+    EXPECT_EQ(db.damage(), QString());
+    int used = 0;
+    int highest = 0;
+    ASSERT_EQ(sqlite3_db_status(sqliteHandle(db.connection()), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0), SQLITE_OK);
+    EXPECT_LT(used, 1 << 20);
+    EXPECT_EQ(db.scalar(QStringLiteral("pragma cache_size")), workingCache);
 }
 
 TEST_F(DatabaseTest, ALocalFolderKeepsTheWriteAheadLogAndNetworkFileSystemsAreKnown)
