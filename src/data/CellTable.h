@@ -4,15 +4,17 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
+#include <string>
 #include <vector>
 
 struct sqlite3_stmt;
 
 // Rows of typed cells read straight from an SQLite statement: integers, doubles, UTF-8 text, blobs
-// and nulls. A cell is a type byte and eight bytes of value; rows are kept in blocks and text in
-// chunks, so that growing never copies what was read. A cell becomes a QVariant only when it is
-// read, with the types SQLite's Qt driver gives (qlonglong, double, QString, QByteArray, null).
+// and nulls. Each row is one compact record, much as SQLite keeps it on disk: a tag byte per
+// column, where every sixteenth column's value starts, then the values in as few bytes as they
+// need (nothing for a null, 0 or 1; a text's length and bytes inline). Records are kept in chunks,
+// so that growing never copies what was read. A cell becomes a QVariant only when it is read, with the types SQLite's Qt driver gives
+// (qlonglong, double, QString, QByteArray, null).
 class CellTable {
 public:
     CellTable() = default;
@@ -21,7 +23,7 @@ public:
 
     void reset(int width);
     int width() const { return m_width; }
-    int rowCount() const { return m_rows; }
+    int rowCount() const { return static_cast<int>(m_records.size()); }
 
     // Appends the statement's current row.
     void appendRow(sqlite3_stmt* statement);
@@ -31,37 +33,34 @@ public:
     double number(int row, int column) const;
 
 private:
-    enum class Type : std::uint8_t { Null, Integer, Real, Text, Blob };
-    static constexpr int RowsPerBlock = 256;
+    enum class Tag : std::uint8_t { Null, Zero, One, Int8, Int16, Int32, Int64, WholeReal, Real, Text, Blob };
+    struct Cell {
+        Tag tag;
+        const char* payload;
+    };
+
+    static constexpr int ColumnsPerMark = 16;
     static constexpr std::size_t FirstChunkSize = 4096;
     static constexpr std::size_t ChunkSize = 1 << 20;
-    struct Block {
-        std::unique_ptr<std::uint64_t[]> values;
-        std::unique_ptr<Type[]> types;
-    };
-    struct Bytes {
-        const char* data;
-        std::uint32_t size;
-    };
 
-    std::size_t slot(int row, int column) const
-    {
-        return static_cast<std::size_t>(row % RowsPerBlock) * m_width + column;
-    }
-    std::pair<Type, std::uint64_t> cell(int row, int column) const
-    {
-        const Block& block = m_blocks[row / RowsPerBlock];
-        const std::size_t at = slot(row, column);
-        return {block.types[at], block.values[at]};
-    }
-    // Keeps bytes in the text chunks; the place to find them again (chunk and offset).
-    std::uint64_t store(const void* bytes, std::uint32_t size);
-    Bytes bytesAt(std::uint64_t place) const;
+    void encodeInteger(std::int64_t integer, Tag& tag);
+    void encodeReal(double real, Tag& tag);
+    void encodeBytes(const void* bytes, int size);
+    // Copies the finished record into the chunks; where it stays for the table's life.
+    const char* keep();
+    int markCount() const { return m_width > 0 ? (m_width - 1) / ColumnsPerMark : 0; }
+    Cell cell(int row, int column) const;
+    static const char* skip(Tag tag, const char* payload);
+    // The value of an integer cell (Zero to Int64).
+    static std::int64_t integerAt(Tag tag, const char* payload);
 
     int m_width = 0;
-    int m_rows = 0;
-    std::vector<Block> m_blocks;
+    std::vector<const char*> m_records;
     std::vector<std::unique_ptr<char[]>> m_chunks;
     std::size_t m_chunkUsed = 0;
     std::size_t m_chunkCapacity = 0;
+    // The record being read: its tags, where each sixteenth column starts, its values.
+    std::string m_tags;
+    std::vector<std::uint32_t> m_marks;
+    std::string m_payload;
 };

@@ -3,6 +3,8 @@
 
 #include <QSqlQuery>
 
+#include <cmath>
+
 class DatasetTest : public DatabaseTest {
 protected:
     void SetUp() override
@@ -109,13 +111,8 @@ TEST_F(DatasetTest, FailingStatementLeavesTheDatasetClosed)
 }
 
 // Rows read as typed cells give the values and types Qt's SQLite driver gives.
-TEST_F(DatasetTest, CellsReadAsTheDriverReadsThem)
+void expectCellsAsTheDriverReadsThem(Database& db, const SqlStatement& statement, int rows)
 {
-    SqlStatement statement(QStringLiteral(
-        "select id, code, expand5, expand4, 2.5 * id as half, null as empty, x'00ff41' as bytes, '鹿鸣庐' as name, "
-        ":day as day, :flag as flag, :text as text from baseinfo where flag = :kind order by id"));
-    statement.bind(QStringLiteral("day"), QDate(2026, 12, 12)).bind(QStringLiteral("flag"), true);
-    statement.bind(QStringLiteral("text"), QStringLiteral("50%_")).bind(QStringLiteral("kind"), 4);
     Dataset cells(db);
     ASSERT_TRUE(cells.open(statement)) << cells.lastError().toStdString();
     QSqlQuery query;
@@ -129,10 +126,37 @@ TEST_F(DatasetTest, CellsReadAsTheDriverReadsThem)
             if (!expected.isNull()) {
                 EXPECT_EQ(actual.typeId(), expected.typeId()) << where;
                 EXPECT_EQ(actual, expected) << where;
+                if (expected.typeId() == QMetaType::Double) {
+                    EXPECT_EQ(std::signbit(actual.toDouble()), std::signbit(expected.toDouble())) << where;
+                }
             }
         }
     }
-    EXPECT_EQ(cells.rowCount(), 2);
+    EXPECT_EQ(cells.rowCount(), rows);
+}
+
+TEST_F(DatasetTest, CellsReadAsTheDriverReadsThem)
+{
+    SqlStatement statement(QStringLiteral(
+        "select id, code, expand5, expand4, 2.5 * id as half, null as empty, x'00ff41' as bytes, '鹿鸣庐' as name, "
+        ":day as day, :flag as flag, :text as text from baseinfo where flag = :kind order by id"));
+    statement.bind(QStringLiteral("day"), QDate(2026, 12, 12)).bind(QStringLiteral("flag"), true);
+    statement.bind(QStringLiteral("text"), QStringLiteral("50%_")).bind(QStringLiteral("kind"), 4);
+    expectCellsAsTheDriverReadsThem(db, statement, 2);
+}
+
+// Each number keeps its value whatever width it is kept in, and a cell is found behind long texts.
+TEST_F(DatasetTest, NumbersOfEveryWidthAndLongTextsReadBackWhole)
+{
+    if (db.engine() != SqlEngine::SQLite)
+        GTEST_SKIP() << "typed cells are read from SQLite";
+    const QString edges = QStringLiteral(
+        "0, 1, -1, 127, 128, -128, -129, 32767, 32768, -32768, -32769, 2147483647, 2147483648, -2147483648, "
+        "-2147483649, 9223372036854775807, -9223372036854775808, 0.0, -0.0, 1.0, 2.5, -7.0, 2147483647.0, "
+        "2147483648.0, -2147483649.0, 1e300, 0.1, x'', '', replace(hex(zeroblob(20000)), '0', '鹿'), "
+        "replace(hex(zeroblob(100)), '0', 'a'), x'00', 'tail'");
+    const QString second = QString(edges).replace(QStringLiteral("'tail'"), QStringLiteral("'end'"));
+    expectCellsAsTheDriverReadsThem(db, QStringLiteral("select %1 union all select %2").arg(edges, second), 2);
 }
 
 TEST_F(DatasetTest, SumsFollowEditsAndReadTextAsNumbers)
