@@ -1,5 +1,7 @@
 #include "framework/PrintableDocument.h"
 
+#include "framework/ProgramFont.h"
+
 #include <QFile>
 #include <QFont>
 #include <QPageSize>
@@ -11,7 +13,7 @@ PrintableDocument::PrintableDocument(const QString& html, Paper paper, const QSt
     : m_text(std::make_unique<QTextDocument>()), m_paper(paper), m_title(title)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")});
+    font.setFamilies(ProgramFont::families());
     font.setPointSizeF(9);
     m_text->setDefaultFont(font);
     m_text->setDocumentMargin(0);

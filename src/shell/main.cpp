@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "framework/IniFile.h"
 #include "framework/Messages.h"
+#include "framework/ProgramFont.h"
 #include "billing/ui/BillingWindows.h"
 #include "messaging/ui/MessagingWindows.h"
 #include "premises/ui/PremisesWindows.h"
@@ -23,7 +24,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFont>
 #include <QTimer>
 
 #include <cstdio>
@@ -149,9 +149,7 @@ int main(int argc, char* argv[])
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("luminglu"));
     QApplication::setApplicationDisplayName(QStringLiteral("鹿鸣庐(厂房版)"));
-    QFont font = QApplication::font();
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")});
-    QApplication::setFont(font);
+    ProgramFont::applyToApplication();
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     InstallQtChineseTexts(app);
 

@@ -1,10 +1,10 @@
 #include "framework/Clock.h"
 #include "framework/Messages.h"
+#include "framework/ProgramFont.h"
 #include "runtime/ProgramValues.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,9 +33,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (runtime.path() + QStringLiteral("/config")).toUtf8());
 
     QApplication app(argc, argv);
-    QFont font = QApplication::font();
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")});
-    QApplication::setFont(font);
+    ProgramFont::applyToApplication();
 
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetSharedState);
