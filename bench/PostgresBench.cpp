@@ -45,8 +45,11 @@ void BM_OpenUnitRegisterOnPostgres(benchmark::State& state)
     QString error;
     const QString folder = DataFolder::prepare(dir.path(), &error);
     const QString ini = QDir(folder).filePath(QStringLiteral("login.ini"));
-    IniFile::WriteIni(ini, QStringLiteral("login1"), QStringLiteral("driver"), QStringLiteral("postgres"));
-    IniFile::WriteIni(ini, QStringLiteral("login1"), QStringLiteral("database"), words);
+    if (!IniFile::WriteIni(ini, QStringLiteral("login1"), QStringLiteral("driver"), QStringLiteral("postgres")) ||
+        !IniFile::WriteIni(ini, QStringLiteral("login1"), QStringLiteral("database"), words)) {
+        state.SkipWithError("login.ini cannot be written");
+        return;
+    }
     TDM dataModule(folder);
     if (!dataModule.ConnectDatabase(QString())) {
         state.SkipWithError(dataModule.lastError().toUtf8().constData());

@@ -1,5 +1,7 @@
+#include "admin/DemoEstate.h"
 #include "admin/EstateBuilder.h"
 #include "RawSqlite.h"
+#include "RegisterPeak.h"
 #include "data/Dataset.h"
 #include "premises/UnitRegister.h"
 #include "premises/ui/PremisesWindows.h"
@@ -15,9 +17,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 // From a prepared data folder: the data module, the main window, the login of "system" and the
@@ -71,28 +76,40 @@ void openUnitRegister(TDM& dataModule)
     benchmark::DoNotOptimize(units.units().rowCount());
 }
 
-// The process's peak memory when the register first opens on an empty estate (fonts, Qt and the
-// window itself), measured once per process before any estate is built.
-double peakWithEmptyRegister()
+// The peak memory of a fresh process opening the unit register on the folder; 0 when it failed.
+double registerPeakOfFreshProcess(const QString& folder)
 {
-    static const double peak = [] {
-        QTemporaryDir dir;
-        QString error;
-        TDM dataModule(DataFolder::prepare(dir.path(), &error));
-        dataModule.ConnectDatabase(QString());
-        openUnitRegister(dataModule);
-        return peakMemoryMiB();
-    }();
-    return peak;
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(RegisterPeakOption), folder});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return 0;
+    return child.readAllStandardOutput().trimmed().toDouble();
 }
 
+// A data folder of its own with the demo estate of `units` units (none: an empty estate).
+struct EstateFolder {
+    explicit EstateFolder(int units)
+    {
+        QString error;
+        path = DataFolder::prepare(dir.path(), &error);
+        TDM dataModule(path);
+        dataModule.ConnectDatabase(QString());
+        if (units > 0)
+            DemoEstate::build(dataModule.db(), units, QDate(2026, 12, 12));
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
 // The unit register on 5,000 units: the list with its tenancy lookups, colours and footer, against
-// a plain sqlite3 program reading the same rows. Run alone (--benchmark_filter=OpenUnitRegister):
-// peak_mb is the process's peak memory at the first opening on 5,000 units, empty_mb the same on an
-// empty estate, and data_mb their difference, the memory the estate's data takes.
+// a plain sqlite3 program reading the same rows. The memory is the whole process's peak when a
+// fresh process opens the register on the demo estate of 5,000 units with two years of history
+// (peak_mb), the same on an empty estate (empty_mb: Qt, the fonts and the window), and their
+// difference, the memory the estate's data takes (data_mb).
 void BM_OpenUnitRegister(benchmark::State& state)
 {
-    const double empty = peakWithEmptyRegister();
+    const double empty = registerPeakOfFreshProcess(EstateFolder(0).path);
+    const double peak = registerPeakOfFreshProcess(EstateFolder(5000).path);
     QTemporaryDir dir;
     QString error;
     const QString folder = DataFolder::prepare(dir.path(), &error);
@@ -100,17 +117,21 @@ void BM_OpenUnitRegister(benchmark::State& state)
     dataModule.ConnectDatabase(QString());
     EstateBuilder(dataModule.db()).letManyUnits(5000, QDate(2026, 12, 12));
     RawSqlite raw(QDir(folder).filePath(QStringLiteral("fw.db")));
-    CompareWithRaw(
-        state,
-        [&] {
-            openUnitRegister(dataModule);
-            // Taken before the raw rows ever lived in this process.
-            static const double peak = peakMemoryMiB();
-            state.counters["peak_mb"] = peak;
-            state.counters["empty_mb"] = empty;
-            state.counters["data_mb"] = peak - empty;
-        },
-        [&] { benchmark::DoNotOptimize(raw.rows(UnitRegister::units()).size()); });
+    CompareWithRaw(state, [&] { openUnitRegister(dataModule); },
+                   [&] { benchmark::DoNotOptimize(raw.rows(UnitRegister::units()).size()); });
+    state.counters["peak_mb"] = peak;
+    state.counters["empty_mb"] = empty;
+    state.counters["data_mb"] = peak - empty;
 }
 BENCHMARK(BM_OpenUnitRegister)->Unit(benchmark::kMillisecond);
 } // namespace
+
+int reportRegisterPeak(const QString& folder)
+{
+    TDM dataModule(folder);
+    if (!dataModule.ConnectDatabase(QString()))
+        return 1;
+    openUnitRegister(dataModule);
+    std::printf("%.1f\n", peakMemoryMiB());
+    return 0;
+}
