@@ -90,13 +90,14 @@ protected:
         Clock::setFixed(QDateTime(QDate(2024, 6, 3), QTime(9, 0)));
         const char* const units[][3] = {{"A101", "张三", "13900000001"}, {"B202", "李四", "  "},       {"C303", "王五", "13900000003"},
                                         {"D404", "赵六", "13900000004"}, {"E505", "钱七", "13900000005"}, {"F606", "孙八", "13900000006"}};
-        int id = 1;
-        for (const auto& unit : units)
+        for (int id = 1; const auto& unit : units) {
             ASSERT_TRUE(dm->db().execute(QStringLiteral("insert into cb (id, fw_code, glc, lxr, lxdh, thismonth, ysje, istrue, isover) values "
                                                         "(%1, '%2', '一号厂区', '%3', '%4', 201212, %5, true, false)")
-                                             .arg(id++)
+                                             .arg(id)
                                              .arg(QString::fromUtf8(unit[0]), QString::fromUtf8(unit[1]), QString::fromUtf8(unit[2]))
-                                             .arg(id == 2 ? QStringLiteral("350.5") : QStringLiteral("100"))));
+                                             .arg(id == 1 ? QStringLiteral("350.5") : QStringLiteral("100"))));
+            ++id;
+        }
         ProgramValues::current().CurrentModuleCode = ModuleCode::SmsNotices;
     }
     void TearDown() override
