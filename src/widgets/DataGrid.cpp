@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "widgets/PlainHeaderView.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -15,13 +16,13 @@ DataGrid::DataGrid(DatasetModel* model, QWidget* parent) : QWidget(parent), m_mo
 {
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("view"));
+    m_view->setHorizontalHeader(new PlainHeaderView(m_view));
     m_view->setModel(model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setAlternatingRowColors(false);
     m_view->verticalHeader()->setDefaultSectionSize(24);
-    m_view->horizontalHeader()->setHighlightSections(false);
     m_view->horizontalHeader()->setDefaultSectionSize(100);
     // Column widths follow the first rows' texts; a few dozen rows tell enough and stay quick.
     m_view->horizontalHeader()->setResizeContentsPrecision(40);
