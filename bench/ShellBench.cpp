@@ -79,6 +79,8 @@ void openUnitRegister(TDM& dataModule)
 // The peak memory of a fresh process opening the unit register on the folder; 0 when it failed.
 double registerPeakOfFreshProcess(const QString& folder)
 {
+    if (folder.isEmpty())
+        return 0;
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(RegisterPeakOption), folder});
     if (!child.waitForFinished(120000) || child.exitCode() != 0)
@@ -86,16 +88,21 @@ double registerPeakOfFreshProcess(const QString& folder)
     return child.readAllStandardOutput().trimmed().toDouble();
 }
 
-// A data folder of its own with the demo estate of `units` units (none: an empty estate).
+// A data folder of its own with the demo estate of `units` units (none: an empty estate); the path
+// stays empty when the folder or its estate could not be made.
 struct EstateFolder {
     explicit EstateFolder(int units)
     {
         QString error;
-        path = DataFolder::prepare(dir.path(), &error);
-        TDM dataModule(path);
-        dataModule.ConnectDatabase(QString());
-        if (units > 0)
-            DemoEstate::build(dataModule.db(), units, QDate(2026, 12, 12));
+        const QString prepared = DataFolder::prepare(dir.path(), &error);
+        if (prepared.isEmpty())
+            return;
+        TDM dataModule(prepared);
+        if (!dataModule.ConnectDatabase(QString()))
+            return;
+        if (units > 0 && !DemoEstate::build(dataModule.db(), units, QDate(2026, 12, 12)).isEmpty())
+            return;
+        path = prepared;
     }
     QTemporaryDir dir;
     QString path;
@@ -110,6 +117,10 @@ void BM_OpenUnitRegister(benchmark::State& state)
 {
     const double empty = registerPeakOfFreshProcess(EstateFolder(0).path);
     const double peak = registerPeakOfFreshProcess(EstateFolder(5000).path);
+    if (empty <= 0 || peak <= 0) {
+        state.SkipWithError("a fresh process could not open the unit register on a prepared estate");
+        return;
+    }
     QTemporaryDir dir;
     QString error;
     const QString folder = DataFolder::prepare(dir.path(), &error);
