@@ -183,10 +183,8 @@ const char* CellTable::skip(Tag tag, const char* payload)
 CellTable::Cell CellTable::cell(int row, int column) const
 {
     const char* record = m_records[static_cast<std::size_t>(row)];
-    const int marks = markCount();
-    const char* payload = record + m_width + marks * sizeof(std::uint32_t);
+    const char* at = record + m_width + markCount() * sizeof(std::uint32_t);
     const int mark = column / ColumnsPerMark;
-    const char* at = payload;
     if (mark > 0)
         at += read<std::uint32_t>(record + m_width + (mark - 1) * sizeof(std::uint32_t));
     for (int i = mark * ColumnsPerMark; i < column; ++i)
