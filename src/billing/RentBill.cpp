@@ -93,7 +93,10 @@ QVariantHash accountedColumns(const QVariantHash& prepared, int month, const Set
     columns.insert(QStringLiteral("jfdate1"), QString::number(settlementDay));
     const QDate settled(first.year(), first.month(), std::clamp(settlementDay, 1, first.daysInMonth()));
     columns.insert(QStringLiteral("cbdatetime"), settled);
-    const std::optional<QDate> paidUntil = RentTerms::NextDueDate(cycle, QString::number(payDay), settled);
+    // A month-end bill pays for the whole months after the bill month: its rent runs until the last of
+    // them, counted from the first day after the settlement.
+    const QDate base = payDay == 0 ? settled.addDays(1) : settled;
+    const std::optional<QDate> paidUntil = RentTerms::NextDueDate(cycle, QString::number(payDay), base);
     columns.insert(QStringLiteral("zjyxq"), cycle == RentTerms::Daily || !paidUntil ? QVariant() : QVariant(*paidUntil));
     return columns;
 }

@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "billing/RentBill.h"
 #include "billing/Tclass_ctr_CB.h"
 #include "data/Dataset.h"
 #include "runtime/Settings.h"
@@ -78,4 +79,65 @@ TEST_F(RentBillTest, PrepareRentBillFillsTheBillFromTenancyUnitAndTenant)
     EXPECT_EQ(bills.text(QStringLiteral("lxdh")), QStringLiteral("13800000000"));
     EXPECT_EQ(bills.text(QStringLiteral("sfzh")), QStringLiteral("110101199003070012"));
     EXPECT_FALSE(billing.PrepareRentBill(102, QStringLiteral("202404"), bills));
+}
+
+// A month-end tenancy settles on the bill month's last day and pays for the whole months after it:
+// its rent runs until the last day of the period the bill covers, for every cycle and month length.
+TEST(MonthEndRentBills, RunUntilTheLastDayOfThePeriodTheyCover)
+{
+    struct Case {
+        QString cycle;
+        int month;
+        QDate settled, from, to;
+    };
+    const Case cases[] = {
+        {RentTerms::Monthly, 202401, QDate(2024, 1, 31), QDate(2024, 2, 1), QDate(2024, 2, 29)},
+        {RentTerms::TwoMonthly, 202401, QDate(2024, 1, 31), QDate(2024, 2, 1), QDate(2024, 3, 31)},
+        {RentTerms::Quarterly, 202401, QDate(2024, 1, 31), QDate(2024, 2, 1), QDate(2024, 4, 30)},
+        {RentTerms::HalfYearly, 202401, QDate(2024, 1, 31), QDate(2024, 2, 1), QDate(2024, 7, 31)},
+        {RentTerms::Yearly, 202401, QDate(2024, 1, 31), QDate(2024, 2, 1), QDate(2025, 1, 31)},
+        {RentTerms::Monthly, 202402, QDate(2024, 2, 29), QDate(2024, 3, 1), QDate(2024, 3, 31)},
+        {RentTerms::TwoMonthly, 202402, QDate(2024, 2, 29), QDate(2024, 3, 1), QDate(2024, 4, 30)},
+        {RentTerms::Quarterly, 202402, QDate(2024, 2, 29), QDate(2024, 3, 1), QDate(2024, 5, 31)},
+        {RentTerms::HalfYearly, 202402, QDate(2024, 2, 29), QDate(2024, 3, 1), QDate(2024, 8, 31)},
+        {RentTerms::Yearly, 202402, QDate(2024, 2, 29), QDate(2024, 3, 1), QDate(2025, 2, 28)},
+        {RentTerms::Quarterly, 202311, QDate(2023, 11, 30), QDate(2023, 12, 1), QDate(2024, 2, 29)},
+    };
+    Settings settings;
+    for (const Case& c : cases) {
+        const QVariantHash prepared{{QStringLiteral("jzlx"), c.cycle}, {QStringLiteral("jfdate"), 0}};
+        const QVariantHash bill = RentBill::accountedColumns(prepared, c.month, settings);
+        const std::string name = c.cycle.toStdString() + " " + std::to_string(c.month);
+        EXPECT_EQ(bill.value(QStringLiteral("cbdatetime")).toDate(), c.settled) << name;
+        EXPECT_EQ(bill.value(QStringLiteral("jfdate1")).toString(), QString::number(c.settled.day())) << name;
+        EXPECT_EQ(bill.value(QStringLiteral("cb_update")).toDate(), c.from) << name;
+        EXPECT_EQ(bill.value(QStringLiteral("cb_thisdate")).toDate(), c.to) << name;
+        EXPECT_EQ(bill.value(QStringLiteral("zjyxq")).toDate(), c.to) << name;
+    }
+}
+
+// A tenancy with a pay day runs from one pay day to the same day a cycle later, the day kept within
+// the month.
+TEST(PayDayRentBills, RunUntilThePayDayACycleLater)
+{
+    struct Case {
+        QString cycle;
+        int month, payDay;
+        QDate settled, paidUntil;
+    };
+    const Case cases[] = {
+        {RentTerms::Monthly, 202401, 31, QDate(2024, 1, 31), QDate(2024, 2, 29)},
+        {RentTerms::Quarterly, 202402, 30, QDate(2024, 2, 29), QDate(2024, 5, 30)},
+        {RentTerms::Yearly, 202402, 29, QDate(2024, 2, 29), QDate(2025, 2, 28)},
+        {RentTerms::TwoMonthly, 202412, 1, QDate(2024, 12, 1), QDate(2025, 2, 1)},
+    };
+    Settings settings;
+    for (const Case& c : cases) {
+        const QVariantHash prepared{{QStringLiteral("jzlx"), c.cycle}, {QStringLiteral("jfdate"), c.payDay}};
+        const QVariantHash bill = RentBill::accountedColumns(prepared, c.month, settings);
+        const std::string name = c.cycle.toStdString() + " " + std::to_string(c.month);
+        EXPECT_EQ(bill.value(QStringLiteral("cbdatetime")).toDate(), c.settled) << name;
+        EXPECT_EQ(bill.value(QStringLiteral("jfdate1")).toString(), QString::number(c.payDay)) << name;
+        EXPECT_EQ(bill.value(QStringLiteral("zjyxq")).toDate(), c.paidUntil) << name;
+    }
 }

@@ -67,3 +67,24 @@ TEST(NewTenancyDefaults, PayDayAndContractEnd)
     EXPECT_EQ(DefaultEndDate(QDate(2024, 2, 29)), QDate(2025, 2, 27));
     EXPECT_EQ(DefaultEndDate(QDate(2024, 1, 1)), QDate(2024, 12, 31));
 }
+
+// Month-end settlement: the last day of the month that lies the cycle's months less one after the
+// base's month, from the first and from the last day of a month alike.
+TEST(NextDueDate, MonthEndTenanciesOfEveryCycle)
+{
+    struct Case {
+        QString cycle;
+        QDate due;
+    };
+    const Case cases[] = {
+        {Monthly, QDate(2023, 12, 31)},   {TwoMonthly, QDate(2024, 1, 31)}, {Quarterly, QDate(2024, 2, 29)},
+        {HalfYearly, QDate(2024, 5, 31)}, {Yearly, QDate(2024, 11, 30)},
+    };
+    for (const Case& c : cases) {
+        for (const QDate& base : {QDate(2023, 12, 1), QDate(2023, 12, 31)}) {
+            const auto due = NextDueDate(c.cycle, QStringLiteral("0"), base);
+            ASSERT_TRUE(due.has_value()) << c.cycle.toStdString();
+            EXPECT_EQ(*due, c.due) << c.cycle.toStdString() << " from " << base.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
