@@ -7,6 +7,7 @@
 #include "data/Dataset.h"
 #include "data/RecordServices.h"
 #include "framework/AmountInWords.h"
+#include "framework/Money.h"
 #include "runtime/Settings.h"
 
 CollectionDesk::CollectionDesk(Dataset& bills, Page page, const Settings& settings)
@@ -104,7 +105,7 @@ Status CollectionDesk::startCollecting(const QDate& today)
 void CollectionDesk::paidChanged()
 {
     if (m_bills.isEditing() && m_page == Page::Rent)
-        m_bills.setField(QStringLiteral("yskye"), m_offered - m_bills.number(QStringLiteral("ssje")));
+        m_bills.setField(QStringLiteral("yskye"), RoundMoney(m_offered - m_bills.number(QStringLiteral("ssje")), false));
 }
 
 Result<int> CollectionDesk::collect(const QString& operatorName)

@@ -2,6 +2,7 @@
 #include "TestEngine.h"
 #include "admin/EstateBuilder.h"
 #include "billing/Collection.h"
+#include "billing/CollectionDesk.h"
 #include "data/Dataset.h"
 #include "framework/AmountInWords.h"
 #include "runtime/Settings.h"
@@ -40,7 +41,12 @@ TEST_P(LateFees, FollowTheDaysBeyondTheFreeDays)
 INSTANTIATE_TEST_SUITE_P(
     RentBills, LateFees,
     ::testing::Values(LateFeeCase{"TenDaysLateGiveSeventyFive", 10, 5, 7, 75, 1125},
-                      LateFeeCase{"ANegativeRentTermClampsTheWholeFeeToNothing", 2, 0, -1, 0, 1050}),
+                      LateFeeCase{"ANegativeRentTermClampsTheWholeFeeToNothing", 2, 0, -1, 0, 1050},
+                      LateFeeCase{"OnTheLastFreeDayNothingIsOwed", 3, 3, 0, 0, 1050},
+                      LateFeeCase{"OneDayPastBothFreeDays", 4, 3, 1, 11, 1061},
+                      LateFeeCase{"TheOtherChargesStillFreeLeaveOneYuanOfTheRentTerm", 4, 13, 1, 1, 1051},
+                      LateFeeCase{"TheOtherChargesStillFreeOutweighTheRentTermByOneYuan", 4, 15, 1, 0, 1050},
+                      LateFeeCase{"ABillSettledTodayOwesNothing", 0, 0, -3, 0, 1050}),
     [](const ::testing::TestParamInfo<LateFeeCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Unit A#101 let monthly, rent 1000, paid until 15 April, and its open rent bill of April: rent 1000,
@@ -153,4 +159,45 @@ TEST_F(CollectionTest, TotalsAfterAFeeChangedCountTheirOwnBillsColumns)
     EXPECT_DOUBLE_EQ(Collection::utilityBillTotal(values, settings), 1361.35);
     settings.set(QStringLiteral("ismoney"), QStringLiteral("1"));
     EXPECT_DOUBLE_EQ(Collection::rentBillTotal(values, settings), 1262);
+}
+
+// What the payment dialog offers is 1125; whatever is paid, the rest stays on the bill and goes to
+// the unit with it: a debt, nothing, or a credit, to the cent.
+TEST_F(CollectionTest, ThePartOfTheAmountDueNotPaidIsCarriedToTheUnit)
+{
+    struct Case {
+        double paid, rest;
+    };
+    for (const Case c : {Case{900, 225}, Case{1124.99, 0.01}, Case{1125, 0}, Case{1125.01, -0.01}, Case{1300, -175}, Case{0, 1125}}) {
+        Settings settings;
+        CollectionDesk desk(bills, CollectionDesk::Page::Rent, settings);
+        ASSERT_TRUE(desk.list());
+        ASSERT_TRUE(bills.locate(QStringLiteral("id"), 50));
+        ASSERT_TRUE(desk.startCollecting(QDate(2024, 4, 20)));
+        bills.setField(QStringLiteral("ssje"), c.paid);
+        desk.paidChanged();
+        EXPECT_EQ(bills.number(QStringLiteral("yskye")), c.rest) << c.paid;
+        const Result<int> collected = desk.collect(QStringLiteral("管理员"));
+        ASSERT_TRUE(collected) << collected.error().toStdString();
+        EXPECT_EQ(unitValue("yskye").toDouble(), c.rest) << c.paid;
+        ASSERT_TRUE(db.execute(QStringLiteral("update cb_zj set isover = false, ssje = 1125, yskye = null where id = 50")));
+    }
+}
+
+TEST_F(CollectionTest, AUtilityBillIsPaidInFullAndCarriesNoRemainder)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("insert into cb (id, fw_id, fw_code, thismonth, isover, istrue, ysje, ssje, yskye) "
+                                          "values (60, %1, 'A#101', 202404, false, true, 320, 320, 0)")
+                               .arg(unit)));
+    Settings settings;
+    CollectionDesk desk(bills, CollectionDesk::Page::Utility, settings);
+    ASSERT_TRUE(desk.list());
+    ASSERT_TRUE(bills.locate(QStringLiteral("id"), 60));
+    ASSERT_TRUE(desk.startCollecting(QDate(2024, 4, 20)));
+    bills.setField(QStringLiteral("ssje"), 100.0);
+    desk.paidChanged();
+    EXPECT_EQ(bills.number(QStringLiteral("yskye")), 0);
+    ASSERT_TRUE(desk.collect(QStringLiteral("管理员")));
+    EXPECT_EQ(db.scalar(QStringLiteral("select ssje from cb where id = 60")).toDouble(), 320);
+    EXPECT_EQ(unitValue("yskye").toDouble(), 0);
 }
