@@ -101,3 +101,27 @@ TEST(ShippedRegionTable, KnowsTheCountry)
     EXPECT_EQ(table.RegionName(QStringLiteral("110105")), QStringLiteral("北京市朝阳区"));
     EXPECT_EQ(table.RegionName(QStringLiteral("440305")), QStringLiteral("广东省深圳市南山区"));
 }
+
+// Numbers whose neighbouring digits would decode to another region, birth date and sex: reading any
+// field one place off shows.
+TEST(DecodeIdNumber, ReadsEachFieldFromItsOwnPlace)
+{
+    struct Case {
+        const char* number;
+        int kind, sex;
+    };
+    const Case cases[] = {
+        {"320102198705142690", 1, 1}, // sex digit 9 between 6 and the check character 0
+        {"320102198705141583", 1, 2}, // sex digit 8 between 5 and the check character 3
+        {"320102870514127", 0, 1},    // sex digit 7 after 2
+        {"320102870514138", 0, 2},    // sex digit 8 after 3
+    };
+    for (const Case& c : cases) {
+        TIDNumInfo info;
+        ASSERT_TRUE(DecodeIdNumber(QString::fromLatin1(c.number), &info)) << c.number;
+        EXPECT_EQ(info.kind, c.kind) << c.number;
+        EXPECT_EQ(info.regionCode, QStringLiteral("320102")) << c.number;
+        EXPECT_EQ(info.birthDate, QDate(1987, 5, 14)) << c.number;
+        EXPECT_EQ(info.sex, c.sex) << c.number;
+    }
+}

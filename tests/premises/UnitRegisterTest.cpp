@@ -43,6 +43,17 @@ TEST_F(UnitRegisterTest, ARoomIsStoredUnderItsBuildingWithItsDefaults)
                                    "'管理处' and expand19 = '0' and expand10 = false")),
               1);
 
+    // Every meter starts at a multiplier of 1 with no price, loss or minimum; every fee and deposit at 0.
+    for (int meter = 1; meter <= 10; ++meter)
+        EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where code = 'A#101' and bl%1 = 1 and shl%1 = 0 and "
+                                       "z%1 = 0 and sbsl%1 = 0").arg(meter)),
+                  1) << "meter " << meter;
+    for (int fee = 1; fee <= 6; ++fee)
+        EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where code = 'A#101' and field%1 = 0").arg(fee)), 1) << "fee " << fee;
+    for (int deposit = 1; deposit <= 4; ++deposit)
+        EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where code = 'A#101' and yj%1 = 0").arg(deposit)), 1)
+            << "deposit " << deposit;
+
     ASSERT_TRUE(Reported(editor.edit()));
     ASSERT_TRUE(Reported(editor.save(QStringLiteral("厂房"))));
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where code = 'A#101' and expand23 = '101'")), 1);
@@ -87,6 +98,11 @@ TEST_F(UnitRegisterTest, AreaAndRatesMakeTheRentAndDepositsTheirTotal)
     units.setField(QStringLiteral("yj2"), 500.0);
     editor.depositLeft();
     EXPECT_EQ(units.text(QStringLiteral("expand4")), QStringLiteral("3500"));
+    // Each of the four kinds counts once, to the cent.
+    units.setField(QStringLiteral("yj3"), 40.0);
+    units.setField(QStringLiteral("yj4"), 6.05);
+    editor.depositLeft();
+    EXPECT_EQ(units.text(QStringLiteral("expand4")), QStringLiteral("3546.05"));
 }
 
 TEST_F(UnitRegisterTest, RowColoursFollowLettingPaymentAndBalance)

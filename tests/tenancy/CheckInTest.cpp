@@ -5,6 +5,7 @@
 #include "framework/Clock.h"
 #include "framework/Messages.h"
 #include "framework/Money.h"
+#include "billing/RentAccounting.h"
 #include "premises/UnitRegister.h"
 #include "runtime/Settings.h"
 #include "tenancy/CheckIn.h"
@@ -148,6 +149,76 @@ TEST_F(CheckInTest, SavingLetsTheUnitLinksTheTenantAndCarriesWhatIsOwed)
     ASSERT_TRUE(units.open(UnitRegister::units()));
     ASSERT_TRUE(units.locate(QStringLiteral("id"), unitId));
     EXPECT_EQ(UnitRegister::rowStyle(units, units.currentRow(), Clock::today()), GridStyles::HighlightStyle3);
+}
+
+// Every one of the unit's four deposits comes over, each counts once in the total, and a change of
+// one moves the total and the amount due by exactly that much.
+TEST_F(CheckInTest, TheFourDepositsComeFromTheUnitAndMakeTheTotal)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set yj3 = 40, yj4 = 6.05, expand4 = '3546.05' where id = %1").arg(unitId)));
+    ASSERT_TRUE(Reported(checkIn.start(unit())));
+    const double deposits[] = {3000, 500, 40, 6.05};
+    for (int kind = 1; kind <= 4; ++kind)
+        EXPECT_DOUBLE_EQ(tenancy.number(QStringLiteral("yj%1").arg(kind)), deposits[kind - 1]) << "deposit " << kind;
+    EXPECT_DOUBLE_EQ(tenancy.number(QStringLiteral("sbyj")), 3546.05);
+    const double due = tenancy.number(QStringLiteral("ysje"));
+    for (int kind = 1; kind <= 4; ++kind) {
+        tenancy.setField(QStringLiteral("yj%1").arg(kind), deposits[kind - 1] + kind);
+        checkIn.depositsChanged();
+    }
+    EXPECT_DOUBLE_EQ(tenancy.number(QStringLiteral("sbyj")), 3556.05);
+    EXPECT_DOUBLE_EQ(tenancy.number(QStringLiteral("ysje")), due + 10);
+    checkIn.tenantChosen(tenant());
+    ASSERT_TRUE(Reported(checkIn.save()));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where yj1 = 3001 and yj2 = 502 and yj3 = 43 and yj4 = 10.05 and "
+                                   "sbyj = 3556.05")),
+              1);
+}
+
+// A contract registered on 3 March that starts on another day: the rent runs from its own start to
+// the first pay day after it, and the first rent bill comes in the month that pay day falls in.
+TEST_F(CheckInTest, AContractStartingOnAnotherDayIsDatedAndFirstBilledFromItsStart)
+{
+    struct Case {
+        const char* unit;
+        QDate start, firstDue;
+    };
+    const Case cases[] = {{"B#1", QDate(2024, 4, 12), QDate(2024, 5, 10)}, {"B#2", QDate(2024, 2, 20), QDate(2024, 3, 10)}};
+    settings.set(QStringLiteral("sf_zj"), QStringLiteral("1"));
+    for (const Case& c : cases) {
+        const QString code = QString::fromLatin1(c.unit);
+        const int id = build.vacantUnit(code);
+        ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set expand5 = '3100' where id = %1").arg(id)));
+        Clock::setFixed(QDate(2024, 3, 3));
+        ASSERT_TRUE(Reported(checkIn.start({id, code, code, QStringLiteral("一号厂区")})));
+        checkIn.tenantChosen(tenant());
+        tenancy.setField(QStringLiteral("startdate"), c.start);
+        checkIn.termsChanged();
+        EXPECT_EQ(tenancy.date(QStringLiteral("zjyxq")), c.firstDue) << c.unit;
+        EXPECT_EQ(tenancy.date(QStringLiteral("zjyxq_zx")), c.firstDue) << c.unit;
+        ASSERT_TRUE(Reported(checkIn.save())) << messages.shown.join(QLatin1Char('|')).toStdString();
+        SqlStatement saved(QStringLiteral("select count(*) from client_into c join baseinfo u on u.id = c.fw_id where u.code = :code "
+                                          "and c.startdate = :start and c.cs_cb_date = :start and c.zjyxq = :due and u.zjyxq = :due"));
+        saved.bind(QStringLiteral("code"), code).bind(QStringLiteral("start"), c.start).bind(QStringLiteral("due"), c.firstDue);
+        EXPECT_EQ(db.scalar(saved).toInt(), 1) << c.unit;
+
+        RentAccounting accounting(db, settings);
+        const int dueMonth = c.firstDue.year() * 100 + c.firstDue.month();
+        Clock::setFixed(c.firstDue.addMonths(-1));
+        ASSERT_TRUE(accounting.run(dueMonth - 1, QStringLiteral("管理员")));
+        SqlStatement billed(QStringLiteral("select count(*) from cb_zj where fw_code = :code"));
+        EXPECT_EQ(db.scalar(billed.bind(QStringLiteral("code"), code)).toInt(), 0) << c.unit << " is not billed before its pay day's month";
+        Clock::setFixed(c.firstDue.addDays(-5));
+        ASSERT_TRUE(accounting.run(dueMonth, QStringLiteral("管理员")));
+        SqlStatement first(QStringLiteral("select count(*) from cb_zj where fw_code = :code and thismonth = :month and zfdate = :start "
+                                          "and cbdatetime = :due and zjyxq = :next and fwzj = 3100"));
+        first.bind(QStringLiteral("code"), code)
+            .bind(QStringLiteral("month"), dueMonth)
+            .bind(QStringLiteral("start"), c.start)
+            .bind(QStringLiteral("due"), c.firstDue)
+            .bind(QStringLiteral("next"), c.firstDue.addMonths(1));
+        EXPECT_EQ(db.scalar(first).toInt(), 1) << c.unit;
+    }
 }
 
 TEST_F(CheckInTest, AUnitLetMeanwhileFromAnotherWorkstationIsNotLetAgain)
