@@ -149,3 +149,71 @@ TEST_F(DatabaseBackupTest, AutomaticBackupsKeepTheNewestCopiesAndOneADay)
     EXPECT_TRUE(ScheduledBackup::dailyDue(plan, QDate(2024, 6, 4)));
     EXPECT_TRUE(DatabaseBackup::verify(QDir(plan.folder).filePath(kept.last())));
 }
+
+// However many copies a plan keeps, the newest stay, at least one, and files of the office's own in
+// the folder are never touched.
+TEST_F(DatabaseBackupTest, AutomaticBackupsKeepAsManyOfTheNewestAsThePlanSays)
+{
+    struct Case {
+        int keep;
+        QStringList kept;
+    };
+    const QString first = QStringLiteral("fw-auto-20240601-180000.jbk");
+    const QString second = QStringLiteral("fw-auto-20240602-180000.jbk");
+    const QString third = QStringLiteral("fw-auto-20240603-180000.jbk");
+    const QString mine = QStringLiteral("mine.jbk");
+    const Case cases[] = {{0, {third, mine}},
+                          {1, {third, mine}},
+                          {2, {second, third, mine}},
+                          {3, {first, second, third, mine}},
+                          {4, {first, second, third, mine}}};
+    for (const Case& c : cases) {
+        ScheduledBackup::Plan plan;
+        plan.folder = file("copies") + QString::number(c.keep);
+        plan.keep = c.keep;
+        ASSERT_TRUE(QDir().mkpath(plan.folder));
+        writeFile(QDir(plan.folder).filePath(mine), "the office's own");
+        for (int day = 1; day <= 3; ++day)
+            ASSERT_TRUE(ScheduledBackup::runNow(database(), plan, QDateTime(QDate(2024, 6, day), QTime(18, 0))));
+        EXPECT_EQ(QDir(plan.folder).entryList(QDir::Files, QDir::Name), c.kept) << "keep " << c.keep;
+    }
+}
+
+TEST_F(DatabaseBackupTest, ABackupFromANewerProgramIsNotRestored)
+{
+    ASSERT_TRUE(DatabaseBackup::backup(database(), file("newer.jbk")));
+    {
+        Database newer;
+        ASSERT_TRUE(newer.openSqlite(file("newer.jbk")));
+        SqlStatement later(QStringLiteral("insert into schema_version (version, applied) values (:version, '2030-01-01')"));
+        ASSERT_TRUE(newer.execute(later.bind(QStringLiteral("version"), Migrations::latestVersion() + 1)));
+        ASSERT_TRUE(newer.execute(QStringLiteral("pragma journal_mode = delete")));
+    }
+    const QByteArray before = digestOf(database());
+    const Result<QString> restored = DatabaseBackup::restore(db, database(), file("newer.jbk"), QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+    ASSERT_FALSE(restored);
+    EXPECT_TRUE(restored.error().contains(QStringLiteral("该文件来自更新版本的程序"))) << restored.error().toStdString();
+    EXPECT_EQ(digestOf(database()), before);
+    EXPECT_TRUE(db.isOpen());
+    EXPECT_FALSE(QFile::exists(database() + QStringLiteral(".restore")));
+}
+
+// A page of fw.db damaged on disk is copied as it is: the copy fails its check, so the backup is
+// refused and leaves no file behind, neither under its name nor half-made.
+TEST_F(DatabaseBackupTest, ACopyThatFailsItsCheckIsRefusedAndRemoved)
+{
+    const int pageSize = db.scalar(QStringLiteral("pragma page_size")).toInt();
+    const int pages = db.scalar(QStringLiteral("pragma page_count")).toInt();
+    db.close();
+    {
+        QFile damaged(database());
+        ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(damaged.seek(qint64(pages / 2) * pageSize));
+        damaged.write(QByteArray(pageSize, '\xff'));
+    }
+    const Status taken = DatabaseBackup::backup(database(), file("damaged.jbk"));
+    ASSERT_FALSE(taken);
+    EXPECT_TRUE(taken.error().startsWith(QStringLiteral("备份数据失败!"))) << taken.error().toStdString();
+    EXPECT_FALSE(QFile::exists(file("damaged.jbk")));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("damaged*")}, QDir::Files), QStringList{});
+}

@@ -75,3 +75,25 @@ TEST_F(RecordLocksTest, ALockTakenAtOneWorkstationIsRefusedAtTheOther)
     EXPECT_FALSE(Reported(RecordLocks::LockCheck(theirBills, QStringLiteral("李四"))));
     other.close();
 }
+
+// The list on screen was read before another workstation locked or unlocked a row: what counts is
+// the lock as the database holds it now.
+TEST_F(RecordLocksTest, ALockOrUnlockMadeAfterTheListWasReadCounts)
+{
+    Database other;
+    ASSERT_TRUE(openSecond(other)) << other.lastError().toStdString();
+    Dataset theirBills(other);
+    ASSERT_TRUE(theirBills.open(QStringLiteral("select * from cb order by id")));
+    ASSERT_TRUE(db.execute(QStringLiteral("update cb set js_man = '王五' where id = 2")));
+    ASSERT_TRUE(Reported(RecordLocks::Lock(bills, QStringLiteral("张三"))));
+
+    EXPECT_FALSE(Reported(RecordLocks::LockCheck(theirBills, QStringLiteral("李四"))));
+    EXPECT_EQ(messages.last(), QStringLiteral("该数据已经加锁，你没有权力操作数据!"));
+    EXPECT_TRUE(Reported(RecordLocks::LockCheck(theirBills, QStringLiteral("张三"))));
+
+    ASSERT_TRUE(theirBills.setCurrentRow(1));
+    EXPECT_FALSE(Reported(RecordLocks::LockCheck(theirBills, QStringLiteral("李四"))));
+    ASSERT_TRUE(db.execute(QStringLiteral("update cb set js_man = null where id = 2")));
+    EXPECT_TRUE(Reported(RecordLocks::LockCheck(theirBills, QStringLiteral("李四"))));
+    other.close();
+}

@@ -1,8 +1,10 @@
+#include "TestDatabase.h"
 #include "WindowTest.h"
 #include "admin/EstateBuilder.h"
 #include "data/Dataset.h"
 #include "framework/Clock.h"
 #include "messaging/SmsMessage.h"
+#include "messaging/SmsNotices.h"
 #include "messaging/ui/TfrmDx.h"
 #include "runtime/ModuleCodes.h"
 
@@ -183,4 +185,30 @@ TEST_F(SmsWindowTest, GreetingsGoToTheMarkedTenantsAndAreCounted)
               (QStringList{QStringLiteral("客户：丙公司联系电话为空，不发送"), QStringLiteral("客户：乙公司发送失败！")}));
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 2 and expand24 = 1")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from dx")), 0) << "greetings are not recorded as notices";
+}
+
+class SmsNoticesTest : public DatabaseTest {};
+
+// Bills marked for a reminder, then one paid at another workstation and one closed by a check-out
+// before the reminders go: only the bill still owed is sent.
+TEST_F(SmsNoticesTest, ABillPaidOrClosedAfterItWasMarkedIsNotReminded)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral(
+        "insert into cb (id, fw_code, glc, lxr, lxdh, thismonth, ysje, istrue, isover) values "
+        "(1, 'A101', '一号厂区', '张三', '13900000001', 202406, 350.5, true, false), "
+        "(2, 'B202', '一号厂区', '李四', '13900000002', 202406, 100, true, false), "
+        "(3, 'C303', '一号厂区', '王五', '13900000003', 202406, 100, true, false)")));
+    ASSERT_TRUE(SmsNotices::markAllBills(db, true));
+    Database other;
+    ASSERT_TRUE(openSecond(other));
+    ASSERT_TRUE(other.execute(QStringLiteral("update cb set isover = true where id = 2")));
+    ASSERT_TRUE(other.execute(QStringLiteral("update cb set istrue = false where id = 3")));
+    other.close();
+
+    const auto marked = SmsNotices::markedBills(db);
+    ASSERT_TRUE(marked) << marked.error().toStdString();
+    ASSERT_EQ(marked->size(), 1);
+    EXPECT_EQ(marked->first().billId, 1);
+    EXPECT_EQ(marked->first().unit, QStringLiteral("A101"));
+    EXPECT_EQ(marked->first().amount, QStringLiteral("350.5"));
 }

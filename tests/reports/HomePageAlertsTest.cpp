@@ -273,3 +273,23 @@ TEST_F(HomePageAlertsTest, TheReminderTableHoldsWhatTheRulesGiveOnAVariedEstate)
         }
     }
 }
+
+// Rent paid until today is not in arrears; from the day after, one day more each day.
+TEST_F(HomePageAlertsTest, ArrearsStartTheDayAfterTheRentRunsOut)
+{
+    struct Case {
+        const char* code;
+        int paidUntil; // days from today
+    };
+    const Case cases[] = {{"two-days", -2}, {"one-day", -1}, {"today", 0}, {"tomorrow", 1}};
+    for (const Case& c : cases) {
+        EstateBuilder::LetUnit lease;
+        lease.code = QString::fromLatin1(c.code);
+        lease.paidUntil = today.addDays(c.paidUntil);
+        lease.end = today.addYears(1);
+        build.letUnit(lease);
+    }
+    EXPECT_EQ(alerts.computeCounters().arrears, 2);
+    EXPECT_EQ(listed(HomePageAlerts::arrears(), "fw_code"), (QStringList{QStringLiteral("two-days"), QStringLiteral("one-day")}));
+    EXPECT_EQ(listed(HomePageAlerts::arrears(), "ts"), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+}

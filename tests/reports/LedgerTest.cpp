@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "framework/Clock.h"
 #include "reports/LedgerBuilder.h"
+#include "reports/ReportQueries.h"
 #include "runtime/ProgramValues.h"
 
 class LedgerTest : public DatabaseTest {
@@ -138,4 +139,35 @@ TEST_F(LedgerTest, BatchLockRestampsEveryRecordOfTheRange)
     EXPECT_EQ(steps, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(db.scalar(QStringLiteral("select js_man from cb where id = %1").arg(bill)).toString(), QStringLiteral("张三"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from cb where js_man = '张三'")), 1);
+}
+
+// A rent bill of 1,125 due (rent 1,000 with 125 carried from before) of which 900 was paid: the
+// ledger and the statements read from it keep what was received, what was due and what is left
+// apart.
+TEST_F(LedgerTest, APartPaidRentBillShowsReceivedDueAndLeftApart)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral(
+        "insert into cb_zj (id, fw_id, fw_code, glc, thismonth, istrue, isover, cldate, fwzj, up_yskye, zj, ysje, ssje, yskye) "
+        "values (9, %1, 'A#101', '一号厂区', 202403, true, true, '2024-03-08', 1000, 125, 1125, 1125, 900, 225)")
+                               .arg(unit)));
+    ASSERT_TRUE(buildFor(QDate(2024, 3, 1), QDate(2024, 3, 31))) << lastError.toStdString();
+    EXPECT_EQ(ledger("ssje"), QStringList{QStringLiteral("900")});
+    EXPECT_EQ(ledger("ysje"), QStringList{QStringLiteral("1125")});
+    EXPECT_EQ(ledger("wsfy"), QStringList{QStringLiteral("125")});
+    EXPECT_EQ(ledger("gz"), QStringList{QStringLiteral("225")});
+    EXPECT_EQ(ledger("zj"), QStringList{QStringLiteral("1000")});
+
+    Dataset summary(db);
+    ASSERT_TRUE(summary.open(ReportQueries::dailySummary())) << summary.lastError().toStdString();
+    ASSERT_EQ(summary.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(summary.number(QStringLiteral("ssje")), 900);
+    EXPECT_DOUBLE_EQ(summary.number(QStringLiteral("ysje")), 1000) << "due this time, without what was carried";
+    EXPECT_DOUBLE_EQ(summary.number(QStringLiteral("cy")), 100) << "left this time, without what was carried";
+
+    Dataset detail(db);
+    ASSERT_TRUE(detail.open(ReportQueries::ledgerDetail(QStringLiteral("A#101"), {}))) << detail.lastError().toStdString();
+    ASSERT_EQ(detail.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(detail.number(QStringLiteral("ssje")), 900);
+    EXPECT_DOUBLE_EQ(detail.number(QStringLiteral("hj1")), 1000);
+    EXPECT_DOUBLE_EQ(detail.number(QStringLiteral("gz")), 225);
 }

@@ -52,3 +52,21 @@ TEST_F(YearStatementTest, AYearWithoutTakingsShowsNoRows)
     ASSERT_TRUE(shown.open(YearStatement::rows({})));
     EXPECT_EQ(shown.rowCount(), 0);
 }
+
+// Refunds are money out in the month of the check-out, from the year's first day to its last; a
+// check-out where the tenant paid in counts as money in.
+TEST_F(YearStatementTest, RefundsCountAsMoneyOutOnEveryDayOfTheYearOnly)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral(
+        "insert into tf (id, fw_id, fw_code, glc, tfdate, tfje) values (1, 500, 'B#1', '一号厂区', '2023-12-31', 1000), "
+        "(2, 500, 'B#1', '一号厂区', '2024-01-01', 500), (3, 500, 'B#1', '一号厂区', '2024-12-31', -200), "
+        "(4, 500, 'B#1', '一号厂区', '2025-01-01', 3000)")));
+    ASSERT_TRUE(YearStatement::build(db, 2024));
+    ASSERT_TRUE(shown.open(YearStatement::rows(QStringLiteral("B#1"))));
+    ASSERT_EQ(shown.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(shown.number(QStringLiteral("month1")), -500);
+    for (int month = 2; month <= 11; ++month)
+        EXPECT_DOUBLE_EQ(shown.number(QStringLiteral("month%1").arg(month)), 0) << month;
+    EXPECT_DOUBLE_EQ(shown.number(QStringLiteral("month12")), 200);
+    EXPECT_DOUBLE_EQ(shown.number(QStringLiteral("hj")), -300);
+}
