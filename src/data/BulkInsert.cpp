@@ -30,10 +30,23 @@ BulkInsert::BulkInsert(Database& db, const QString& table, const QStringList& co
 
 BulkInsert::~BulkInsert() { sqlite3_finalize(m_raw); }
 
+namespace {
+QString shownValues(const QVariantList& values)
+{
+    QStringList shown;
+    for (const QVariant& value : values)
+        shown << value.toString();
+    return QStringLiteral(" [") + shown.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+} // namespace
+
 bool BulkInsert::insert(const QVariantList& values)
 {
-    if (m_prepared)
-        return m_prepared->execInOrder(values);
+    if (m_prepared) {
+        if (!m_prepared->execInOrder(values))
+            return false;
+        return wroteOneRow(m_prepared->query().numRowsAffected(), values);
+    }
     if (!m_raw)
         return false;
     sqlite3_reset(m_raw);
@@ -43,11 +56,17 @@ bool BulkInsert::insert(const QVariantList& values)
             break;
     }
     if (sqlite3_step(m_raw) == SQLITE_DONE)
+        return wroteOneRow(sqlite3_changes(sqlite3_db_handle(m_raw)), values);
+    m_db.reportFailure(m_text, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_raw))) + shownValues(values));
+    return false;
+}
+
+// An insert that ran without an error but wrote no row (a rule of the database set it aside) is a
+// failure all the same: the rows before it must not be kept without it.
+bool BulkInsert::wroteOneRow(int changed, const QVariantList& values)
+{
+    if (changed == 1)
         return true;
-    QStringList shown;
-    for (const QVariant& value : values)
-        shown << value.toString();
-    m_db.reportFailure(m_text, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_raw))) + QStringLiteral(" [") +
-                                   shown.join(QStringLiteral(", ")) + QLatin1Char(']'));
+    m_db.reportFailure(m_text, QStringLiteral("数据库没有写入这一行") + shownValues(values));
     return false;
 }

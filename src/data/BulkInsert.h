@@ -11,8 +11,8 @@ struct sqlite3_stmt;
 
 // Many rows into one table through one prepared insert, inside the caller's transaction. On SQLite
 // the values are bound straight on the handle (binding through Qt's driver costs more than the
-// insert itself); elsewhere they go through Qt's driver. A refused row is logged and makes the
-// transaction roll back.
+// insert itself); elsewhere they go through Qt's driver. A refused row, or one the database set
+// aside without an error, is logged and makes the transaction roll back.
 class BulkInsert {
 public:
     BulkInsert(Database& db, const QString& table, const QStringList& columns);
@@ -25,6 +25,8 @@ public:
     bool insert(const QVariantList& values);
 
 private:
+    bool wroteOneRow(int changed, const QVariantList& values);
+
     Database& m_db;
     QString m_text;
     sqlite3_stmt* m_raw = nullptr;

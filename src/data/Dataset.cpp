@@ -307,6 +307,10 @@ bool Dataset::postInsert(const QStringList& writable)
     QSqlQuery query;
     if (!m_db.run(query, statement))
         return false;
+    if (query.numRowsAffected() != 1) {
+        m_lastError = QStringLiteral("数据库没有写入这条记录，没有保存。");
+        return false;
+    }
     if (askForKey)
         writableRow(m_current)[idColumn] = query.next() ? query.value(0) : QVariant();
     else if (keyFromDatabase)
@@ -334,7 +338,10 @@ bool Dataset::postUpdate(const QStringList& writable)
         statement.bind(column, value(m_current, columnIndex(column)));
     statement.bind(QStringLiteral("id__"), m_original.value(idColumn, value(m_current, idColumn)));
     keepSecretsOutOfLog(statement, writable);
-    return m_db.execute(statement);
+    const int changed = m_db.changedRows(statement);
+    if (changed == 0)
+        m_lastError = QStringLiteral("这条记录已经不在数据库中（可能已被其他工作站删除），没有保存。");
+    return changed > 0;
 }
 
 // Reads the posted row back, so that values the database filled in (defaults, keys) show.

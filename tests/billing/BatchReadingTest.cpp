@@ -194,3 +194,21 @@ TEST_F(BatchReadingTest, AnAbnormalUsageIsMarkedAndTheBillStillSaved)
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->saved, 1);
 }
+
+// One reading of the sheet is set aside by the database after the others went in: the save itself
+// refuses, and the sheet keeps every reading typed for the next try.
+TEST_F(BatchReadingTest, ASaveRefusedAfterItsFirstWritesLeavesNoBillAndKeepsTheSheet)
+{
+    ASSERT_TRUE(sheet.load(202403));
+    const int rows = sheet.rows().size();
+    for (int row = 0; row < rows; ++row)
+        sheet.setReading(row, 2, 900);
+    const QVariant idsBefore = db.scalar(QStringLiteral("select count(*) from maxvalue where tablename = 'cb'"));
+    ASSERT_TRUE(TestEngine::IgnoreWrites(db, QStringLiteral("insert"), QStringLiteral("cb"), QStringLiteral("new.fw_id = %1").arg(quarterly)));
+    const auto saved = sheet.save(QStringLiteral("管理员"));
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(saved.error().startsWith(QStringLiteral("批量抄表保存失败，本次没有保存任何抄表："))) << saved.error().toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cb where thismonth = 202403")).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from maxvalue where tablename = 'cb'")), idsBefore);
+    EXPECT_EQ(sheet.rows().size(), rows);
+}

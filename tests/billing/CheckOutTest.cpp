@@ -226,3 +226,22 @@ TEST_F(CheckOutTest, AUnitCheckedOutMeanwhileIsNotCheckedOutTwice)
     EXPECT_TRUE(again.message().contains(QStringLiteral("已经退房"))) << again.message().toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 1);
 }
+
+// The tenancy is ended, the unit freed and the readings closed before the check-out record goes in;
+// when that record is not written the check-out itself refuses, and all of it is taken back.
+TEST_F(CheckOutTest, ACheckOutRefusedAfterItsFirstWritesLeavesEverythingAsItWas)
+{
+    addReading(30);
+    ASSERT_TRUE(TestEngine::IgnoreWrites(db, QStringLiteral("insert"), QStringLiteral("tf"), QStringLiteral("true")));
+    start(QStringLiteral("32"));
+    const Status refused = checkOut.confirm();
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.message().startsWith(QStringLiteral("退房没有保存"))) << refused.message().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from client_into where fw_id = %1 and istrue = true and tfdate is null")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = true and tp = '甲公司' and "
+                                    "zjyxq is not null")),
+              1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from baseinfo where flag = 2 and expand8 = %1")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from cb where fw_id = %1 and istrue = true")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 0);
+}

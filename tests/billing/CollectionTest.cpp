@@ -201,3 +201,20 @@ TEST_F(CollectionTest, AUtilityBillIsPaidInFullAndCarriesNoRemainder)
     EXPECT_EQ(db.scalar(QStringLiteral("select ssje from cb where id = 60")).toDouble(), 320);
     EXPECT_EQ(unitValue("yskye").toDouble(), 0);
 }
+
+// The bill is claimed first; when the payment itself is not written the collection refuses, and the
+// claim, the unit and the tenancy are taken back with it.
+TEST_F(CollectionTest, ACollectionRefusedAfterItsFirstWritesLeavesBillUnitAndTenancyAsTheyWere)
+{
+    ASSERT_TRUE(TestEngine::IgnoreWrites(db, QStringLiteral("update"), QStringLiteral("cb_zj"), QStringLiteral("new.oprman_sf is not null")));
+    startCollecting(bills, 900, 225);
+    const Status refused = Collection::collect(bills, QStringLiteral("管理员"));
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.message().startsWith(QStringLiteral("收费没有完成"))) << refused.message().toStdString();
+    EXPECT_TRUE(billOpen());
+    EXPECT_DOUBLE_EQ(unitValue("yskye").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(unitValue("expand5").toDouble(), 1000);
+    EXPECT_EQ(unitValue("zjyxq").toString().left(10), QStringLiteral("2024-04-15"));
+    EXPECT_EQ(tenancyEnd().toString().left(10), QStringLiteral("2024-12-31"));
+    EXPECT_TRUE(bills.isEditing());
+}

@@ -142,3 +142,17 @@ TEST_F(RentAccountingWindowTest, TheWindowMakesTheBillsOfTheMonthChosenAndSaysIt
     EXPECT_EQ(window.progress()->value(), 1);
     Clock::reset();
 }
+
+// The ids are taken and the first bill written before the second is set aside by the database: the
+// run refuses, and neither bill nor the ids stay.
+TEST_F(RentAccountingTest, ARunRefusedAfterItsFirstWritesLeavesNoBillAndNoIdTaken)
+{
+    settings.set(QStringLiteral("sf_zj"), QStringLiteral("0"));
+    const QVariant idsBefore = db.scalar(QStringLiteral("select count(*) from maxvalue where tablename = 'cb_zj'"));
+    ASSERT_TRUE(TestEngine::IgnoreWrites(db, QStringLiteral("insert"), QStringLiteral("cb_zj"), QStringLiteral("new.fw_code = 'A#102'")));
+    const auto made = accounting.run(202404, QStringLiteral("管理员"));
+    EXPECT_FALSE(made);
+    EXPECT_TRUE(made.error().startsWith(QStringLiteral("每月租金核算失败，本次没有生成任何租金单："))) << made.error().toStdString();
+    EXPECT_EQ(bills(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from maxvalue where tablename = 'cb_zj'")), idsBefore);
+}

@@ -82,6 +82,22 @@ TEST_F(DatasetTest, RefusedPostKeepsTheRowInItsState)
     EXPECT_EQ(units.text(QStringLiteral("code")), QStringLiteral("dup"));
 }
 
+// Another workstation deleted the row on screen: saving a change to it says so instead of reporting
+// a save that wrote nothing, and the row stays in edit state.
+TEST_F(DatasetTest, AChangeToARowDeletedElsewhereIsNotReportedAsSaved)
+{
+    Database other;
+    ASSERT_TRUE(openSecond(other));
+    ASSERT_TRUE(other.execute(QStringLiteral("delete from baseinfo where id = 101")));
+    other.close();
+    ASSERT_TRUE(units.edit());
+    units.setField(QStringLiteral("expand5"), 1500.0);
+    EXPECT_FALSE(units.post());
+    EXPECT_EQ(units.lastError(), QStringLiteral("这条记录已经不在数据库中（可能已被其他工作站删除），没有保存。"));
+    EXPECT_EQ(units.state(), Dataset::State::Edit);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = 101")), 0);
+}
+
 TEST_F(DatasetTest, DeleteRemovesTheCurrentRowOnly)
 {
     ASSERT_TRUE(units.deleteCurrent());

@@ -29,6 +29,20 @@ inline bool RefuseWrites(Database& db, const QString& event, const QString& tabl
                           .arg(event, table, condition));
 }
 
+// Makes every `event` of `table` whose row meets `condition` a silent no-op: the statement succeeds
+// and writes nothing, as when another workstation removed the row first. Whatever fails then fails
+// by the operation's own count of what it wrote, not by an error of the engine.
+inline bool IgnoreWrites(Database& db, const QString& event, const QString& table, const QString& condition)
+{
+    if (db.engine() == SqlEngine::SQLite)
+        return db.execute(QStringLiteral("create trigger ignored before %1 on %2 when %3 begin select raise(ignore); end")
+                              .arg(event, table, condition));
+    return db.execute(QStringLiteral("create or replace function ignored() returns trigger language plpgsql as $$ "
+                                     "begin return null; end $$")) &&
+           db.execute(QStringLiteral("create trigger ignored before %1 on %2 for each row when (%3) execute function ignored()")
+                          .arg(event, table, condition));
+}
+
 inline bool RefuseUpdates(Database& db, const QString& table, const QString& condition, const QString& message)
 {
     return RefuseWrites(db, QStringLiteral("update"), table, condition, message);

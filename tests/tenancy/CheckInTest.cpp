@@ -267,6 +267,22 @@ TEST_F(CheckInTest, AFailureInTheMiddleOfTheSaveChangesNothing)
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 0);
 }
 
+// The unit is let and the tenant linked before the tenancy row goes in; when that row is not written
+// the check-in itself refuses, and the unit and the tenant are taken back as well.
+TEST_F(CheckInTest, ACheckInRefusedAfterItsFirstWritesChangesNothing)
+{
+    ASSERT_TRUE(TestEngine::IgnoreWrites(db, QStringLiteral("insert"), QStringLiteral("client_into"), QStringLiteral("true")));
+    ASSERT_TRUE(Reported(checkIn.start(unit())));
+    checkIn.tenantChosen(tenant());
+    EXPECT_FALSE(Reported(checkIn.save()));
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("入住登记保存失败"))) << messages.last().toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = false and zjyxq is null and "
+                                   "coalesce(tp, '') = '' and coalesce(yskye, 0) = 0").arg(unitId)),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select expand8 from baseinfo where id = 900")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 0);
+}
+
 TEST_F(CheckInTest, CorrectionDeletesOnlyWithoutOpenReadingsAndAfterYes)
 {
     ASSERT_TRUE(Reported(checkIn.start(unit())));
