@@ -307,12 +307,14 @@ bool Dataset::postInsert(const QStringList& writable)
     QSqlQuery query;
     if (!m_db.run(query, statement))
         return false;
-    if (query.numRowsAffected() != 1) {
+    // The server answers the key of the row it wrote; without a key asked for, the count tells.
+    const bool written = askForKey ? query.next() : query.numRowsAffected() == 1;
+    if (!written) {
         m_lastError = QStringLiteral("数据库没有写入这条记录，没有保存。");
         return false;
     }
     if (askForKey)
-        writableRow(m_current)[idColumn] = query.next() ? query.value(0) : QVariant();
+        writableRow(m_current)[idColumn] = query.value(0);
     else if (keyFromDatabase)
         writableRow(m_current)[idColumn] = query.lastInsertId();
     refreshRow(m_current);

@@ -198,7 +198,10 @@ TEST_F(SmsNoticesTest, ABillPaidOrClosedAfterItWasMarkedIsNotReminded)
         "(1, 'A101', '一号厂区', '张三', '13900000001', 202406, 350.5, true, false), "
         "(2, 'B202', '一号厂区', '李四', '13900000002', 202406, 100, true, false), "
         "(3, 'C303', '一号厂区', '王五', '13900000003', 202406, 100, true, false)")));
+    ASSERT_TRUE(db.execute(QStringLiteral("insert into cb (id, fw_code, thismonth, ysje, istrue, isover) values "
+                                          "(4, 'D404', 202405, 80, true, true), (5, 'E505', 202405, 80, false, false)")));
     ASSERT_TRUE(SmsNotices::markAllBills(db, true));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from cb where isqdtf = true")), 3) << "only bills still owed are marked";
     Database other;
     ASSERT_TRUE(openSecond(other));
     ASSERT_TRUE(other.execute(QStringLiteral("update cb set isover = true where id = 2")));
@@ -211,4 +214,21 @@ TEST_F(SmsNoticesTest, ABillPaidOrClosedAfterItWasMarkedIsNotReminded)
     EXPECT_EQ(marked->first().billId, 1);
     EXPECT_EQ(marked->first().unit, QStringLiteral("A101"));
     EXPECT_EQ(marked->first().amount, QStringLiteral("350.5"));
+}
+
+// Each notice sent is one row of the history and one more on its bill's count.
+TEST_F(SmsNoticesTest, EveryNoticeSentIsRecordedAndCountedOnItsBill)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("insert into cb (id, fw_code, thismonth, ysje, istrue, isover) values "
+                                          "(1, 'A101', 202406, 350.5, true, false), (2, 'B202', 202406, 100, true, false)")));
+    const SmsNotices::BillNotice notice{1, QStringLiteral("13900000001"), QStringLiteral("A101"), QStringLiteral("张三"),
+                                        QStringLiteral("202406"), QStringLiteral("350.5"), QStringLiteral("一号厂区")};
+    for (int sent = 1; sent <= 2; ++sent) {
+        ASSERT_TRUE(SmsNotices::recordNotice(db, notice, QStringLiteral("出纳"), QDate(2024, 6, 3)));
+        EXPECT_EQ(count(QStringLiteral("select otherfy_dq from cb where id = 1")), sent);
+    }
+    EXPECT_EQ(count(QStringLiteral("select coalesce(otherfy_dq, 0) from cb where id = 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dx where fw_code = 'A101' and lxr = '张三' and lxdh = '13900000001' and "
+                                   "thismonth = 202406 and ysje = 350.5 and fbr = '出纳' and glc = '一号厂区'")),
+              2);
 }

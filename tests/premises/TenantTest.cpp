@@ -1,4 +1,5 @@
 #include "admin/EstateBuilder.h"
+#include "TestDatabase.h"
 #include "WindowTest.h"
 #include "data/Dataset.h"
 #include "framework/Messages.h"
@@ -299,4 +300,35 @@ TEST_F(TenantTest, ScreenshotsOfTheRegisterAndTheCardWindow)
     card->phoneEdit()->setText(QStringLiteral("13900001111"));
     QApplication::processEvents();
     EXPECT_TRUE(card->grab().save(screenshotFolder() + QStringLiteral("/Tfrm_sfz.png")));
+}
+
+class TenantEditorTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        RegionTable::shared().LoadRegionCodes(QStringLiteral(LUMINGLU_SOURCE_DIR "/data/regioncode.dat"));
+        ASSERT_TRUE(tenants.open(TenantRegister::activeTenants()));
+    }
+    Dataset tenants{db};
+    TenantEditor editor{tenants, QStringLiteral("鹿鸣工业园"), [] {}};
+};
+
+// A man's and a woman's number, in both lengths: each decoded field lands in its own column.
+TEST_F(TenantEditorTest, AnIdNumberFillsSexBirthDateAndNativePlace)
+{
+    struct Case {
+        const char* number;
+        const char* sex;
+    };
+    for (const Case c : {Case{"320102198705142690", "男"}, Case{"320102198705141583", "女"}, Case{"320102870514127", "男"},
+                         Case{"320102870514138", "女"}}) {
+        ASSERT_TRUE(editor.add());
+        tenants.setField(QStringLiteral("expand2"), QString::fromLatin1(c.number));
+        editor.idNumberLeft();
+        EXPECT_EQ(tenants.text(QStringLiteral("expand1")), QString::fromUtf8(c.sex)) << c.number;
+        EXPECT_EQ(tenants.date(QStringLiteral("expand9")), QDate(1987, 5, 14)) << c.number;
+        EXPECT_EQ(tenants.text(QStringLiteral("expand5")), QStringLiteral("江苏省南京市玄武区")) << c.number;
+        editor.cancel();
+    }
 }

@@ -293,3 +293,26 @@ TEST_F(HomePageAlertsTest, ArrearsStartTheDayAfterTheRentRunsOut)
     EXPECT_EQ(listed(HomePageAlerts::arrears(), "fw_code"), (QStringList{QStringLiteral("two-days"), QStringLiteral("one-day")}));
     EXPECT_EQ(listed(HomePageAlerts::arrears(), "ts"), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
 }
+
+// Contracts ending within two calendar months of today, or already ended, are listed with the
+// months left; from the third month on they are not.
+TEST_F(HomePageAlertsTest, ContractsEndingWithinTwoCalendarMonthsAreListed)
+{
+    struct Case {
+        const char* code;
+        QDate end;
+    };
+    const Case cases[] = {{"ended", QDate(2023, 12, 31)}, {"today", today}, {"june-30", QDate(2024, 6, 30)},
+                          {"july-1", QDate(2024, 7, 1)}};
+    for (const Case& c : cases) {
+        EstateBuilder::LetUnit lease;
+        lease.code = QString::fromLatin1(c.code);
+        lease.paidUntil = today;
+        lease.end = c.end;
+        build.letUnit(lease);
+    }
+    EXPECT_EQ(alerts.computeCounters().contractsEnding, 3);
+    EXPECT_EQ(listed(HomePageAlerts::contractsEnding(), "fwcode_text"),
+              (QStringList{QStringLiteral("ended"), QStringLiteral("today"), QStringLiteral("june-30")}));
+    EXPECT_EQ(listed(HomePageAlerts::contractsEnding(), "cy"), (QStringList{QStringLiteral("-4"), QStringLiteral("0"), QStringLiteral("2")}));
+}
