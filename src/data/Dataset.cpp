@@ -1,6 +1,7 @@
 #include "data/Dataset.h"
 
 #include "data/Database.h"
+#include "framework/AppLog.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -118,6 +119,38 @@ bool Dataset::locate(const QString& column, const QVariant& value)
     return false;
 }
 
+namespace {
+void reportUnknownColumn(const QString& table, const QString& column)
+{
+#ifdef QT_DEBUG
+    qFatal("unknown column %s of %s", qPrintable(column), qPrintable(table));
+#else
+    static QSet<QString> reported;
+    const QString key = table + QLatin1Char('.') + column;
+    if (reported.contains(key))
+        return;
+    reported.insert(key);
+    AppLog::AppendLog(QStringLiteral("unknown column %1 of %2").arg(column, table));
+#endif
+}
+
+Dataset::UnknownColumnReporter unknownColumnReporter = reportUnknownColumn;
+} // namespace
+
+void Dataset::setUnknownColumnReporter(UnknownColumnReporter reporter)
+{
+    unknownColumnReporter = reporter ? reporter : reportUnknownColumn;
+}
+
+// A dataset that has read no statement yet has no columns to check against.
+int Dataset::knownColumn(const QString& column) const
+{
+    const int index = columnIndex(column);
+    if (index < 0 && !m_columns.isEmpty())
+        unknownColumnReporter(m_name.isEmpty() ? updateTable() : m_name + QLatin1Char('/') + updateTable(), column);
+    return index;
+}
+
 QVariant Dataset::value(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
@@ -221,8 +254,10 @@ bool Dataset::append()
 
 bool Dataset::setField(const QString& column, const QVariant& value)
 {
-    const int col = columnIndex(column);
-    if (!isEditing() || col < 0)
+    if (!isEditing())
+        return false;
+    const int col = knownColumn(column);
+    if (col < 0)
         return false;
     writableRow(m_current)[col] = value;
     m_changed.insert(col);

@@ -48,13 +48,19 @@ public:
     int columnIndex(const QString& column) const { return m_index.value(column.toLower(), -1); }
     bool hasColumn(const QString& column) const { return columnIndex(column) >= 0; }
 
+    // A column read or written by name that the open statement does not have is a mistake in the
+    // program (a misspelled or forgotten column), never a value to be read as empty. It is reported
+    // here: debug builds stop, release builds log it once, tests fail with the column and the table.
+    using UnknownColumnReporter = void (*)(const QString& table, const QString& column);
+    static void setUnknownColumnReporter(UnknownColumnReporter reporter);
+
     int currentRow() const { return m_current; }
     bool setCurrentRow(int row);
     // Makes the first row whose column equals the value current.
     bool locate(const QString& column, const QVariant& value);
 
     QVariant value(const QString& column) const { return value(m_current, column); }
-    QVariant value(int row, const QString& column) const { return value(row, columnIndex(column)); }
+    QVariant value(int row, const QString& column) const { return value(row, knownColumn(column)); }
     QVariant value(int row, int column) const;
     QString text(const QString& column) const;
     double number(const QString& column) const;
@@ -102,6 +108,7 @@ private:
         int stored = -1;
         std::shared_ptr<QVector<QVariant>> values;
     };
+    int knownColumn(const QString& column) const;
     QVector<QVariant> rowValues(int row) const;
     QVector<QVariant>& writableRow(int row);
     void rowsChanged() { m_sums.clear(); }

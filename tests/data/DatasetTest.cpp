@@ -3,6 +3,8 @@
 
 #include <QSqlQuery>
 
+#include <gtest/gtest-spi.h>
+
 #include <cmath>
 
 class DatasetTest : public DatabaseTest {
@@ -198,4 +200,15 @@ TEST_F(DatasetTest, AParameterWithoutAValueIsRefused)
     EXPECT_FALSE(units.open(QStringLiteral("select * from baseinfo where flag = :kind")));
     EXPECT_FALSE(units.isActive());
     EXPECT_FALSE(units.lastError().isEmpty());
+}
+
+// A misspelled column, read or written, stops the test that met it, naming the column and the table.
+TEST_F(DatasetTest, AnUnknownColumnStopsTheTestWithItsNameAndTable)
+{
+    EXPECT_NONFATAL_FAILURE(units.text(QStringLiteral("expnad5")), "unknown column expnad5 of cdsFw/baseinfo");
+    ASSERT_TRUE(units.edit());
+    EXPECT_NONFATAL_FAILURE(units.setField(QStringLiteral("expnad5"), 1.0), "unknown column expnad5 of cdsFw/baseinfo");
+    units.cancel();
+    Dataset closed(db);
+    EXPECT_EQ(closed.text(QStringLiteral("expand5")), QString()) << "a dataset that read nothing has no columns to check";
 }

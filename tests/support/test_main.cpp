@@ -1,3 +1,4 @@
+#include "data/Dataset.h"
 #include "framework/Clock.h"
 #include "framework/Messages.h"
 #include "framework/ProgramFont.h"
@@ -20,6 +21,12 @@ class ResetSharedState : public ::testing::EmptyTestEventListener {
         Messages::install(nullptr);
     }
 };
+
+// A column the program names that its statement does not have stops the test that met it.
+void failOnUnknownColumn(const QString& table, const QString& column)
+{
+    ADD_FAILURE() << "unknown column " << column.toStdString() << " of " << table.toStdString();
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -36,6 +43,7 @@ int main(int argc, char** argv)
     ProgramFont::applyToApplication();
 
     ::testing::InitGoogleTest(&argc, argv);
+    Dataset::setUnknownColumnReporter(failOnUnknownColumn);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetSharedState);
     return RUN_ALL_TESTS();
 }
