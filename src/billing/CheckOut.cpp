@@ -116,13 +116,7 @@ Status CheckOut::start(const SelectedUnit& unit, const LastReading& last, const 
     const QString cannotStart = QStringLiteral("无法开始退房：");
     if (!m_record.open(QStringLiteral("select * from tf where id = 0")) || !m_record.append())
         return Status::failure(cannotStart + m_record.lastError());
-    const int id = NextId(db, QStringLiteral("tf"));
-    if (id == 0) {
-        m_record.cancel();
-        return Status::failure(cannotStart + db.lastError());
-    }
     const QDate today = Clock::today();
-    m_record.setField(QStringLiteral("id"), id);
     m_record.setField(Column::RefundDate, today);
     m_record.setField(Column::CheckOutDate, today);
     m_record.setField(QStringLiteral("fw_id"), unit.id);
@@ -201,6 +195,12 @@ Status CheckOut::confirm()
         if (m_record.value(column).isNull())
             m_record.setField(column, 0.0);
     m_record.setField(QStringLiteral("dxze"), AmountInWords(m_record.number(Column::Refund)));
+
+    // The record's id is taken in the same transaction: a check-out refused or abandoned uses none.
+    const int id = NextId(db, QStringLiteral("tf"));
+    if (id == 0)
+        return Status::failure(failed + db.lastError());
+    m_record.setField(QStringLiteral("id"), id);
 
     SqlStatement endTenancy(QStringLiteral("update client_into set istrue = false, tfdate = :day where fw_id = :unit and istrue = true"));
     const int ended = db.changedRows(endTenancy.bind(QStringLiteral("day"), day).bind(QStringLiteral("unit"), unit));

@@ -71,9 +71,17 @@ bool auditedRecords(Database& db)
                       {{"tablename", ColumnType::Text}, {"record_id", ColumnType::Integer}, {"fw_code", ColumnType::Text}});
 }
 
+// A check-out, a check-in correction and the console find the tenant and the fixed charges of a
+// unit by the unit's id, without reading every row of the code table.
+bool indexRowsOfAUnit(Database& db)
+{
+    return db.execute(QStringLiteral("create index if not exists ix_baseinfo_flag_unit on baseinfo (flag, expand8)"));
+}
+
 const std::vector<Step>& steps()
 {
-    static const std::vector<Step> all{createSchema, indexUnitOrder, oneReadingPerUnitMonth, rentBillPeriod, auditedRecords};
+    static const std::vector<Step> all{createSchema,   indexUnitOrder, oneReadingPerUnitMonth, rentBillPeriod, auditedRecords,
+                                       indexRowsOfAUnit};
     return all;
 }
 

@@ -244,4 +244,22 @@ TEST_F(CheckOutTest, ACheckOutRefusedAfterItsFirstWritesLeavesEverythingAsItWas)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from baseinfo where flag = 2 and expand8 = %1")), 1);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from cb where fw_id = %1 and istrue = true")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from maxvalue where tablename = 'tf'")), 0) << "no id taken";
+}
+
+// The record's id is taken when the check-out is saved, in its transaction: a check-out started and
+// left, or refused, uses none.
+TEST_F(CheckOutTest, OnlyASavedCheckOutTakesAnId)
+{
+    const auto ids = [this] { return count(QStringLiteral("select count(*) from maxvalue where tablename = 'tf'")); };
+    addReading(30, false);
+    start(QStringLiteral("32"));
+    EXPECT_EQ(ids(), 0) << "started";
+    EXPECT_FALSE(checkOut.confirm());
+    EXPECT_EQ(ids(), 0) << "refused";
+    ASSERT_TRUE(db.execute(QStringLiteral("update cb set isover = true")));
+    ASSERT_TRUE(checkOut.confirm());
+    EXPECT_EQ(ids(), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tf t join maxvalue m on m.tablename = 'tf' and m.id = t.id")), 1);
+    EXPECT_EQ(record.integer(QStringLiteral("id")), db.scalar(QStringLiteral("select id from tf")).toInt());
 }

@@ -1,6 +1,8 @@
 #include "TestDatabase.h"
 #include "data/IdGenerator.h"
 
+#include <QSqlQuery>
+
 TEST_F(DatabaseTest, EmptyDatabaseHoldsTheDeliveredRows)
 {
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo")), 15);
@@ -38,4 +40,21 @@ TEST_F(DatabaseTest, UpgradeIsIdempotentAndANewerDatabaseIsRefused)
                                .arg(Migrations::latestVersion() + 1)));
     EXPECT_FALSE(Migrations::upgrade(db, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("较新版本")));
+}
+
+// Unlinking a unit's tenant and removing its fixed charges find the rows by the unit's id through
+// an index, not by reading the whole code table.
+TEST_F(DatabaseTest, RowsOfAUnitAreFoundThroughAnIndex)
+{
+    if (db.engine() != SqlEngine::SQLite)
+        GTEST_SKIP() << "the plan is read from SQLite";
+    for (const char* statement : {"update baseinfo set expand8 = 0 where flag = 2 and expand8 = 7",
+                                  "delete from baseinfo where expand8 = 7 and flag = 14"}) {
+        QSqlQuery plan;
+        ASSERT_TRUE(db.run(plan, QStringLiteral("explain query plan ") + QString::fromLatin1(statement)));
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString();
+        EXPECT_TRUE(steps.join(QLatin1Char('|')).contains(QStringLiteral("ix_baseinfo_flag_unit"))) << steps.join(QLatin1Char('|')).toStdString();
+    }
 }
