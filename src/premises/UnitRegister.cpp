@@ -9,7 +9,7 @@
 
 namespace {
 const QString UnitsWithTenancy = QStringLiteral(
-    "select u.*, c.zkhname, c.qymc as khqymc, c.jzlx, c.jfdate from baseinfo u left join client_into c on "
+    "select u.*, c.zkhname, c.qymc as khqymc, c.jzlx, c.jfdate, c.startdate from baseinfo u left join client_into c on "
     "c.fw_id = u.id and c.istrue = true where u.flag = 4");
 const QString InOrder = QStringLiteral(" order by u.bm_id, u.id");
 
