@@ -202,8 +202,7 @@ Status CheckOut::confirm()
         return Status::failure(failed + db.lastError());
     m_record.setField(QStringLiteral("id"), id);
 
-    SqlStatement endTenancy(QStringLiteral("update client_into set istrue = false, tfdate = :day where fw_id = :unit and istrue = true"));
-    const int ended = db.changedRows(endTenancy.bind(QStringLiteral("day"), day).bind(QStringLiteral("unit"), unit));
+    const int ended = EndTenancy(db, unit, day);
     if (ended < 0)
         return Status::failure(failed + db.lastError());
     if (ended == 0)

@@ -5,6 +5,7 @@
 #include "data/RecordServices.h"
 #include "framework/AmountInWords.h"
 #include "framework/Money.h"
+#include "premises/UnitRegister.h"
 #include "runtime/Settings.h"
 #include "tenancy/RentTerms.h"
 
@@ -81,20 +82,15 @@ Status collect(Dataset& bills, const QString& operatorName)
         const QVariant unit = bills.value(QStringLiteral("fw_id"));
         // A daily bill has no rent-valid-until date: the unit keeps its own.
         const bool daily = bills.text(QStringLiteral("jzlx")) == RentTerms::Daily;
-        SqlStatement unitUpdate(QStringLiteral("update baseinfo set zjyxq = %1, yskye = :rest, expand5 = :rent where flag = 4 "
-                                               "and id = :unit")
-                                    .arg(daily ? QStringLiteral("zjyxq") : QStringLiteral(":paid")));
-        if (!daily)
-            unitUpdate.bind(QStringLiteral("paid"), bills.date(QStringLiteral("zjyxq")));
-        unitUpdate.bind(QStringLiteral("rest"), bills.number(QStringLiteral("yskye")))
-            .bind(QStringLiteral("rent"), QString::number(bills.number(QStringLiteral("fwzj_new")), 'g', 15))
-            .bind(QStringLiteral("unit"), unit);
+        const std::optional<QDate> paidUntil = daily ? std::nullopt : std::optional(bills.date(QStringLiteral("zjyxq")));
         SqlStatement tenancyUpdate(
             QStringLiteral("update client_into set jzlx = :cycle, enddate = :end where istrue = true and fw_id = :unit"));
         tenancyUpdate.bind(QStringLiteral("cycle"), bills.text(QStringLiteral("jzlx")))
             .bind(QStringLiteral("end"), bills.date(QStringLiteral("enddate")))
             .bind(QStringLiteral("unit"), unit);
-        if (!db.execute(unitUpdate) || !db.execute(tenancyUpdate))
+        if (!UnitRegister::renewAfterPayment(db, unit, paidUntil, bills.number(QStringLiteral("yskye")),
+                                             bills.number(QStringLiteral("fwzj_new"))) ||
+            !db.execute(tenancyUpdate))
             return Status::failure(failed + db.lastError());
     }
     return PostAndCommit(bills, transaction, failed);

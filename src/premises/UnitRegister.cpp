@@ -157,3 +157,16 @@ QList<QPair<QString, QVariant>> unitTypes(Database& db)
 } // namespace UnitRegister
 
 SqlStatement UnitRegister::vacantUnits() { return QStringLiteral("select * from baseinfo where flag = 4 and expand10 = false"); }
+
+bool UnitRegister::renewAfterPayment(Database& db, const QVariant& unit, const std::optional<QDate>& paidUntil, double balance,
+                                     double rent)
+{
+    SqlStatement renew(QStringLiteral("update baseinfo set zjyxq = %1, yskye = :rest, expand5 = :rent where flag = 4 and id = :unit")
+                           .arg(paidUntil ? QStringLiteral(":paid") : QStringLiteral("zjyxq")));
+    if (paidUntil)
+        renew.bind(QStringLiteral("paid"), *paidUntil);
+    renew.bind(QStringLiteral("rest"), balance)
+        .bind(QStringLiteral("rent"), QString::number(rent, 'g', 15))
+        .bind(QStringLiteral("unit"), unit);
+    return db.execute(renew);
+}

@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 class Database;
 class Dataset;
 
@@ -58,5 +60,10 @@ QList<QPair<QString, QVariant>> unitTypes(Database& db);
 
 // Units that are not let.
 SqlStatement vacantUnits();
+
+// What a paid rent bill leaves on its unit: the rent-valid-until date it paid for (none keeps the
+// unit's own, as a daily cycle does), the balance still owed and the rent from now on. Runs inside
+// the caller's transaction; false when the statement failed.
+bool renewAfterPayment(Database& db, const QVariant& unit, const std::optional<QDate>& paidUntil, double balance, double rent);
 
 } // namespace UnitRegister

@@ -18,6 +18,12 @@ SqlStatement LinkTenantToUnit(Database& db, const Dataset& tenancy)
     return link;
 }
 
+int EndTenancy(Database& db, const QVariant& unit, const QDate& day)
+{
+    SqlStatement end(QStringLiteral("update client_into set istrue = false, tfdate = :day where fw_id = :unit and istrue = true"));
+    return db.changedRows(end.bind(QStringLiteral("day"), day).bind(QStringLiteral("unit"), unit));
+}
+
 bool ReleaseUnit(Database& db, const QVariant& unit, const std::optional<QDate>& vacantSince)
 {
     SqlStatement vacate(vacantSince ? QStringLiteral("update baseinfo set expand10 = false, zjyxq = null, tp = '', expand9 = :since "
