@@ -1,6 +1,7 @@
 #include "admin/ConsistencyConsole.h"
 
 #include "data/Database.h"
+#include "data/columns/BillColumns.h"
 
 namespace ConsistencyConsole {
 namespace {
@@ -11,7 +12,7 @@ QString tenantColumn(const char* column, const char* table)
         .arg(QString::fromLatin1(column), QString::fromLatin1(table));
 }
 
-const QString UnpaidBill = QStringLiteral("isover = false and istrue = true");
+const QString& UnpaidBill = BillColumn::Unpaid;
 
 struct Step {
     QString caption;

@@ -1,5 +1,6 @@
 #include "billing/BillingQueries.h"
 
+#include "data/columns/BillColumns.h"
 #include "framework/Clock.h"
 
 #include <QDate>
@@ -51,7 +52,7 @@ SqlStatement BillingQueries::utilityBillOfMonth(int unitId, int month)
 namespace {
 SqlStatement openBillsOf(const QString& table, const QString& unitCode, const QString& internalCode)
 {
-    SqlStatement statement(QStringLiteral("select * from %1 where isover = false and istrue = true").arg(table));
+    SqlStatement statement(QStringLiteral("select * from %1 where %2").arg(table, BillColumn::Unpaid));
     if (unitCode.isEmpty() && internalCode.isEmpty())
         return statement.append(QStringLiteral("order by id"));
     statement.append(QStringLiteral("and coalesce(fw_code, '') like :unit escape '\\' and coalesce(fwcode, '') like :inner "

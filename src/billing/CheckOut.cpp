@@ -5,6 +5,7 @@
 #include "data/Dataset.h"
 #include "data/IdGenerator.h"
 #include "data/RecordServices.h"
+#include "data/columns/BillColumns.h"
 #include "data/columns/CheckOutColumns.h"
 #include "data/columns/FixedChargeColumns.h"
 #include "data/columns/UtilityBillColumns.h"
@@ -179,7 +180,7 @@ Status CheckOut::confirm()
         return Status::failure(QStringLiteral("退房日期不能为空!"));
     const QString failed = QStringLiteral("退房没有保存，房屋、入住和抄表信息都没有改动：");
     Transaction transaction(db);
-    SqlStatement openBills(QStringLiteral("select count(*) from cb where istrue = true and isover = false and fw_id = :unit"));
+    SqlStatement openBills(QStringLiteral("select count(*) from cb where ") + BillColumn::Unpaid + QStringLiteral(" and fw_id = :unit"));
     bool read = false;
     const int open = db.scalar(openBills.bind(QStringLiteral("unit"), unit), &read).toInt();
     if (!read)

@@ -1,12 +1,13 @@
 #include "messaging/SmsNotices.h"
 
 #include "data/Database.h"
+#include "data/columns/BillColumns.h"
 
 #include <QSqlQuery>
 
 namespace SmsNotices {
 namespace {
-const QString UnpaidBill = QStringLiteral("isover = false and istrue = true");
+const QString& UnpaidBill = BillColumn::Unpaid;
 
 Status run(Database& db, const SqlStatement& statement)
 {
@@ -31,7 +32,7 @@ Status toggleBill(Database& db, int billId)
     return run(db, statement.bind(QStringLiteral("id"), billId));
 }
 
-SqlStatement unpaidBills() { return QStringLiteral("select * from cb where isover = false and istrue = true order by fw_code, thismonth"); }
+SqlStatement unpaidBills() { return QStringLiteral("select * from cb where ") + UnpaidBill + QStringLiteral(" order by fw_code, thismonth"); }
 
 SqlStatement history() { return QStringLiteral("select * from dx order by id"); }
 

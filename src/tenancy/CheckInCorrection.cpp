@@ -6,6 +6,7 @@
 #include "data/Dataset.h"
 #include "data/RecordLocks.h"
 #include "data/RecordServices.h"
+#include "data/columns/BillColumns.h"
 #include "framework/AmountInWords.h"
 #include "runtime/ProgramValues.h"
 #include "tenancy/RentTerms.h"
@@ -76,7 +77,7 @@ Status remove(Dataset& tenancies, const Confirm& confirm)
     const QVariant unit = tenancies.value(QStringLiteral("fw_id"));
     const bool active = tenancies.flag(QStringLiteral("istrue"));
     if (active) {
-        SqlStatement openReading(QStringLiteral("select count(*) from cb where isover = false and istrue = true and fw_id = :unit"));
+        SqlStatement openReading(QStringLiteral("select count(*) from cb where ") + BillColumn::Unpaid + QStringLiteral(" and fw_id = :unit"));
         if (db.scalar(openReading.bind(QStringLiteral("unit"), unit)).toInt() > 0)
             return Status::failure(QStringLiteral("房号有抄表信息,不能删除入住,请先删除抄表或进行收费处理,再删除入住信息!"));
     }

@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "data/columns/BillColumns.h"
 #include "data/columns/BookingDepositColumns.h"
 #include "data/columns/BuildingColumns.h"
 #include "data/columns/CheckOutColumns.h"
@@ -89,5 +90,7 @@ TEST_F(ColumnVocabularyTest, EveryNamedColumnIsInItsTable)
     }
     for (const QString& table : {u"cb"_s, u"cb_zj"_s, u"tf"_s, u"bfy"_s})
         expectColumns(table, charges);
+    for (const QString& table : {u"cb"_s, u"cb_zj"_s})
+        expectColumns(table, {BillColumn::Collected, BillColumn::Current});
     expectColumns(u"baseinfo"_s, unitCharges);
 }
