@@ -4,6 +4,8 @@
 #include "data/Dataset.h"
 #include "data/IdGenerator.h"
 #include "data/RecordServices.h"
+#include "data/columns/CheckOutColumns.h"
+#include "data/columns/TenancyColumns.h"
 #include "data/columns/UnitColumns.h"
 #include "framework/AmountInWords.h"
 #include "framework/Clock.h"
@@ -16,10 +18,7 @@
 
 #include <QSqlQuery>
 
-namespace {
-const char* const Readings[10] = {"rs", "rs1", "rs2", "rs3", "rs4", "rs5", "rs6", "ls", "df", "mq"};
-const char* const FinalReadings[10] = {"rskd", "rskd1", "rskd2", "rskd3", "rskd4", "rskd5", "rskd6", "lskd", "dbkd", "mqkd"};
-} // namespace
+namespace Column = TenancyColumn;
 
 CheckIn::CheckIn(Dataset& tenancy, const Settings& settings) : m_tenancy(tenancy), m_settings(settings) {}
 
@@ -37,70 +36,71 @@ Status CheckIn::start(const SelectedUnit& unit)
         return Status::failure(cannotStart + db.lastError());
     }
     const QDate today = Clock::today();
-    m_tenancy.setField(QStringLiteral("id"), id);
-    m_tenancy.setField(QStringLiteral("startdate"), today);
-    m_tenancy.setField(QStringLiteral("cs_cb_date"), today);
-    m_tenancy.setField(QStringLiteral("enddate"), RentTerms::DefaultEndDate(today));
-    m_tenancy.setField(QStringLiteral("jfdate"), RentTerms::DefaultPayDay(m_settings.value(QStringLiteral("mrjz")), today));
-    m_tenancy.setField(QStringLiteral("jzlx"), RentTerms::Monthly);
-    m_tenancy.setField(QStringLiteral("jzlx_old"), RentTerms::Monthly);
-    for (const char* column : {"sbyj", "fwzj", "czje", "yjfy", "yskye"})
-        m_tenancy.setField(QString::fromLatin1(column), 0.0);
-    m_tenancy.setField(QStringLiteral("jznum"), 1);
-    m_tenancy.setField(QStringLiteral("zpq"), 0);
-    m_tenancy.setField(QStringLiteral("yjfz"), 1);
-    m_tenancy.setField(QStringLiteral("kdrq"), today);
-    m_tenancy.setField(QStringLiteral("istrue"), true);
+    m_tenancy.setField(Column::Id, id);
+    m_tenancy.setField(Column::Start, today);
+    m_tenancy.setField(Column::LastReadOn, today);
+    m_tenancy.setField(Column::End, RentTerms::DefaultEndDate(today));
+    m_tenancy.setField(Column::PayDay, RentTerms::DefaultPayDay(m_settings.value(QStringLiteral("mrjz")), today));
+    m_tenancy.setField(Column::Cycle, RentTerms::Monthly);
+    m_tenancy.setField(Column::CycleAtCheckIn, RentTerms::Monthly);
+    for (QLatin1String column : {Column::DepositTotal, Column::Rent, Column::FurtherAmount, Column::EntryRent, Column::Balance})
+        m_tenancy.setField(column, 0.0);
+    m_tenancy.setField(Column::Heads, 1);
+    m_tenancy.setField(Column::TermMonths, 0);
+    m_tenancy.setField(Column::NewCheckIn, 1);
+    m_tenancy.setField(Column::RegisteredOn, today);
+    m_tenancy.setField(Column::Active, true);
 
-    m_tenancy.setField(QStringLiteral("fw_id"), unit.id);
-    m_tenancy.setField(QStringLiteral("fwcode"), unit.internalCode);
-    m_tenancy.setField(QStringLiteral("fw_code"), unit.code);
-    m_tenancy.setField(QStringLiteral("glc"), unit.office);
+    m_tenancy.setField(Column::UnitId, unit.id);
+    m_tenancy.setField(Column::UnitInternalCode, unit.internalCode);
+    m_tenancy.setField(Column::UnitCode, unit.code);
+    m_tenancy.setField(Column::Office, unit.office);
     QSqlQuery row;
     SqlStatement unitRow(QStringLiteral("select * from baseinfo where flag = 4 and id = :id"));
     if (db.run(row, unitRow.bind(QStringLiteral("id"), unit.id)) && row.next()) {
-        m_tenancy.setField(QStringLiteral("sbyj"), row.value(UnitColumn::DepositTotal).toString().toDouble());
-        m_tenancy.setField(QStringLiteral("fwzj"), row.value(UnitColumn::Rent).toString().toDouble());
-        m_tenancy.setField(QStringLiteral("yjfy"), row.value(UnitColumn::Rent).toString().toDouble());
-        for (int i = 1; i <= 4; ++i)
-            m_tenancy.setField(QStringLiteral("yj%1").arg(i), row.value(QStringLiteral("yj%1").arg(i)).toDouble());
+        m_tenancy.setField(Column::DepositTotal, row.value(UnitColumn::DepositTotal).toString().toDouble());
+        m_tenancy.setField(Column::Rent, row.value(UnitColumn::Rent).toString().toDouble());
+        m_tenancy.setField(Column::EntryRent, row.value(UnitColumn::Rent).toString().toDouble());
+        for (QLatin1String deposit : Column::Deposits)
+            m_tenancy.setField(deposit, row.value(deposit).toDouble());
     }
     QSqlQuery checkOut;
     SqlStatement last(QStringLiteral("select * from tf where fw_id = :id order by tfdate desc, id desc"));
     const bool hadTenant = db.run(checkOut, last.bind(QStringLiteral("id"), unit.id)) && checkOut.next();
-    for (int i = 0; i < 10; ++i)
-        m_tenancy.setField(QString::fromLatin1(Readings[i]),
-                           hadTenant ? checkOut.value(QString::fromLatin1(FinalReadings[i])).toDouble() : 0.0);
+    // Each meter starts from where the last check-out left it.
+    for (int slot = 0; slot < 10; ++slot)
+        m_tenancy.setField(Column::OpeningReadings[slot].column,
+                           hadTenant ? checkOut.value(CheckOutColumn::Meters[slot].finalReading).toDouble() : 0.0);
     termsChanged();
     return Status::success();
 }
 
 void CheckIn::updateDates()
 {
-    const QString cycle = m_tenancy.text(QStringLiteral("jzlx"));
+    const QString cycle = m_tenancy.text(Column::Cycle);
     if (cycle == RentTerms::Daily) {
-        m_tenancy.setField(QStringLiteral("zjyxq"), m_tenancy.date(QStringLiteral("enddate")));
-        m_tenancy.setField(QStringLiteral("zjyxq_zx"), m_tenancy.date(QStringLiteral("enddate")));
+        m_tenancy.setField(Column::RentPaidUntil, m_tenancy.date(Column::End));
+        m_tenancy.setField(Column::FirstRentPaidUntil, m_tenancy.date(Column::End));
         return;
     }
-    const auto due = RentTerms::NextDueDate(cycle, m_tenancy.text(QStringLiteral("jfdate")),
-                                            m_tenancy.date(QStringLiteral("startdate")));
+    const auto due = RentTerms::NextDueDate(cycle, m_tenancy.text(Column::PayDay),
+                                            m_tenancy.date(Column::Start));
     if (!due)
         return;
-    m_tenancy.setField(QStringLiteral("zjyxq"), *due);
-    m_tenancy.setField(QStringLiteral("zjyxq_zx"), *due);
+    m_tenancy.setField(Column::RentPaidUntil, *due);
+    m_tenancy.setField(Column::FirstRentPaidUntil, *due);
 }
 
 void CheckIn::termsChanged()
 {
-    EntryCharges::ComputeEntryCharges(m_tenancy.text(QStringLiteral("jzlx")), m_tenancy, wholeYuan());
+    EntryCharges::ComputeEntryCharges(m_tenancy.text(Column::Cycle), m_tenancy, wholeYuan());
     updateDates();
 }
 
 Status CheckIn::payDayChanged()
 {
     bool number = false;
-    const int day = m_tenancy.text(QStringLiteral("jfdate")).trimmed().toInt(&number);
+    const int day = m_tenancy.text(Column::PayDay).trimmed().toInt(&number);
     if (!number)
         return Status::failure({});
     if (!RentTerms::isValidPayDay(day))
@@ -111,15 +111,15 @@ Status CheckIn::payDayChanged()
 
 void CheckIn::cycleChanged()
 {
-    const QString cycle = m_tenancy.text(QStringLiteral("jzlx"));
+    const QString cycle = m_tenancy.text(Column::Cycle);
     if (cycle == RentTerms::Daily) {
-        m_tenancy.setField(QStringLiteral("jfdate"), 0);
-        m_tenancy.setField(QStringLiteral("rzfzts"), 0);
-        m_tenancy.setField(QStringLiteral("enddate"), m_tenancy.date(QStringLiteral("startdate")));
-        m_tenancy.setField(QStringLiteral("zjyxq_zx"), m_tenancy.date(QStringLiteral("startdate")));
-    } else if (const auto due = RentTerms::NextDueDate(cycle, m_tenancy.text(QStringLiteral("jfdate")),
-                                                       m_tenancy.date(QStringLiteral("startdate")))) {
-        m_tenancy.setField(QStringLiteral("zjyxq_zx"), *due);
+        m_tenancy.setField(Column::PayDay, 0);
+        m_tenancy.setField(Column::DaysCharged, 0);
+        m_tenancy.setField(Column::End, m_tenancy.date(Column::Start));
+        m_tenancy.setField(Column::FirstRentPaidUntil, m_tenancy.date(Column::Start));
+    } else if (const auto due = RentTerms::NextDueDate(cycle, m_tenancy.text(Column::PayDay),
+                                                       m_tenancy.date(Column::Start))) {
+        m_tenancy.setField(Column::FirstRentPaidUntil, *due);
     }
     EntryCharges::ComputeEntryCharges(cycle, m_tenancy, wholeYuan());
 }
@@ -127,23 +127,23 @@ void CheckIn::cycleChanged()
 void CheckIn::amountsChanged()
 {
     const double due = EntryCharges::total(m_tenancy, wholeYuan());
-    m_tenancy.setField(QStringLiteral("hj"), due);
-    m_tenancy.setField(QStringLiteral("ysje"), due);
+    m_tenancy.setField(Column::Received, due);
+    m_tenancy.setField(Column::Due, due);
 }
 
 void CheckIn::depositsChanged()
 {
     double deposits = 0;
-    for (int i = 1; i <= 4; ++i)
-        deposits += m_tenancy.number(QStringLiteral("yj%1").arg(i));
-    m_tenancy.setField(QStringLiteral("sbyj"), deposits);
+    for (QLatin1String deposit : Column::Deposits)
+        deposits += m_tenancy.number(deposit);
+    m_tenancy.setField(Column::DepositTotal, deposits);
     amountsChanged();
 }
 
 void CheckIn::receivedChanged()
 {
-    m_tenancy.setField(QStringLiteral("yskye"),
-                       RoundMoney(m_tenancy.number(QStringLiteral("ysje")) - m_tenancy.number(QStringLiteral("hj")), false));
+    m_tenancy.setField(Column::Balance,
+                       RoundMoney(m_tenancy.number(Column::Due) - m_tenancy.number(Column::Received), false));
 }
 
 void CheckIn::tenantChosen(const SelectedTenant& tenant)
@@ -154,41 +154,41 @@ void CheckIn::tenantChosen(const SelectedTenant& tenant)
 
 Status CheckIn::save()
 {
-    const Status filled = CheckRequiredAll({m_tenancy.text(QStringLiteral("zkhname")), m_tenancy.text(QStringLiteral("jzlx")),
-                                            m_tenancy.text(QStringLiteral("jfdate"))},
+    const Status filled = CheckRequiredAll({m_tenancy.text(Column::TenantName), m_tenancy.text(Column::Cycle),
+                                            m_tenancy.text(Column::PayDay)},
                                            {QStringLiteral("客户名称"), QStringLiteral("收费类型"), QStringLiteral("收费时间")});
     if (!filled)
         return filled;
-    if (!RentTerms::isValidPayDay(m_tenancy.integer(QStringLiteral("jfdate"))))
+    if (!RentTerms::isValidPayDay(m_tenancy.integer(Column::PayDay)))
         return Status::failure(RentTerms::PayDayOutOfRange);
-    if (m_tenancy.date(QStringLiteral("startdate")) > m_tenancy.date(QStringLiteral("enddate")))
+    if (m_tenancy.date(Column::Start) > m_tenancy.date(Column::End))
         return Status::failure(QStringLiteral("开始日期不能大于结束日期"));
     Database& db = m_tenancy.database();
-    const QVariant unit = m_tenancy.value(QStringLiteral("fw_id"));
+    const QVariant unit = m_tenancy.value(Column::UnitId);
     Transaction transaction(db);
     // The unit is let only while it is still vacant: another workstation may have let it since
     // this check-in began.
     SqlStatement letUnit(QStringLiteral("update baseinfo set expand10 = true, expand5 = :rent, zjyxq = :paid, tp = :company, "
                                         "yskye = :owed where flag = 4 and id = :unit and coalesce(expand10, false) = false"));
-    letUnit.bind(QStringLiteral("rent"), QString::number(m_tenancy.number(QStringLiteral("fwzj")), 'g', 15))
-        .bind(QStringLiteral("paid"), m_tenancy.date(QStringLiteral("zjyxq_zx")))
-        .bind(QStringLiteral("company"), m_tenancy.text(QStringLiteral("qymc")))
-        .bind(QStringLiteral("owed"), m_tenancy.number(QStringLiteral("yskye")))
+    letUnit.bind(QStringLiteral("rent"), QString::number(m_tenancy.number(Column::Rent), 'g', 15))
+        .bind(QStringLiteral("paid"), m_tenancy.date(Column::FirstRentPaidUntil))
+        .bind(QStringLiteral("company"), m_tenancy.text(Column::Company))
+        .bind(QStringLiteral("owed"), m_tenancy.number(Column::Balance))
         .bind(QStringLiteral("unit"), unit);
     const SqlStatement linkTenant = LinkTenantToUnit(db, m_tenancy);
 
-    const double received = m_tenancy.number(QStringLiteral("hj"));
-    m_tenancy.setField(QStringLiteral("kdr"), ProgramValues::current().CurrentOperatorName);
-    m_tenancy.setField(QStringLiteral("oprname"), ProgramValues::current().CurrentOperatorName);
-    m_tenancy.setField(QStringLiteral("cs_cb_date"), m_tenancy.date(QStringLiteral("startdate")));
-    m_tenancy.setField(QStringLiteral("rzzf"), QString::number(received, 'g', 15));
-    m_tenancy.setField(QStringLiteral("dxze"), AmountInWords(received));
-    m_tenancy.setField(QStringLiteral("jzlx_old"), m_tenancy.text(QStringLiteral("jzlx")));
-    m_tenancy.setField(QStringLiteral("istrue"), true);
+    const double received = m_tenancy.number(Column::Received);
+    m_tenancy.setField(Column::RegisteredBy, ProgramValues::current().CurrentOperatorName);
+    m_tenancy.setField(Column::Operator, ProgramValues::current().CurrentOperatorName);
+    m_tenancy.setField(Column::LastReadOn, m_tenancy.date(Column::Start));
+    m_tenancy.setField(Column::ReceivedText, QString::number(received, 'g', 15));
+    m_tenancy.setField(Column::AmountInWords, AmountInWords(received));
+    m_tenancy.setField(Column::CycleAtCheckIn, m_tenancy.text(Column::Cycle));
+    m_tenancy.setField(Column::Active, true);
     const int let = db.changedRows(letUnit);
     if (let == 0)
         return Status::failure(QStringLiteral("房号%1已经入住，不能重复入住！本次入住登记没有保存。")
-                                   .arg(m_tenancy.text(QStringLiteral("fw_code"))));
+                                   .arg(m_tenancy.text(Column::UnitCode)));
     if (let < 0 || !db.execute(linkTenant) || !m_tenancy.post() || !transaction.commit())
         return Status::failure(QStringLiteral("入住登记保存失败，房屋、客户和入住信息都没有改动：") +
                                (m_tenancy.lastError().isEmpty() ? db.lastError() : m_tenancy.lastError()));

@@ -77,7 +77,15 @@ TEST_F(ColumnVocabularyTest, EveryNamedColumnIsInItsTable)
     }
     expectColumns(u"cb"_s, billMeters);
     expectColumns(u"baseinfo"_s, unitMeters);
-    expectColumns(u"client_into"_s, openingReadings);
+    for (QLatin1String deposit : TenancyColumn::Deposits)
+        openingReadings << deposit;
+    using namespace TenancyColumn;
+    expectColumns(u"client_into"_s,
+                  openingReadings + QStringList{Id, UnitId, UnitCode, UnitInternalCode, Office, TenantId, TenantName, Company, Phone,
+                                                IdNumber, Active, Start, End, Cycle, CycleAtCheckIn, PayDay, Rent, RentPaidUntil,
+                                                FirstRentPaidUntil, DaysCharged, EntryRent, DepositTotal, Received, Due,
+                                                FurtherAmount, Balance, ReceivedText, AmountInWords, Heads, TermMonths, NewCheckIn,
+                                                RegisteredOn, RegisteredBy, Operator, LastReadOn, CheckedOut});
     expectColumns(u"tf"_s, checkOutMeters + QStringList{CheckOutColumn::Deposit, CheckOutColumn::RentDue, CheckOutColumn::Penalty,
                                                         CheckOutColumn::Balance, CheckOutColumn::Refund,
                                                         CheckOutColumn::CheckOutDate, CheckOutColumn::RefundDate});
