@@ -8,6 +8,8 @@
 #include "data/columns/BillColumns.h"
 #include "data/columns/CheckOutColumns.h"
 #include "data/columns/FixedChargeColumns.h"
+#include "data/columns/TenancyColumns.h"
+#include "data/columns/UnitColumns.h"
 #include "data/columns/UtilityBillColumns.h"
 #include "framework/AmountInWords.h"
 #include "framework/Clock.h"
@@ -46,10 +48,10 @@ Result<CheckOut::LastReading> CheckOut::lastReading(Database& db, int unit)
     if (!tenancy.next())
         return Result<LastReading>::failure(QStringLiteral("该房号没有入住信息，不能退房，请核对!"));
     LastReading last;
-    last.tenant = tenancy.value(QStringLiteral("zkhname")).toString();
-    last.cycle = tenancy.value(QStringLiteral("jzlx")).toString();
+    last.tenant = tenancy.value(TenancyColumn::TenantName).toString();
+    last.cycle = tenancy.value(TenancyColumn::Cycle).toString();
     last.balance = tenancy.value(QStringLiteral("unit_balance")).toDouble();
-    last.readOn = dateOf(tenancy.value(QStringLiteral("startdate")));
+    last.readOn = dateOf(tenancy.value(TenancyColumn::Start));
     for (int slot = 0; slot < MeterCount; ++slot)
         last.readings[slot] = tenancy.value(QString(Meters[slot].reading)).toDouble();
     if (last.cycle == RentTerms::Daily)
@@ -120,10 +122,10 @@ Status CheckOut::start(const SelectedUnit& unit, const LastReading& last, const 
     const QDate today = Clock::today();
     m_record.setField(Column::RefundDate, today);
     m_record.setField(Column::CheckOutDate, today);
-    m_record.setField(QStringLiteral("fw_id"), unit.id);
-    m_record.setField(QStringLiteral("fw_code"), unit.code);
-    m_record.setField(QStringLiteral("glc"), unit.office);
-    m_record.setField(QStringLiteral("kdr"), operatorName);
+    m_record.setField(Column::UnitId, unit.id);
+    m_record.setField(Column::UnitCode, unit.code);
+    m_record.setField(Column::Office, unit.office);
+    m_record.setField(Column::Clerk, operatorName);
     m_record.setField(Column::Balance, last.balance);
     for (int slot = 0; slot < MeterCount; ++slot) {
         m_record.setField(Meters[slot].previous, meters[slot].previous);
@@ -145,15 +147,16 @@ Status CheckOut::start(const SelectedUnit& unit, const LastReading& last, const 
         return Status::failure(cannotStart + db.lastError());
     }
     if (tenancy.next()) {
-        m_record.setField(QStringLiteral("lxr"), tenancy.value(QStringLiteral("zkhname")));
-        m_record.setField(QStringLiteral("kh_id"), tenancy.value(QStringLiteral("kh_id")));
-        m_record.setField(QStringLiteral("qymc"), tenancy.value(QStringLiteral("qymc")));
-        m_record.setField(QStringLiteral("lxdh"), tenancy.value(QStringLiteral("tenant_phone")));
-        m_record.setField(QStringLiteral("jzlx"), tenancy.value(QStringLiteral("jzlx")));
-        m_record.setField(Column::Deposit, tenancy.value(QStringLiteral("sbyj")).toDouble());
-        m_record.setField(QStringLiteral("fwzj"), tenancy.value(QStringLiteral("expand5")).toString().toDouble());
-        for (int i = 1; i <= 4; ++i)
-            m_record.setField(QStringLiteral("yj%1").arg(i), tenancy.value(QStringLiteral("yj%1").arg(i)).toDouble());
+        m_record.setField(Column::TenantName, tenancy.value(TenancyColumn::TenantName));
+        m_record.setField(Column::TenantId, tenancy.value(TenancyColumn::TenantId));
+        m_record.setField(Column::Company, tenancy.value(TenancyColumn::Company));
+        m_record.setField(Column::Phone, tenancy.value(QStringLiteral("tenant_phone")));
+        m_record.setField(Column::Cycle, tenancy.value(TenancyColumn::Cycle));
+        m_record.setField(Column::Deposit, tenancy.value(TenancyColumn::DepositTotal).toDouble());
+        m_record.setField(Column::Rent, tenancy.value(UnitColumn::Rent).toString().toDouble());
+        // The check-out record keeps the four deposits under the tenancy's names.
+        for (QLatin1String deposit : TenancyColumn::Deposits)
+            m_record.setField(deposit, tenancy.value(deposit).toDouble());
         for (const FixedChargeColumn::Charge& charge : FixedChargeColumn::Charges)
             m_record.setField(charge.column, tenancy.value(QString(charge.unitColumn)).toDouble());
     }
@@ -174,7 +177,7 @@ void CheckOut::amountsChanged() { m_record.setField(Column::Refund, refund(m_rec
 Status CheckOut::confirm()
 {
     Database& db = m_record.database();
-    const QVariant unit = m_record.value(QStringLiteral("fw_id"));
+    const QVariant unit = m_record.value(Column::UnitId);
     const QDate day = m_record.date(Column::CheckOutDate);
     if (!day.isValid())
         return Status::failure(QStringLiteral("退房日期不能为空!"));
@@ -195,19 +198,19 @@ Status CheckOut::confirm()
     for (const QString& column : amounts)
         if (m_record.value(column).isNull())
             m_record.setField(column, 0.0);
-    m_record.setField(QStringLiteral("dxze"), AmountInWords(m_record.number(Column::Refund)));
+    m_record.setField(Column::AmountInWords, AmountInWords(m_record.number(Column::Refund)));
 
     // The record's id is taken in the same transaction: a check-out refused or abandoned uses none.
     const int id = NextId(db, QStringLiteral("tf"));
     if (id == 0)
         return Status::failure(failed + db.lastError());
-    m_record.setField(QStringLiteral("id"), id);
+    m_record.setField(Column::Id, id);
 
     const int ended = EndTenancy(db, unit, day);
     if (ended < 0)
         return Status::failure(failed + db.lastError());
     if (ended == 0)
-        return Status::failure(QStringLiteral("房号%1已经退房，不能重复退房！本次退房没有保存。").arg(m_record.text(QStringLiteral("fw_code"))));
+        return Status::failure(QStringLiteral("房号%1已经退房，不能重复退房！本次退房没有保存。").arg(m_record.text(Column::UnitCode)));
     SqlStatement closeReadings(QStringLiteral("update cb set istrue = false where fw_id = :unit"));
     if (!ReleaseUnit(db, unit, day) || !db.execute(closeReadings.bind(QStringLiteral("unit"), unit)))
         return Status::failure(failed + db.lastError());

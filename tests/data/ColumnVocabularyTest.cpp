@@ -79,16 +79,25 @@ TEST_F(ColumnVocabularyTest, EveryNamedColumnIsInItsTable)
     expectColumns(u"baseinfo"_s, unitMeters);
     for (QLatin1String deposit : TenancyColumn::Deposits)
         openingReadings << deposit;
-    using namespace TenancyColumn;
-    expectColumns(u"client_into"_s,
-                  openingReadings + QStringList{Id, UnitId, UnitCode, UnitInternalCode, Office, TenantId, TenantName, Company, Phone,
-                                                IdNumber, Active, Start, End, Cycle, CycleAtCheckIn, PayDay, Rent, RentPaidUntil,
-                                                FirstRentPaidUntil, DaysCharged, EntryRent, DepositTotal, Received, Due,
-                                                FurtherAmount, Balance, ReceivedText, AmountInWords, Heads, TermMonths, NewCheckIn,
-                                                RegisteredOn, RegisteredBy, Operator, LastReadOn, CheckedOut});
-    expectColumns(u"tf"_s, checkOutMeters + QStringList{CheckOutColumn::Deposit, CheckOutColumn::RentDue, CheckOutColumn::Penalty,
-                                                        CheckOutColumn::Balance, CheckOutColumn::Refund,
-                                                        CheckOutColumn::CheckOutDate, CheckOutColumn::RefundDate});
+    {
+        using namespace TenancyColumn;
+        expectColumns(u"client_into"_s,
+                      openingReadings + QStringList{Id, UnitId, UnitCode, UnitInternalCode, Office, TenantId, TenantName, Company,
+                                                    Phone, IdNumber, Active, Start, End, Cycle, CycleAtCheckIn, PayDay, Rent,
+                                                    RentPaidUntil, FirstRentPaidUntil, DaysCharged, EntryRent, DepositTotal, Received,
+                                                    Due, FurtherAmount, Balance, ReceivedText, AmountInWords, Heads, TermMonths,
+                                                    NewCheckIn, RegisteredOn, RegisteredBy, Operator, LastReadOn, CheckedOut});
+    }
+    {
+        using namespace CheckOutColumn;
+        expectColumns(u"tf"_s, checkOutMeters + QStringList{Id, UnitId, UnitCode, Office, Clerk, TenantId, TenantName, Company, Phone,
+                                                            Cycle, Rent, AmountInWords, Deposit, RentDue, Penalty, Balance, Refund,
+                                                            CheckOutDate, RefundDate});
+        QStringList deposits;
+        for (QLatin1String deposit : TenancyColumn::Deposits)
+            deposits << deposit;
+        expectColumns(u"tf"_s, deposits);
+    }
     expectColumns(u"bfy"_s, {SupplementaryChargeColumn::Paid});
 
     QStringList charges, unitCharges;

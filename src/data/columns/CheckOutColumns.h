@@ -19,6 +19,18 @@ inline constexpr Meter Meters[10] = {
     {QLatin1String("rsyl13"), QLatin1String("rskd3")}, {QLatin1String("rsyl14"), QLatin1String("rskd4")},
     {QLatin1String("rsyl15"), QLatin1String("rskd5")}, {QLatin1String("rsyl16"), QLatin1String("rskd6")}};
 
+inline constexpr QLatin1String Id{"id"};
+inline constexpr QLatin1String UnitId{"fw_id"};
+inline constexpr QLatin1String UnitCode{"fw_code"};     // 房号
+inline constexpr QLatin1String Office{"glc"};           // 管理处
+inline constexpr QLatin1String Clerk{"kdr"};            // the operator who checked the tenant out
+inline constexpr QLatin1String TenantId{"kh_id"};
+inline constexpr QLatin1String TenantName{"lxr"};       // 客户名称
+inline constexpr QLatin1String Company{"qymc"};         // the tenancy's 联系人
+inline constexpr QLatin1String Phone{"lxdh"};           // the tenant's telephone
+inline constexpr QLatin1String Cycle{"jzlx"};           // the tenancy's 收费类型
+inline constexpr QLatin1String Rent{"fwzj"};            // the unit's monthly rent
+inline constexpr QLatin1String AmountInWords{"dxze"};   // the refund in capital numerals
 inline constexpr QLatin1String Deposit{"yj"};          // 应退押金
 inline constexpr QLatin1String RentDue{"thfz"};        // 应收房租
 inline constexpr QLatin1String Penalty{"wyj"};         // 违约金
