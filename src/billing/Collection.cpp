@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "data/RecordServices.h"
+#include "data/columns/BillColumns.h"
 #include "framework/AmountInWords.h"
 #include "framework/Money.h"
 #include "premises/UnitRegister.h"
@@ -11,6 +12,8 @@
 
 namespace Collection {
 namespace {
+namespace Bill = BillColumn;
+
 double sumOf(const UtilityBill::ValueOf& bill, std::initializer_list<const char*> columns)
 {
     double total = 0;
@@ -26,9 +29,9 @@ double setting(const Settings& settings, const char* key) { return settings.valu
 
 LateFee lateFee(const UtilityBill::ValueOf& rentBill, const QDate& today, const Settings& settings)
 {
-    const QDate settled = QDate::fromString(rentBill(QStringLiteral("cbdatetime")).toString().left(10), Qt::ISODate);
+    const QDate settled = QDate::fromString(rentBill(BillColumn::Settled).toString().left(10), Qt::ISODate);
     const int days = settled.isValid() ? static_cast<int>(settled.daysTo(today)) : 0;
-    const double rent = rentBill(QStringLiteral("fwzj")).toDouble();
+    const double rent = rentBill(BillColumn::Rent).toDouble();
     const double charges = sumOf(rentBill, {"dsf", "fwzj", "swf", "field1", "field2", "field3", "field4", "field5", "field6"});
     LateFee result;
     result.daysInArrears = days - static_cast<int>(setting(settings, "fday"));
@@ -62,12 +65,12 @@ Status collect(Dataset& bills, const QString& operatorName)
     Database& db = bills.database();
     const QString table = bills.updateTable();
     const bool rent = table == QLatin1String("cb_zj");
-    const QVariant id = bills.value(QStringLiteral("id"));
-    bills.setField(QStringLiteral("oprman_sf"), operatorName);
-    bills.setField(QStringLiteral("isover"), true);
-    bills.setField(QStringLiteral("dxze"), AmountInWords(bills.number(QStringLiteral("ssje"))));
+    const QVariant id = bills.value(Bill::Id);
+    bills.setField(Bill::CollectedBy, operatorName);
+    bills.setField(Bill::Collected, true);
+    bills.setField(Bill::AmountInWords, AmountInWords(bills.number(Bill::Paid)));
     if (rent)
-        bills.setField(QStringLiteral("yskye"), bills.number(QStringLiteral("yskye")));
+        bills.setField(Bill::Balance, bills.number(Bill::Balance));
 
     const QString failed = QStringLiteral("收费没有完成，单据、房屋和入住信息都没有改动：");
     Transaction transaction(db);
@@ -78,18 +81,18 @@ Status collect(Dataset& bills, const QString& operatorName)
         return Status::failure(AlreadyCollected);
     if (claimed < 0)
         return Status::failure(failed + db.lastError());
-    if (rent && bills.number(QStringLiteral("fwzj")) != 0) {
-        const QVariant unit = bills.value(QStringLiteral("fw_id"));
+    if (rent && bills.number(Bill::Rent) != 0) {
+        const QVariant unit = bills.value(Bill::UnitId);
         // A daily bill has no rent-valid-until date: the unit keeps its own.
-        const bool daily = bills.text(QStringLiteral("jzlx")) == RentTerms::Daily;
-        const std::optional<QDate> paidUntil = daily ? std::nullopt : std::optional(bills.date(QStringLiteral("zjyxq")));
+        const bool daily = bills.text(Bill::Cycle) == RentTerms::Daily;
+        const std::optional<QDate> paidUntil = daily ? std::nullopt : std::optional(bills.date(Bill::RentPaidUntil));
         SqlStatement tenancyUpdate(
             QStringLiteral("update client_into set jzlx = :cycle, enddate = :end where istrue = true and fw_id = :unit"));
-        tenancyUpdate.bind(QStringLiteral("cycle"), bills.text(QStringLiteral("jzlx")))
+        tenancyUpdate.bind(QStringLiteral("cycle"), bills.text(Bill::Cycle))
             .bind(QStringLiteral("end"), bills.date(QStringLiteral("enddate")))
             .bind(QStringLiteral("unit"), unit);
-        if (!UnitRegister::renewAfterPayment(db, unit, paidUntil, bills.number(QStringLiteral("yskye")),
-                                             bills.number(QStringLiteral("fwzj_new"))) ||
+        if (!UnitRegister::renewAfterPayment(db, unit, paidUntil, bills.number(Bill::Balance),
+                                             bills.number(Bill::NewRent)) ||
             !db.execute(tenancyUpdate))
             return Status::failure(failed + db.lastError());
     }

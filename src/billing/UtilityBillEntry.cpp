@@ -10,6 +10,8 @@
 #include "data/IdGenerator.h"
 #include "data/RecordLocks.h"
 #include "data/RecordServices.h"
+#include "data/columns/BillColumns.h"
+#include "data/columns/TenancyColumns.h"
 #include "data/columns/UtilityBillColumns.h"
 #include "framework/Clock.h"
 #include "runtime/ProgramValues.h"
@@ -18,6 +20,8 @@
 #include <QSqlQuery>
 
 namespace {
+namespace Bill = BillColumn;
+
 const QString NotLet = QStringLiteral("该房间还未出租,不能进行抄表处理!");
 
 // The bill's prices become the unit's, for its next bill.
@@ -53,10 +57,10 @@ Status UtilityBillEntry::startNew()
     if (!m_bills.append())
         return Status::failure(cannotStart + m_bills.lastError());
     const QDate today = Clock::today();
-    m_bills.setField(QStringLiteral("id"), id);
-    m_bills.setField(QStringLiteral("cb_year"), QString::number(today.year()));
-    m_bills.setField(QStringLiteral("cb_month"), QString::number(today.month()));
-    m_bills.setField(QStringLiteral("cbdatetime"), today);
+    m_bills.setField(Bill::Id, id);
+    m_bills.setField(Bill::Year, QString::number(today.year()));
+    m_bills.setField(Bill::Month, QString::number(today.month()));
+    m_bills.setField(Bill::Settled, today);
     m_new = true;
     return Status::success();
 }
@@ -73,12 +77,12 @@ Status UtilityBillEntry::edit()
 
 Status UtilityBillEntry::unitChosen(const SelectedUnit& unit)
 {
-    m_bills.setField(QStringLiteral("fw_id"), unit.id);
-    m_bills.setField(QStringLiteral("fw_code"), unit.code);
-    m_bills.setField(QStringLiteral("fwcode"), unit.internalCode);
-    m_bills.setField(QStringLiteral("glc"), unit.office);
-    m_bills.setField(QStringLiteral("zsb"), unit.waterMeter);
-    m_bills.setField(QStringLiteral("zdb"), unit.powerMeter);
+    m_bills.setField(Bill::UnitId, unit.id);
+    m_bills.setField(Bill::UnitCode, unit.code);
+    m_bills.setField(Bill::UnitInternalCode, unit.internalCode);
+    m_bills.setField(Bill::Office, unit.office);
+    m_bills.setField(Bill::WaterMasterMeter, unit.waterMeter);
+    m_bills.setField(Bill::PowerMasterMeter, unit.powerMeter);
     return unitOrMonthChanged();
 }
 
@@ -86,8 +90,8 @@ int UtilityBillEntry::month() const
 {
     bool yearOk = false;
     bool monthOk = false;
-    const int year = m_bills.text(QStringLiteral("cb_year")).toInt(&yearOk);
-    const int month = m_bills.text(QStringLiteral("cb_month")).toInt(&monthOk);
+    const int year = m_bills.text(Bill::Year).toInt(&yearOk);
+    const int month = m_bills.text(Bill::Month).toInt(&monthOk);
     if (!yearOk || !monthOk || year < 1900 || month < 1 || month > 12)
         return 0;
     return year * 100 + month;
@@ -96,7 +100,7 @@ int UtilityBillEntry::month() const
 Status UtilityBillEntry::unitOrMonthChanged()
 {
     const int billMonth = month();
-    const int unitId = m_bills.integer(QStringLiteral("fw_id"));
+    const int unitId = m_bills.integer(Bill::UnitId);
     if (!m_bills.isEditing() || unitId == 0 || billMonth == 0)
         return Status::success();
     Database& db = m_bills.database();
@@ -112,7 +116,7 @@ Status UtilityBillEntry::unitOrMonthChanged()
         return Status::failure(NotLet);
     UtilityBill::apply(m_bills, UtilityBill::tenancyColumns([&tenancy](const QString& column) { return tenancy.value(column); },
                                                             *cycle));
-    m_billing.FillPreviousReadings(m_bills, billMonth, unitId, tenancy.value(QStringLiteral("jfdate")).toString(), *cycle);
+    m_billing.FillPreviousReadings(m_bills, billMonth, unitId, tenancy.value(TenancyColumn::PayDay).toString(), *cycle);
     return Status::success();
 }
 
@@ -122,7 +126,7 @@ bool UtilityBillEntry::billExists(int unitId, int billMonth) const
 {
     QSqlQuery bill;
     return m_bills.database().run(bill, BillingQueries::utilityBillOfMonth(unitId, billMonth)) && bill.next() &&
-           bill.value(QStringLiteral("id")).toInt() != m_bills.integer(QStringLiteral("id"));
+           bill.value(Bill::Id).toInt() != m_bills.integer(Bill::Id);
 }
 
 Status UtilityBillEntry::checkBeforeSave(int unitId, int billMonth) const
@@ -137,7 +141,7 @@ Status UtilityBillEntry::checkBeforeSave(int unitId, int billMonth) const
             return Status::failure(QStringLiteral("房号") + NotLet);
         QSqlQuery tenancy;
         if (db.run(tenancy, BillingQueries::tenancyWithUnitRates(unitId)) && tenancy.next()) {
-            const QDate start = QDate::fromString(tenancy.value(QStringLiteral("startdate")).toString().left(10), Qt::ISODate);
+            const QDate start = QDate::fromString(tenancy.value(TenancyColumn::Start).toString().left(10), Qt::ISODate);
             if (start.isValid() && billMonth < start.year() * 100 + start.month())
                 return Status::failure(QStringLiteral("抄表月份不能小于入住开始月份!"));
         }
@@ -149,7 +153,7 @@ Status UtilityBillEntry::checkBeforeSave(int unitId, int billMonth) const
 
 Status UtilityBillEntry::save(const Confirm& confirm)
 {
-    const int unitId = m_bills.integer(QStringLiteral("fw_id"));
+    const int unitId = m_bills.integer(Bill::UnitId);
     const int billMonth = month();
     if (Status checked = checkBeforeSave(unitId, billMonth); !checked)
         return checked;
@@ -162,12 +166,12 @@ Status UtilityBillEntry::save(const Confirm& confirm)
 
     UtilityBill::SaveInputs saving;
     saving.month = billMonth;
-    saving.settlementDay = m_bills.integer(QStringLiteral("jfdate"));
-    saving.firstSave = m_bills.text(QStringLiteral("oprman_cb")).isEmpty();
-    saving.from = m_bills.date(QStringLiteral("cb_update"));
-    saving.to = m_bills.date(QStringLiteral("cb_thisdate"));
-    saving.settlementUsed = m_bills.text(QStringLiteral("jfdate1"));
-    saving.paid = m_bills.number(QStringLiteral("ssje"));
+    saving.settlementDay = m_bills.integer(Bill::PayDay);
+    saving.firstSave = m_bills.text(Bill::MadeBy).isEmpty();
+    saving.from = m_bills.date(Bill::PeriodFrom);
+    saving.to = m_bills.date(Bill::PeriodTo);
+    saving.settlementUsed = m_bills.text(Bill::SettlementDay);
+    saving.paid = m_bills.number(Bill::Paid);
     saving.operatorName = ProgramValues::current().CurrentOperatorName;
     UtilityBill::apply(m_bills, UtilityBill::savedColumns(saving));
 

@@ -107,7 +107,13 @@ TEST_F(ColumnVocabularyTest, EveryNamedColumnIsInItsTable)
     }
     for (const QString& table : {u"cb"_s, u"cb_zj"_s, u"tf"_s, u"bfy"_s})
         expectColumns(table, charges);
-    for (const QString& table : {u"cb"_s, u"cb_zj"_s})
-        expectColumns(table, {BillColumn::Collected, BillColumn::Current});
+    {
+        using namespace BillColumn;
+        for (const QString& table : {u"cb"_s, u"cb_zj"_s})
+            expectColumns(table, {Id, UnitId, UnitCode, Office, Year, Month, Settled, PeriodFrom, PeriodTo, PayDay, SettlementDay,
+                                  Cycle, Rent, NewRent, Paid, Balance, AmountInWords, MadeBy, CollectedBy, Collected, Current});
+        expectColumns(u"cb"_s, {UnitInternalCode, WaterMasterMeter, PowerMasterMeter});
+        expectColumns(u"cb_zj"_s, {RentPaidUntil});
+    }
     expectColumns(u"baseinfo"_s, unitCharges);
 }
