@@ -10,7 +10,6 @@
 #include "framework/AmountInWords.h"
 #include "framework/Clock.h"
 #include "framework/Money.h"
-#include "runtime/ProgramValues.h"
 #include "runtime/Settings.h"
 #include "tenancy/EntryCharges.h"
 #include "tenancy/RentTerms.h"
@@ -152,7 +151,7 @@ void CheckIn::tenantChosen(const SelectedTenant& tenant)
         TakeChosenTenant(m_tenancy, tenant);
 }
 
-Status CheckIn::save()
+Status CheckIn::save(const QString& operatorName)
 {
     const Status filled = CheckRequiredAll({m_tenancy.text(Column::TenantName), m_tenancy.text(Column::Cycle),
                                             m_tenancy.text(Column::PayDay)},
@@ -178,8 +177,8 @@ Status CheckIn::save()
     const SqlStatement linkTenant = LinkTenantToUnit(db, m_tenancy);
 
     const double received = m_tenancy.number(Column::Received);
-    m_tenancy.setField(Column::RegisteredBy, ProgramValues::current().CurrentOperatorName);
-    m_tenancy.setField(Column::Operator, ProgramValues::current().CurrentOperatorName);
+    m_tenancy.setField(Column::RegisteredBy, operatorName);
+    m_tenancy.setField(Column::Operator, operatorName);
     m_tenancy.setField(Column::LastReadOn, m_tenancy.date(Column::Start));
     m_tenancy.setField(Column::ReceivedText, QString::number(received, 'g', 15));
     m_tenancy.setField(Column::AmountInWords, AmountInWords(received));

@@ -27,8 +27,9 @@ public:
     // The amount received was left: what is still owed.
     void receivedChanged();
     void tenantChosen(const SelectedTenant& tenant);
-    // Checks, then lets the unit, links the tenant and posts the tenancy, in one transaction.
-    Status save();
+    // Checks, then lets the unit, links the tenant and posts the tenancy registered by the operator,
+    // in one transaction.
+    Status save(const QString& operatorName);
 
 private:
     bool wholeYuan() const;

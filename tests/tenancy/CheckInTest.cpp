@@ -135,7 +135,7 @@ TEST_F(CheckInTest, SavingLetsTheUnitLinksTheTenantAndCarriesWhatIsOwed)
     tenancy.setField(QStringLiteral("hj"), 3800.0);
     checkIn.receivedChanged();
     EXPECT_DOUBLE_EQ(tenancy.number(QStringLiteral("yskye")), 500);
-    ASSERT_TRUE(Reported(checkIn.save())) << messages.shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(Reported(checkIn.save(QStringLiteral("管理员")))) << messages.shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = true and yskye = 500 and "
                                    "zjyxq = '2024-04-10' and tp = '甲公司总部' and expand5 = '3100'").arg(unitId)),
               1);
@@ -143,7 +143,8 @@ TEST_F(CheckInTest, SavingLetsTheUnitLinksTheTenantAndCarriesWhatIsOwed)
                                    "expand6 = '一号厂区'").arg(unitId)),
               1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where istrue = true and fw_id = %1 and kh_id = 900 "
-                                   "and dxze = '叁仟捌佰元整' and jzlx_old = '月交租' and cs_cb_date = '2024-03-03'").arg(unitId)),
+                                   "and dxze = '叁仟捌佰元整' and jzlx_old = '月交租' and cs_cb_date = '2024-03-03' and kdr = '管理员' "
+                                   "and oprname = '管理员'").arg(unitId)),
               1);
     Dataset units(db);
     ASSERT_TRUE(units.open(UnitRegister::units()));
@@ -169,7 +170,7 @@ TEST_F(CheckInTest, TheFourDepositsComeFromTheUnitAndMakeTheTotal)
     EXPECT_DOUBLE_EQ(tenancy.number(QStringLiteral("sbyj")), 3556.05);
     EXPECT_DOUBLE_EQ(tenancy.number(QStringLiteral("ysje")), due + 10);
     checkIn.tenantChosen(tenant());
-    ASSERT_TRUE(Reported(checkIn.save()));
+    ASSERT_TRUE(Reported(checkIn.save(QStringLiteral("管理员"))));
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where yj1 = 3001 and yj2 = 502 and yj3 = 43 and yj4 = 10.05 and "
                                    "sbyj = 3556.05")),
               1);
@@ -196,7 +197,7 @@ TEST_F(CheckInTest, AContractStartingOnAnotherDayIsDatedAndFirstBilledFromItsSta
         checkIn.termsChanged();
         EXPECT_EQ(tenancy.date(QStringLiteral("zjyxq")), c.firstDue) << c.unit;
         EXPECT_EQ(tenancy.date(QStringLiteral("zjyxq_zx")), c.firstDue) << c.unit;
-        ASSERT_TRUE(Reported(checkIn.save())) << messages.shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(Reported(checkIn.save(QStringLiteral("管理员")))) << messages.shown.join(QLatin1Char('|')).toStdString();
         SqlStatement saved(QStringLiteral("select count(*) from client_into c join baseinfo u on u.id = c.fw_id where u.code = :code "
                                           "and c.startdate = :start and c.cs_cb_date = :start and c.zjyxq = :due and u.zjyxq = :due"));
         saved.bind(QStringLiteral("code"), code).bind(QStringLiteral("start"), c.start).bind(QStringLiteral("due"), c.firstDue);
@@ -227,7 +228,7 @@ TEST_F(CheckInTest, AUnitLetMeanwhileFromAnotherWorkstationIsNotLetAgain)
     checkIn.tenantChosen(tenant());
     ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set expand10 = true, tp = '乙公司', expand5 = '999' where id = %1")
                                .arg(unitId)));
-    EXPECT_FALSE(Reported(checkIn.save()));
+    EXPECT_FALSE(Reported(checkIn.save(QStringLiteral("管理员"))));
     EXPECT_EQ(messages.last(), QStringLiteral("房号A#101已经入住，不能重复入住！本次入住登记没有保存。"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and tp = '乙公司' and expand5 = '999'")
@@ -239,15 +240,15 @@ TEST_F(CheckInTest, AUnitLetMeanwhileFromAnotherWorkstationIsNotLetAgain)
 TEST_F(CheckInTest, SaveChecksNameCycleAndDates)
 {
     ASSERT_TRUE(Reported(checkIn.start(unit())));
-    EXPECT_FALSE(Reported(checkIn.save()));
+    EXPECT_FALSE(Reported(checkIn.save(QStringLiteral("管理员"))));
     EXPECT_EQ(messages.last(), QStringLiteral("客户名称不能为空!"));
     checkIn.tenantChosen(tenant());
     tenancy.setField(QStringLiteral("jfdate"), 35);
-    EXPECT_FALSE(Reported(checkIn.save()));
+    EXPECT_FALSE(Reported(checkIn.save(QStringLiteral("管理员"))));
     EXPECT_EQ(messages.last(), RentTerms::PayDayOutOfRange);
     tenancy.setField(QStringLiteral("jfdate"), 10);
     tenancy.setField(QStringLiteral("enddate"), QDate(2024, 3, 1));
-    EXPECT_FALSE(Reported(checkIn.save()));
+    EXPECT_FALSE(Reported(checkIn.save(QStringLiteral("管理员"))));
     EXPECT_EQ(messages.last(), QStringLiteral("开始日期不能大于结束日期"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 0);
 }
@@ -258,7 +259,7 @@ TEST_F(CheckInTest, AFailureInTheMiddleOfTheSaveChangesNothing)
                                           QStringLiteral("injected failure")));
     ASSERT_TRUE(Reported(checkIn.start(unit())));
     checkIn.tenantChosen(tenant());
-    EXPECT_FALSE(Reported(checkIn.save()));
+    EXPECT_FALSE(Reported(checkIn.save(QStringLiteral("管理员"))));
     EXPECT_TRUE(messages.last().contains(QStringLiteral("injected failure")));
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = false and zjyxq is null and "
                                    "coalesce(tp, '') = '' and coalesce(yskye, 0) = 0").arg(unitId)),
@@ -274,7 +275,7 @@ TEST_F(CheckInTest, ACheckInRefusedAfterItsFirstWritesChangesNothing)
     ASSERT_TRUE(TestEngine::IgnoreWrites(db, QStringLiteral("insert"), QStringLiteral("client_into"), QStringLiteral("true")));
     ASSERT_TRUE(Reported(checkIn.start(unit())));
     checkIn.tenantChosen(tenant());
-    EXPECT_FALSE(Reported(checkIn.save()));
+    EXPECT_FALSE(Reported(checkIn.save(QStringLiteral("管理员"))));
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("入住登记保存失败"))) << messages.last().toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = false and zjyxq is null and "
                                    "coalesce(tp, '') = '' and coalesce(yskye, 0) = 0").arg(unitId)),
@@ -287,7 +288,7 @@ TEST_F(CheckInTest, CorrectionDeletesOnlyWithoutOpenReadingsAndAfterYes)
 {
     ASSERT_TRUE(Reported(checkIn.start(unit())));
     checkIn.tenantChosen(tenant());
-    ASSERT_TRUE(Reported(checkIn.save()));
+    ASSERT_TRUE(Reported(checkIn.save(QStringLiteral("管理员"))));
     ASSERT_TRUE(db.execute(QStringLiteral("insert into baseinfo (id, flag, expand8, expand12) values (950, 14, %1, 20)").arg(unitId)));
     const int reading = build.reading(unitId, 202403, {});
 
@@ -318,7 +319,7 @@ TEST_F(CheckInTest, CorrectingTheRentLeavesTheUnitsRentAlone)
 {
     ASSERT_TRUE(Reported(checkIn.start(unit())));
     checkIn.tenantChosen(tenant());
-    ASSERT_TRUE(Reported(checkIn.save()));
+    ASSERT_TRUE(Reported(checkIn.save(QStringLiteral("管理员"))));
     Dataset list(db);
     ASSERT_TRUE(list.open(CheckInCorrection::allCurrent()));
     ASSERT_TRUE(Reported(CheckInCorrection::edit(list)));

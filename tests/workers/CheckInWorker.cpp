@@ -34,7 +34,7 @@ int main(int argc, char** argv)
         if (done) {
             checkIn.tenantChosen(SelectedTenant{tenant, QString(), QStringLiteral("租户%1").arg(tenant),
                                                  QStringLiteral("公司%1").arg(tenant), QString()});
-            done = checkIn.save();
+            done = checkIn.save(QStringLiteral("worker"));
         }
         out << (done ? QStringLiteral("let %1").arg(unit) : QStringLiteral("refused %1 %2").arg(unit).arg(done.error()))
             << '\n';

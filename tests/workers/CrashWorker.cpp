@@ -69,7 +69,7 @@ int main(int argc, char** argv)
                 continue;
             checkIn.tenantChosen(SelectedTenant{tenant, QString(), QStringLiteral("租户"), QStringLiteral("公司%1").arg(round),
                                                 QString()});
-            (void)checkIn.save();
+            (void)checkIn.save(QStringLiteral("worker"));
         }
         ProgramValues::current().CurrentOperatorName = QStringLiteral("L%1").arg(round);
         QString error;

@@ -5,6 +5,7 @@
 
 #include "data/Dataset.h"
 #include "framework/Messages.h"
+#include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
 #include "tenancy/RentTerms.h"
 #include "tenancy/ui/TenancyAmountLabels.h"
@@ -64,7 +65,7 @@ TfrmRz::TfrmRz(TDM& dataModule, const SelectedUnit& unit, Pickers::TenantPicker 
     layout->addLayout(columns, 1);
     layout->addLayout(buttons);
     new UnsavedChangesGuard(
-        this, *m_tenancy, [this] { return Reported(m_binder->checkNumbers()) && Reported(m_checkIn.save()); },
+        this, *m_tenancy, [this] { return saved(); },
         [this] { m_tenancy->cancel(); });
     refuseNegativeAmounts();
 
@@ -220,9 +221,14 @@ QWidget* TfrmRz::buildPayments()
     return box;
 }
 
+bool TfrmRz::saved()
+{
+    return Reported(m_binder->checkNumbers()) && Reported(m_checkIn.save(ProgramValues::current().CurrentOperatorName));
+}
+
 bool TfrmRz::confirm()
 {
-    if (!Reported(m_binder->checkNumbers()) || !Reported(m_checkIn.save()))
+    if (!saved())
         return false;
     accept();
     return true;

@@ -34,6 +34,8 @@ private:
     QWidget* buildTerms(const Pickers::TenantPicker& chooseTenant, const Pickers::TenantPicker& readCard);
     QWidget* buildPayments();
     void refuseNegativeAmounts();
+    // Checks the numbers typed, then saves the check-in as the logged-in operator's.
+    bool saved();
 
     TDM& m_dm;
     std::unique_ptr<Dataset> m_tenancy;
