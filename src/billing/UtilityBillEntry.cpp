@@ -14,7 +14,6 @@
 #include "data/columns/TenancyColumns.h"
 #include "data/columns/UtilityBillColumns.h"
 #include "framework/Clock.h"
-#include "runtime/ProgramValues.h"
 #include "runtime/Settings.h"
 
 #include <QSqlQuery>
@@ -65,11 +64,11 @@ Status UtilityBillEntry::startNew()
     return Status::success();
 }
 
-Status UtilityBillEntry::edit()
+Status UtilityBillEntry::edit(const QString& operatorName)
 {
     if (m_bills.isEmpty() || m_bills.currentRow() < 0)
         return Status::failure(QStringLiteral("没有可以编辑的抄表信息!"));
-    if (Status unlocked = RecordLocks::LockCheck(m_bills, ProgramValues::current().CurrentOperatorName); !unlocked)
+    if (Status unlocked = RecordLocks::LockCheck(m_bills, operatorName); !unlocked)
         return unlocked;
     m_new = false;
     return m_bills.edit() ? Status::success() : Status::failure(m_bills.lastError());
@@ -151,7 +150,7 @@ Status UtilityBillEntry::checkBeforeSave(int unitId, int billMonth) const
     return Status::success();
 }
 
-Status UtilityBillEntry::save(const Confirm& confirm)
+Status UtilityBillEntry::save(const Confirm& confirm, const QString& operatorName)
 {
     const int unitId = m_bills.integer(Bill::UnitId);
     const int billMonth = month();
@@ -172,7 +171,7 @@ Status UtilityBillEntry::save(const Confirm& confirm)
     saving.to = m_bills.date(Bill::PeriodTo);
     saving.settlementUsed = m_bills.text(Bill::SettlementDay);
     saving.paid = m_bills.number(Bill::Paid);
-    saving.operatorName = ProgramValues::current().CurrentOperatorName;
+    saving.operatorName = operatorName;
     UtilityBill::apply(m_bills, UtilityBill::savedColumns(saving));
 
     Database& db = m_bills.database();

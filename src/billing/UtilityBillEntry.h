@@ -18,7 +18,8 @@ public:
     Status list(const QString& unitCode = {}, const QString& internalCode = {});
     // A new bill of this month, dated today.
     Status startNew();
-    Status edit();
+    // The operator may edit the current bill unless another operator has locked it.
+    Status edit(const QString& operatorName);
     bool isNew() const { return m_new; }
 
     // Takes the chosen unit and fills the bill for it.
@@ -30,8 +31,9 @@ public:
     // The month the bill's year and month make (yyyymm); 0 when they make none.
     int month() const;
 
-    // Checks and saves; an abnormal usage is confirmed first. Stays in its state when refused.
-    Status save(const Confirm& confirm);
+    // Checks and saves as the operator's; an abnormal usage is confirmed first. Stays in its state
+    // when refused.
+    Status save(const Confirm& confirm, const QString& operatorName);
     void cancel();
     Status remove(const Confirm& confirm);
 

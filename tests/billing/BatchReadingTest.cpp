@@ -130,7 +130,7 @@ TEST_F(BatchReadingTest, ASheetSavesTheBillsTheReadingWindowWouldSave)
         const char* columns[] = {"rs", "ls", "df", "mq"};
         for (int slot = 0; slot < 4; ++slot)
             bills.setField(QString::fromLatin1(columns[slot]), values[slot]);
-        const Status stored = entry.save([](const QString&) { return true; });
+        const Status stored = entry.save([](const QString&) { return true; }, QStringLiteral("管理员"));
         ASSERT_TRUE(stored) << stored.error().toStdString();
     }
     const QList<QVariantHash> fromWindow = billsOfMarch();

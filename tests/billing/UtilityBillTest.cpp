@@ -179,7 +179,7 @@ protected:
         if (Status chosen = entry.unitChosen(SelectedUnit{101, QStringLiteral("A101"), QStringLiteral("N-1"), QStringLiteral("一区")}); !chosen)
             return chosen;
         bills.setField(QStringLiteral("df"), power);
-        return entry.save(confirm);
+        return entry.save(confirm, QStringLiteral("管理员"));
     }
     int billCount()
     {
@@ -198,9 +198,9 @@ TEST_F(UtilityBillEntryTest, OneBillPerUnitAndMonthWhileEditingTheBillIsAccepted
     EXPECT_EQ(readPower(202402, 360).error(), UtilityBillEntry::OneReadingPerMonth);
     entry.cancel();
     ASSERT_TRUE(entry.list());
-    ASSERT_TRUE(entry.edit());
+    ASSERT_TRUE(entry.edit(QStringLiteral("管理员")));
     bills.setField(QStringLiteral("df"), 380);
-    ASSERT_TRUE(entry.save([](const QString&) { return true; }));
+    ASSERT_TRUE(entry.save([](const QString&) { return true; }, QStringLiteral("管理员")));
     EXPECT_EQ(billCount(), 1);
     EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select ydfy from cb where fw_id = 101")).toDouble(), 160);
 }
@@ -240,8 +240,8 @@ TEST_F(UtilityBillEntryTest, AMonthEndTenancysFirstSaveMovesItsPeriodToTheNextMo
     EXPECT_EQ(bills.date(QStringLiteral("cb_update")), QDate(2024, 3, 1));
     EXPECT_EQ(bills.date(QStringLiteral("cb_thisdate")), QDate(2024, 3, 31));
     EXPECT_EQ(bills.date(QStringLiteral("cbdatetime")), QDate(2024, 2, 29));
-    ASSERT_TRUE(entry.edit());
-    ASSERT_TRUE(entry.save([](const QString&) { return true; }));
+    ASSERT_TRUE(entry.edit(QStringLiteral("管理员")));
+    ASSERT_TRUE(entry.save([](const QString&) { return true; }, QStringLiteral("管理员")));
     EXPECT_EQ(bills.date(QStringLiteral("cb_update")), QDate(2024, 3, 1));
     EXPECT_EQ(bills.date(QStringLiteral("cb_thisdate")), QDate(2024, 3, 31));
 }
@@ -253,7 +253,7 @@ TEST_F(UtilityBillEntryTest, PricesEditedOnABillAreTheUnitsForTheNextBill)
     ASSERT_TRUE(entry.unitChosen(SelectedUnit{101, QStringLiteral("A101")}));
     bills.setField(QStringLiteral("dfprice"), 1.25);
     bills.setField(QStringLiteral("df"), 400);
-    ASSERT_TRUE(entry.save([](const QString&) { return true; }));
+    ASSERT_TRUE(entry.save([](const QString&) { return true; }, QStringLiteral("管理员")));
     EXPECT_DOUBLE_EQ(bills.number(QStringLiteral("ydfy")), 125);
     ASSERT_TRUE(entry.startNew());
     bills.setField(QStringLiteral("cb_month"), QStringLiteral("3"));
@@ -277,7 +277,7 @@ TEST_F(UtilityBillEntryTest, AnAbnormalUsageIsConfirmedBeforeSaving)
     EXPECT_EQ(asked, QStringLiteral("电表的本月用量与上月用量相差超过设定的异常值，请核对刻度。是否仍然保存？"));
     EXPECT_EQ(billCount(), 1);
     EXPECT_TRUE(bills.isEditing());
-    const Status confirmed = entry.save([](const QString&) { return true; });
+    const Status confirmed = entry.save([](const QString&) { return true; }, QStringLiteral("管理员"));
     EXPECT_TRUE(confirmed) << confirmed.error().toStdString();
     EXPECT_EQ(billCount(), 2);
 }

@@ -6,6 +6,7 @@
 #include "framework/Clock.h"
 #include "framework/Messages.h"
 #include "runtime/ModuleCodes.h"
+#include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
 #include "widgets/DataGrid.h"
 #include "widgets/EditMode.h"
@@ -241,7 +242,7 @@ void TfrmOperation::startNew()
 
 void TfrmOperation::edit()
 {
-    if (!Reported(m_entry.edit()))
+    if (!Reported(m_entry.edit(ProgramValues::current().CurrentOperatorName)))
         return;
     m_shownMonth = m_entry.month();
     setEditing(true);
@@ -249,7 +250,8 @@ void TfrmOperation::edit()
 
 void TfrmOperation::save()
 {
-    if (!Reported(m_binder->checkNumbers()) || !Reported(m_entry.save(Messages::asker())))
+    const QString& me = ProgramValues::current().CurrentOperatorName;
+    if (!Reported(m_binder->checkNumbers()) || !Reported(m_entry.save(Messages::asker(), me)))
         return;
     setEditing(false);
 }
