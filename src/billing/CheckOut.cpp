@@ -210,7 +210,8 @@ Status CheckOut::confirm()
     if (ended < 0)
         return Status::failure(failed + db.lastError());
     if (ended == 0)
-        return Status::failure(QStringLiteral("房号%1已经退房，不能重复退房！本次退房没有保存。").arg(m_record.text(Column::UnitCode)));
+        return Status::changedMeanwhile(
+            QStringLiteral("房号%1已经退房，不能重复退房！本次退房没有保存。").arg(m_record.text(Column::UnitCode)));
     SqlStatement closeReadings(QStringLiteral("update cb set istrue = false where fw_id = :unit"));
     if (!ReleaseUnit(db, unit, day) || !db.execute(closeReadings.bind(QStringLiteral("unit"), unit)))
         return Status::failure(failed + db.lastError());

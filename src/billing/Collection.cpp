@@ -78,7 +78,7 @@ Status collect(Dataset& bills, const QString& operatorName)
     SqlStatement claim(QStringLiteral("update %1 set isover = true where id = :id and isover = false").arg(table));
     const int claimed = db.changedRows(claim.bind(QStringLiteral("id"), id));
     if (claimed == 0)
-        return Status::failure(AlreadyCollected);
+        return Status::changedMeanwhile(AlreadyCollected);
     if (claimed < 0)
         return Status::failure(failed + db.lastError());
     if (rent && bills.number(Bill::Rent) != 0) {

@@ -115,7 +115,7 @@ Result<int> CollectionDesk::collect(const QString& operatorName)
         m_bills.setField(QStringLiteral("ssje"), m_bills.number(QStringLiteral("ysje")));
     if (Status collected = Collection::collect(m_bills, operatorName); !collected) {
         // Collected by another workstation meanwhile: show the list as it now is.
-        if (collected.error() == Collection::AlreadyCollected) {
+        if (collected.reason() == Reason::ChangedMeanwhile) {
             m_bills.cancel();
             (void)ReopenQuery(m_bills);
         }

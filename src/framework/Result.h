@@ -9,6 +9,12 @@
 // How a message is shown: a warning, or a plain notice.
 enum class Severity { Warning, Information };
 
+// Why an operation was not done, where a caller acts on the kind of refusal and not only shows it.
+enum class Reason {
+    Other,
+    ChangedMeanwhile, // another workstation changed the record first; the screen shows an old state
+};
+
 // A value or the Chinese message that explains why there is none. Operations that can fail
 // return one; the window that called them shows the message (Messages::report).
 template <typename T> class [[nodiscard]] Result {
@@ -46,6 +52,13 @@ public:
     {
         return Result(false, std::move(message), severity);
     }
+    // Refused because another workstation changed the record since it was read.
+    static Result changedMeanwhile(QString message)
+    {
+        Result refused(false, std::move(message), Severity::Warning);
+        refused.m_reason = Reason::ChangedMeanwhile;
+        return refused;
+    }
     // A failure of another result, carried on.
     template <typename T> static Result failureOf(const Result<T>& other)
     {
@@ -58,12 +71,14 @@ public:
     // The failure's reason or the success's notice; empty when there is nothing to show.
     QString message() const { return m_message; }
     Severity severity() const { return m_severity; }
+    Reason reason() const { return m_reason; }
 
 private:
     Result(bool ok, QString message, Severity severity) : m_ok(ok), m_message(std::move(message)), m_severity(severity) {}
     bool m_ok;
     QString m_message;
     Severity m_severity;
+    Reason m_reason = Reason::Other;
 };
 
 using Status = Result<void>;

@@ -186,8 +186,8 @@ Status CheckIn::save(const QString& operatorName)
     m_tenancy.setField(Column::Active, true);
     const int let = db.changedRows(letUnit);
     if (let == 0)
-        return Status::failure(QStringLiteral("房号%1已经入住，不能重复入住！本次入住登记没有保存。")
-                                   .arg(m_tenancy.text(Column::UnitCode)));
+        return Status::changedMeanwhile(
+            QStringLiteral("房号%1已经入住，不能重复入住！本次入住登记没有保存。").arg(m_tenancy.text(Column::UnitCode)));
     if (let < 0 || !db.execute(linkTenant) || !m_tenancy.post() || !transaction.commit())
         return Status::failure(QStringLiteral("入住登记保存失败，房屋、客户和入住信息都没有改动：") +
                                (m_tenancy.lastError().isEmpty() ? db.lastError() : m_tenancy.lastError()));

@@ -224,6 +224,7 @@ TEST_F(CheckOutTest, AUnitCheckedOutMeanwhileIsNotCheckedOutTwice)
     ASSERT_TRUE(second.confirm());
     const Status again = checkOut.confirm();
     EXPECT_TRUE(again.message().contains(QStringLiteral("已经退房"))) << again.message().toStdString();
+    EXPECT_EQ(again.reason(), Reason::ChangedMeanwhile);
     EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 1);
 }
 

@@ -144,7 +144,9 @@ TEST_F(CollectionTest, ASecondWorkstationCannotCollectTheSameBillAgain)
     theirs.setField(QStringLiteral("ssje"), 500.0);
     startCollecting(bills, 900, 225);
     ASSERT_TRUE(Collection::collect(bills, QStringLiteral("管理员")));
-    EXPECT_EQ(Collection::collect(theirs, QStringLiteral("出纳")).error(), Collection::AlreadyCollected);
+    const Status again = Collection::collect(theirs, QStringLiteral("出纳"));
+    EXPECT_EQ(again.error(), Collection::AlreadyCollected);
+    EXPECT_EQ(again.reason(), Reason::ChangedMeanwhile);
     EXPECT_EQ(db.scalar(QStringLiteral("select oprman_sf from cb_zj where id = 50")).toString(), QStringLiteral("管理员"));
     EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select ssje from cb_zj where id = 50")).toDouble(), 900);
 }
@@ -217,4 +219,24 @@ TEST_F(CollectionTest, ACollectionRefusedAfterItsFirstWritesLeavesBillUnitAndTen
     EXPECT_EQ(unitValue("zjyxq").toString().left(10), QStringLiteral("2024-04-15"));
     EXPECT_EQ(tenancyEnd().toString().left(10), QStringLiteral("2024-12-31"));
     EXPECT_TRUE(bills.isEditing());
+}
+
+// The desk's list was read before another workstation collected the bill: the payment is refused
+// with the reason, and the list shows the bills as they now are.
+TEST_F(CollectionTest, TheDeskShowsTheListAgainWhenTheBillWasCollectedMeanwhile)
+{
+    Settings settings;
+    CollectionDesk desk(bills, CollectionDesk::Page::Rent, settings);
+    ASSERT_TRUE(desk.list());
+    ASSERT_TRUE(bills.locate(QStringLiteral("id"), 50));
+    ASSERT_TRUE(desk.startCollecting(QDate(2024, 4, 20)));
+    Database other;
+    ASSERT_TRUE(openSecond(other));
+    ASSERT_TRUE(other.execute(QStringLiteral("update cb_zj set isover = true, oprman_sf = '出纳' where id = 50")));
+    other.close();
+    const Result<int> refused = desk.collect(QStringLiteral("管理员"));
+    EXPECT_EQ(refused.error(), Collection::AlreadyCollected);
+    EXPECT_EQ(bills.state(), Dataset::State::Browse);
+    EXPECT_EQ(bills.rowCount(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("select oprman_sf from cb_zj where id = 50")).toString(), QStringLiteral("出纳"));
 }

@@ -228,7 +228,9 @@ TEST_F(CheckInTest, AUnitLetMeanwhileFromAnotherWorkstationIsNotLetAgain)
     checkIn.tenantChosen(tenant());
     ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set expand10 = true, tp = '乙公司', expand5 = '999' where id = %1")
                                .arg(unitId)));
-    EXPECT_FALSE(Reported(checkIn.save(QStringLiteral("管理员"))));
+    const Status refused = checkIn.save(QStringLiteral("管理员"));
+    EXPECT_EQ(refused.reason(), Reason::ChangedMeanwhile);
+    EXPECT_FALSE(Reported(refused));
     EXPECT_EQ(messages.last(), QStringLiteral("房号A#101已经入住，不能重复入住！本次入住登记没有保存。"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and tp = '乙公司' and expand5 = '999'")
