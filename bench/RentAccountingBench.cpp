@@ -6,6 +6,7 @@
 #include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
 #include "admin/EstateBuilder.h"
+#include "billing/CollectionDesk.h"
 #include "billing/RentAccounting.h"
 #include "framework/Clock.h"
 #include "runtime/Settings.h"
@@ -66,4 +67,31 @@ void BM_OpenCollection(benchmark::State& state)
     Clock::reset();
 }
 BENCHMARK(BM_OpenCollection)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Collecting one rent bill at the desk with 1,250 or 20,000 open bills listed: the cost of one
+// payment, whatever the length of the list.
+void BM_CollectOneBill(benchmark::State& state)
+{
+    Clock::setFixed(QDate(2026, 12, 12));
+    BenchDatabase estate;
+    EstateBuilder build(estate.db);
+    build.letManyUnits(static_cast<int>(state.range(0)), Clock::today(), 0);
+    build.recordIssuedIds();
+    Settings settings;
+    settings.set(QStringLiteral("sf_zj"), QStringLiteral("0"));
+    RentAccounting(estate.db, settings).run(202612, QStringLiteral("管理员"));
+    Dataset bills(estate.db);
+    CollectionDesk desk(bills, CollectionDesk::Page::Rent, settings);
+    desk.list();
+    const int listed = bills.rowCount();
+    for (auto _ : state) {
+        bills.setCurrentRow(0);
+        desk.startCollecting(Clock::today());
+        if (!desk.collect(QStringLiteral("管理员")))
+            state.SkipWithError("a bill was not collected");
+    }
+    state.counters["listed"] = listed;
+    Clock::reset();
+}
+BENCHMARK(BM_CollectOneBill)->Arg(1250)->Arg(20000)->Iterations(200)->Unit(benchmark::kMillisecond);
 } // namespace

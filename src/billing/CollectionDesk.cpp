@@ -121,7 +121,7 @@ Result<int> CollectionDesk::collect(const QString& operatorName)
         }
         return Result<int>::failure(collected.error());
     }
-    if (Status listed = ReopenQuery(m_bills); !listed)
-        return Result<int>::failure(listed.error());
+    // The paid bill leaves the list; the other open bills are as they were read.
+    m_bills.dropCurrentRow();
     return id;
 }

@@ -34,8 +34,8 @@ public:
     Status startCollecting(const QDate& today);
     // The amount paid was left: the remainder is what was offered less what is paid.
     void paidChanged();
-    // Closes the bill (see Collection::collect) and lists the open bills again; the bill's id for its
-    // receipt.
+    // Closes the bill (see Collection::collect), which then leaves the list without the list being
+    // read again; the bill's id for its receipt.
     Result<int> collect(const QString& operatorName);
 
     static inline const QString NothingToEdit = QStringLiteral("没有可编辑的数据!");

@@ -406,12 +406,7 @@ bool Dataset::refreshRow(int row)
 void Dataset::cancel()
 {
     if (m_state == State::Insert) {
-        const int row = m_current;
-        m_rows.removeAt(row);
-        rowsChanged();
-        m_current = m_rows.isEmpty() ? -1 : std::min(row, static_cast<int>(m_rows.size()) - 1);
-        emit rowRemoved(row);
-        emit currentRowChanged(m_current);
+        removeRow(m_current);
     } else if (m_state == State::Edit) {
         writableRow(m_current) = m_original;
         emit rowChanged(m_current);
@@ -435,13 +430,25 @@ bool Dataset::deleteCurrent()
         m_lastError = m_db.lastError();
         return false;
     }
-    const int row = m_current;
+    removeRow(m_current);
+    return true;
+}
+
+bool Dataset::dropCurrentRow()
+{
+    if (m_state != State::Browse || m_current < 0)
+        return false;
+    removeRow(m_current);
+    return true;
+}
+
+void Dataset::removeRow(int row)
+{
     m_rows.removeAt(row);
     rowsChanged();
     m_current = m_rows.isEmpty() ? -1 : std::min(row, static_cast<int>(m_rows.size()) - 1);
     emit rowRemoved(row);
     emit currentRowChanged(m_current);
-    return true;
 }
 
 void Dataset::setState(State state)

@@ -91,6 +91,9 @@ public:
     bool post();
     void cancel();
     bool deleteCurrent();
+    // Takes the current row off the rows held and leaves the database as it is: for a row that no
+    // longer belongs to what the statement selects (a bill just collected leaves the open bills).
+    bool dropCurrentRow();
     // Reads the current row again from the update table (by id), in browse state.
     bool reloadCurrentRow() { return m_state == State::Browse && m_current >= 0 && refreshRow(m_current); }
 
@@ -115,6 +118,7 @@ private:
     bool readRows(QStringList* columns);
     void setState(State state);
     bool refreshRow(int row);
+    void removeRow(int row);
     bool postInsert(const QStringList& writable);
     bool postUpdate(const QStringList& writable);
     void keepSecretsOutOfLog(SqlStatement& statement, const QStringList& writable) const;

@@ -240,3 +240,31 @@ TEST_F(CollectionTest, TheDeskShowsTheListAgainWhenTheBillWasCollectedMeanwhile)
     EXPECT_EQ(bills.rowCount(), 0);
     EXPECT_EQ(db.scalar(QStringLiteral("select oprman_sf from cb_zj where id = 50")).toString(), QStringLiteral("出纳"));
 }
+
+// Collecting takes the paid bill off the desk's list; the list is not read again, so a bill another
+// workstation made meanwhile shows only when the list is read next.
+TEST_F(CollectionTest, ACollectedBillLeavesTheListWithoutTheListBeingReadAgain)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("insert into cb_zj (id, fw_id, fw_code, thismonth, isover, istrue, fwzj, ssje) values "
+                                          "(51, %1, 'A#101', 202405, false, true, 1000, 1000)")
+                               .arg(unit)));
+    Settings settings;
+    CollectionDesk desk(bills, CollectionDesk::Page::Rent, settings);
+    ASSERT_TRUE(desk.list());
+    ASSERT_EQ(bills.rowCount(), 2);
+    Database other;
+    ASSERT_TRUE(openSecond(other));
+    ASSERT_TRUE(other.execute(QStringLiteral("insert into cb_zj (id, fw_id, fw_code, thismonth, isover, istrue, fwzj, ssje) values "
+                                             "(52, %1, 'A#101', 202406, false, true, 1000, 1000)")
+                                  .arg(unit)));
+    other.close();
+    ASSERT_TRUE(bills.locate(QStringLiteral("id"), 50));
+    ASSERT_TRUE(desk.startCollecting(QDate(2024, 4, 20)));
+    const Result<int> collected = desk.collect(QStringLiteral("管理员"));
+    ASSERT_TRUE(collected) << collected.error().toStdString();
+    EXPECT_EQ(*collected, 50);
+    ASSERT_EQ(bills.rowCount(), 1);
+    EXPECT_EQ(bills.integer(QStringLiteral("id")), 51);
+    ASSERT_TRUE(desk.list());
+    EXPECT_EQ(bills.rowCount(), 2) << "the bill made meanwhile shows once the list is read";
+}
