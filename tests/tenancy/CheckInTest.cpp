@@ -1,4 +1,5 @@
 #include "admin/EstateBuilder.h"
+#include "RowCheck.h"
 #include "TestDatabase.h"
 #include "data/Dataset.h"
 #include "data/GridStyles.h"
@@ -198,10 +199,12 @@ TEST_F(CheckInTest, AContractStartingOnAnotherDayIsDatedAndFirstBilledFromItsSta
         EXPECT_EQ(tenancy.date(QStringLiteral("zjyxq")), c.firstDue) << c.unit;
         EXPECT_EQ(tenancy.date(QStringLiteral("zjyxq_zx")), c.firstDue) << c.unit;
         ASSERT_TRUE(Reported(checkIn.save(QStringLiteral("管理员")))) << messages.shown.join(QLatin1Char('|')).toStdString();
-        SqlStatement saved(QStringLiteral("select count(*) from client_into c join baseinfo u on u.id = c.fw_id where u.code = :code "
-                                          "and c.startdate = :start and c.cs_cb_date = :start and c.zjyxq = :due and u.zjyxq = :due"));
-        saved.bind(QStringLiteral("code"), code).bind(QStringLiteral("start"), c.start).bind(QStringLiteral("due"), c.firstDue);
-        EXPECT_EQ(db.scalar(saved).toInt(), 1) << c.unit;
+        SqlStatement saved(QStringLiteral("select c.startdate, c.cs_cb_date, c.zjyxq, u.zjyxq as unit_zjyxq from client_into c "
+                                          "join baseinfo u on u.id = c.fw_id where u.code = :code"));
+        EXPECT_TRUE(RowIs(db, saved.bind(QStringLiteral("code"), code),
+                          {{QStringLiteral("startdate"), c.start}, {QStringLiteral("cs_cb_date"), c.start},
+                           {QStringLiteral("zjyxq"), c.firstDue}, {QStringLiteral("unit_zjyxq"), c.firstDue}}))
+            << c.unit;
 
         RentAccounting accounting(db, settings);
         const int dueMonth = c.firstDue.year() * 100 + c.firstDue.month();
@@ -211,14 +214,12 @@ TEST_F(CheckInTest, AContractStartingOnAnotherDayIsDatedAndFirstBilledFromItsSta
         EXPECT_EQ(db.scalar(billed.bind(QStringLiteral("code"), code)).toInt(), 0) << c.unit << " is not billed before its pay day's month";
         Clock::setFixed(c.firstDue.addDays(-5));
         ASSERT_TRUE(accounting.run(dueMonth, QStringLiteral("管理员")));
-        SqlStatement first(QStringLiteral("select count(*) from cb_zj where fw_code = :code and thismonth = :month and zfdate = :start "
-                                          "and cbdatetime = :due and zjyxq = :next and fwzj = 3100"));
-        first.bind(QStringLiteral("code"), code)
-            .bind(QStringLiteral("month"), dueMonth)
-            .bind(QStringLiteral("start"), c.start)
-            .bind(QStringLiteral("due"), c.firstDue)
-            .bind(QStringLiteral("next"), c.firstDue.addMonths(1));
-        EXPECT_EQ(db.scalar(first).toInt(), 1) << c.unit;
+        SqlStatement first(QStringLiteral("select * from cb_zj where fw_code = :code"));
+        EXPECT_TRUE(RowIs(db, first.bind(QStringLiteral("code"), code),
+                          {{QStringLiteral("thismonth"), dueMonth}, {QStringLiteral("zfdate"), c.start},
+                           {QStringLiteral("cbdatetime"), c.firstDue}, {QStringLiteral("zjyxq"), c.firstDue.addMonths(1)},
+                           {QStringLiteral("fwzj"), 3100.0}}))
+            << c.unit;
     }
 }
 
