@@ -17,16 +17,22 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+// An estate of let units on 12 December 2026, every unit billed every month.
+void letEstate(BenchDatabase& estate, Settings& settings, int units)
+{
+    Clock::setFixed(QDate(2026, 12, 12));
+    EstateBuilder build(estate.db);
+    build.letManyUnits(units, Clock::today(), 0);
+    build.recordIssuedIds();
+    settings.set(QStringLiteral("sf_zj"), QStringLiteral("0"));
+}
+
 // A month's rent bills for every let unit of a 5,000-unit estate.
 void BM_RentAccounting(benchmark::State& state)
 {
-    Clock::setFixed(QDate(2026, 12, 12));
     BenchDatabase estate;
-    EstateBuilder build(estate.db);
-    build.letManyUnits(static_cast<int>(state.range(0)), Clock::today(), 0);
-    build.recordIssuedIds();
     Settings settings;
-    settings.set(QStringLiteral("sf_zj"), QStringLiteral("0"));
+    letEstate(estate, settings, static_cast<int>(state.range(0)));
     RentAccounting accounting(estate.db, settings);
     int made = 0;
     for (auto _ : state) {
@@ -72,22 +78,20 @@ BENCHMARK(BM_OpenCollection)->Arg(5000)->Unit(benchmark::kMillisecond);
 // payment, whatever the length of the list.
 void BM_CollectOneBill(benchmark::State& state)
 {
-    Clock::setFixed(QDate(2026, 12, 12));
     BenchDatabase estate;
-    EstateBuilder build(estate.db);
-    build.letManyUnits(static_cast<int>(state.range(0)), Clock::today(), 0);
-    build.recordIssuedIds();
     Settings settings;
-    settings.set(QStringLiteral("sf_zj"), QStringLiteral("0"));
-    RentAccounting(estate.db, settings).run(202612, QStringLiteral("管理员"));
+    letEstate(estate, settings, static_cast<int>(state.range(0)));
     Dataset bills(estate.db);
     CollectionDesk desk(bills, CollectionDesk::Page::Rent, settings);
-    desk.list();
+    if (!RentAccounting(estate.db, settings).run(202612, QStringLiteral("管理员")) || !desk.list()) {
+        state.SkipWithError("the open bills could not be made or listed");
+        Clock::reset();
+        return;
+    }
     const int listed = bills.rowCount();
     for (auto _ : state) {
         bills.setCurrentRow(0);
-        desk.startCollecting(Clock::today());
-        if (!desk.collect(QStringLiteral("管理员")))
+        if (!desk.startCollecting(Clock::today()) || !desk.collect(QStringLiteral("管理员")))
             state.SkipWithError("a bill was not collected");
     }
     state.counters["listed"] = listed;

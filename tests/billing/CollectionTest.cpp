@@ -83,7 +83,16 @@ protected:
     QVariant tenancyEnd() { return db.scalar(QStringLiteral("select enddate from client_into where fw_id = %1").arg(unit)); }
     bool billOpen() { return !db.scalar(QStringLiteral("select isover from cb_zj where id = 50")).toBool(); }
 
+    // The desk's page listed, the bill `id` chosen and its payment dialog opened.
+    void collectAtDesk(CollectionDesk& desk, int id)
+    {
+        ASSERT_TRUE(desk.list());
+        ASSERT_TRUE(bills.locate(QStringLiteral("id"), id));
+        ASSERT_TRUE(desk.startCollecting(QDate(2024, 4, 20)));
+    }
+
     Dataset bills{db};
+    Settings deskSettings;
     int unit = 0;
 };
 
@@ -171,11 +180,8 @@ TEST_F(CollectionTest, ThePartOfTheAmountDueNotPaidIsCarriedToTheUnit)
         double paid, rest;
     };
     for (const Case c : {Case{900, 225}, Case{1124.99, 0.01}, Case{1125, 0}, Case{1125.01, -0.01}, Case{1300, -175}, Case{0, 1125}}) {
-        Settings settings;
-        CollectionDesk desk(bills, CollectionDesk::Page::Rent, settings);
-        ASSERT_TRUE(desk.list());
-        ASSERT_TRUE(bills.locate(QStringLiteral("id"), 50));
-        ASSERT_TRUE(desk.startCollecting(QDate(2024, 4, 20)));
+        CollectionDesk desk(bills, CollectionDesk::Page::Rent, deskSettings);
+        collectAtDesk(desk, 50);
         bills.setField(QStringLiteral("ssje"), c.paid);
         desk.paidChanged();
         EXPECT_EQ(bills.number(QStringLiteral("yskye")), c.rest) << c.paid;
@@ -191,11 +197,8 @@ TEST_F(CollectionTest, AUtilityBillIsPaidInFullAndCarriesNoRemainder)
     ASSERT_TRUE(db.execute(QStringLiteral("insert into cb (id, fw_id, fw_code, thismonth, isover, istrue, ysje, ssje, yskye) "
                                           "values (60, %1, 'A#101', 202404, false, true, 320, 320, 0)")
                                .arg(unit)));
-    Settings settings;
-    CollectionDesk desk(bills, CollectionDesk::Page::Utility, settings);
-    ASSERT_TRUE(desk.list());
-    ASSERT_TRUE(bills.locate(QStringLiteral("id"), 60));
-    ASSERT_TRUE(desk.startCollecting(QDate(2024, 4, 20)));
+    CollectionDesk desk(bills, CollectionDesk::Page::Utility, deskSettings);
+    collectAtDesk(desk, 60);
     bills.setField(QStringLiteral("ssje"), 100.0);
     desk.paidChanged();
     EXPECT_EQ(bills.number(QStringLiteral("yskye")), 0);
@@ -225,11 +228,8 @@ TEST_F(CollectionTest, ACollectionRefusedAfterItsFirstWritesLeavesBillUnitAndTen
 // with the reason, and the list shows the bills as they now are.
 TEST_F(CollectionTest, TheDeskShowsTheListAgainWhenTheBillWasCollectedMeanwhile)
 {
-    Settings settings;
-    CollectionDesk desk(bills, CollectionDesk::Page::Rent, settings);
-    ASSERT_TRUE(desk.list());
-    ASSERT_TRUE(bills.locate(QStringLiteral("id"), 50));
-    ASSERT_TRUE(desk.startCollecting(QDate(2024, 4, 20)));
+    CollectionDesk desk(bills, CollectionDesk::Page::Rent, deskSettings);
+    collectAtDesk(desk, 50);
     Database other;
     ASSERT_TRUE(openSecond(other));
     ASSERT_TRUE(other.execute(QStringLiteral("update cb_zj set isover = true, oprman_sf = '出纳' where id = 50")));
@@ -248,8 +248,7 @@ TEST_F(CollectionTest, ACollectedBillLeavesTheListWithoutTheListBeingReadAgain)
     ASSERT_TRUE(db.execute(QStringLiteral("insert into cb_zj (id, fw_id, fw_code, thismonth, isover, istrue, fwzj, ssje) values "
                                           "(51, %1, 'A#101', 202405, false, true, 1000, 1000)")
                                .arg(unit)));
-    Settings settings;
-    CollectionDesk desk(bills, CollectionDesk::Page::Rent, settings);
+    CollectionDesk desk(bills, CollectionDesk::Page::Rent, deskSettings);
     ASSERT_TRUE(desk.list());
     ASSERT_EQ(bills.rowCount(), 2);
     Database other;
