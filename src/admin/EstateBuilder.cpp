@@ -31,6 +31,21 @@ int EstateBuilder::vacantUnit(const QString& code)
     return id;
 }
 
+void EstateBuilder::formerCheckIn(int unitId, const QDate& day)
+{
+    SqlStatement insert(QStringLiteral("insert into client_into (id, fw_id, fw_code, glc, startdate, istrue) select (select "
+                                       "coalesce(max(id), 0) + 1 from client_into), id, code, expand30, :day, false from "
+                                       "baseinfo where id = :unit"));
+    run(insert.bind(QStringLiteral("unit"), unitId).bind(QStringLiteral("day"), day));
+}
+
+void EstateBuilder::checkOut(int unitId, const QDate& day)
+{
+    SqlStatement insert(QStringLiteral("insert into tf (id, fw_id, fw_code, glc, tfdate) select (select coalesce(max(id), "
+                                       "0) + 1 from tf), id, code, expand30, :day from baseinfo where id = :unit"));
+    run(insert.bind(QStringLiteral("unit"), unitId).bind(QStringLiteral("day"), day));
+}
+
 int EstateBuilder::letUnit(const LetUnit& lease)
 {
     const int unit = nextId();

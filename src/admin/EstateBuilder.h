@@ -46,6 +46,11 @@ public:
     int reading(int unitId, int month, const Reading& values, bool paid = false, const QDate& paidOn = {});
     // A paid rent bill.
     int rentBill(int unitId, int month, double amount, const QDate& paidOn);
+    // The history of a unit's lets: a tenancy checked in on the day and since ended, and a
+    // check-out on the day. Each takes the id after the table's highest, so that rows made in turn
+    // keep their order whatever built the estate before.
+    void formerCheckIn(int unitId, const QDate& day);
+    void checkOut(int unitId, const QDate& day);
 
     // `count` let units with a mix of cycles, pay days and paid-until dates around `today`, a
     // reading for most of them last month, and `vacant` vacant units (count / 20 when -1); in one

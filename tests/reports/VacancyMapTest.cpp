@@ -28,15 +28,12 @@ class VacancyMapTest : public DatabaseTest, public ::testing::WithParamInterface
 TEST_P(VacancyMapTest, TheMonthsVacantDaysAreMarkedAndCounted)
 {
     const VacancyCase& c = GetParam();
-    const int unit = EstateBuilder(db).vacantUnit(QStringLiteral("A#101"));
-    int id = 1;
+    EstateBuilder build(db);
+    const int unit = build.vacantUnit(QStringLiteral("A#101"));
     for (const QDate& day : c.checkIns)
-        ASSERT_TRUE(db.execute(QStringLiteral("insert into client_into (id, fw_id, startdate, istrue) values (%1, %2, '%3', false)")
-                                   .arg(id++)
-                                   .arg(unit)
-                                   .arg(day.toString(Qt::ISODate))));
+        build.formerCheckIn(unit, day);
     for (const QDate& day : c.checkOuts)
-        ASSERT_TRUE(db.execute(QStringLiteral("insert into tf (id, fw_id, tfdate) values (%1, %2, '%3')").arg(id++).arg(unit).arg(day.toString(Qt::ISODate))));
+        build.checkOut(unit, day);
     ASSERT_TRUE(VacancyMap::build(db, c.month));
 
     Dataset map(db);
