@@ -2,6 +2,7 @@
 
 #include "data/SqliteFunctions.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -98,4 +99,57 @@ void RawSqlite::execute(const char* sql)
 {
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(m_db));
+}
+
+std::string RawSqlite::digest(const SqlStatement& statement, int skipped)
+{
+    sqlite3_stmt* prepared = prepare(statement);
+    const int width = sqlite3_column_count(prepared);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::int64_t rows = 0;
+    while (sqlite3_step(prepared) == SQLITE_ROW) {
+        ++rows;
+        for (int i = skipped; i < width; ++i) {
+            const int type = sqlite3_column_type(prepared, i);
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(&type), sizeof type));
+            if (type == SQLITE_FLOAT) {
+                const double real = sqlite3_column_double(prepared, i);
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(&real), sizeof real));
+            } else {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_blob(prepared, i));
+                hash.addData(QByteArrayView(text ? text : "", sqlite3_column_bytes(prepared, i)));
+            }
+            hash.addData(QByteArrayView("\x1f", 1));
+        }
+    }
+    sqlite3_finalize(prepared);
+    return std::to_string(rows) + " rows " + hash.result().toHex().toStdString();
+}
+
+namespace {
+std::string shown(const RawSqlite::Value& value)
+{
+    if (const auto* integer = std::get_if<std::int64_t>(&value))
+        return "integer " + std::to_string(*integer);
+    if (const auto* real = std::get_if<double>(&value))
+        return "real " + QString::number(*real, 'g', 17).toStdString();
+    if (const auto* text = std::get_if<std::string>(&value))
+        return "text '" + *text + "'";
+    return "null";
+}
+} // namespace
+
+std::string RawSqlite::firstDifference(const std::vector<std::vector<Value>>& ours, const std::vector<std::vector<Value>>& theirs,
+                                       int skipped)
+{
+    if (ours.size() != theirs.size())
+        return std::to_string(ours.size()) + " rows against " + std::to_string(theirs.size());
+    for (std::size_t row = 0; row < ours.size(); ++row) {
+        for (std::size_t column = static_cast<std::size_t>(skipped); column < ours[row].size(); ++column) {
+            if (ours[row][column] != theirs[row][column])
+                return "row " + std::to_string(row) + " column " + std::to_string(column) + ": " + shown(ours[row][column]) +
+                       " against " + shown(theirs[row][column]);
+        }
+    }
+    return {};
 }

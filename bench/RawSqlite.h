@@ -28,17 +28,27 @@ public:
     std::int64_t count(const SqlStatement& statement);
     void execute(const SqlStatement& statement);
     void execute(const char* sql);
+    // The statement prepared and bound; the caller steps and finalizes it.
+    struct sqlite3_stmt* prepare(const SqlStatement& statement);
+    sqlite3* handle() const { return m_db; }
+    // A digest of every row of the statement, each value as SQLite stores it; the first `skipped`
+    // columns left out (ids handed out anew by each run).
+    std::string digest(const SqlStatement& statement, int skipped = 0);
+    // The first column in which two readings of a statement differ, with both values; "" when the
+    // rows are the same (the first `skipped` columns left out).
+    static std::string firstDifference(const std::vector<std::vector<Value>>& ours,
+                                       const std::vector<std::vector<Value>>& theirs, int skipped = 0);
 
 private:
-    struct sqlite3_stmt* prepare(const SqlStatement& statement);
 
     sqlite3* m_db = nullptr;
 };
 
 // Runs the program's job and the raw job in turn each iteration, timing only the program's, and
-// reports the raw time and the ratio of the two.
-template <typename Ours, typename Raw>
-void CompareWithRaw(benchmark::State& state, Ours ours, Raw raw)
+// reports the raw time and the ratio of the two. `between` runs untimed after the program's job and
+// `after` untimed after the raw job: to compare what each wrote and set the estate back.
+template <typename Ours, typename Raw, typename Between = void (*)(), typename After = void (*)()>
+void CompareWithRaw(benchmark::State& state, Ours ours, Raw raw, Between between = [] {}, After after = [] {})
 {
     using Clock = std::chrono::steady_clock;
     Clock::duration oursTotal{}, rawTotal{};
@@ -47,9 +57,11 @@ void CompareWithRaw(benchmark::State& state, Ours ours, Raw raw)
         ours();
         oursTotal += Clock::now() - start;
         state.PauseTiming();
+        between();
         const auto rawStart = Clock::now();
         raw();
         rawTotal += Clock::now() - rawStart;
+        after();
         state.ResumeTiming();
     }
     const double iterations = static_cast<double>(state.iterations());

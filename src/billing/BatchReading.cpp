@@ -347,7 +347,7 @@ Result<BatchReading::Outcome> BatchReading::save(const QString& operatorName)
         if (!insert.insert(values))
             return failed();
     }
-    if (!transaction.commit())
+    if (!insert.finish() || !transaction.commit())
         return failed();
     outcome.saved = toSave.size();
     // The saved units leave the sheet; what is left is unread or refused.

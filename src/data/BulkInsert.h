@@ -1,18 +1,22 @@
 #pragma once
 
+#include <QDate>
 #include <QStringList>
 #include <QVariantList>
 
+#include <map>
 #include <memory>
 
 class Database;
 class PreparedStatement;
 struct sqlite3_stmt;
 
-// Many rows into one table through one prepared insert, inside the caller's transaction. On SQLite
-// the values are bound straight on the handle (binding through Qt's driver costs more than the
-// insert itself); elsewhere they go through Qt's driver. A refused row, or one the database set
-// aside without an error, is logged and makes the transaction roll back.
+// Many rows into one table, inside the caller's transaction. On SQLite each row goes through one
+// prepared insert whose values are bound straight on SQLite's handle (binding through Qt's driver
+// costs more than the insert itself); on PostgreSQL rows are held back and sent a few hundred at a
+// time as one insert of many rows, so finish() must be called before the transaction commits. A
+// refused row, or one the database set aside without an error, is logged and makes the transaction
+// roll back.
 class BulkInsert {
 public:
     BulkInsert(Database& db, const QString& table, const QStringList& columns);
@@ -20,15 +24,39 @@ public:
     BulkInsert(const BulkInsert&) = delete;
     BulkInsert& operator=(const BulkInsert&) = delete;
 
-    bool isValid() const { return m_raw || m_prepared; }
+    bool isValid() const { return m_raw || m_engineIsServer; }
+
+    // The next row, one value at a time by the column's position among the columns given; each
+    // value is stored as the same value in a QVariant would be. write() writes the row.
+    void set(int column, const QVariant& value);
+    void set(int column, double value);
+    void set(int column, qint64 value);
+    void set(int column, int value) { set(column, static_cast<qint64>(value)); }
+    void set(int column, bool value);
+    void set(int column, const QString& value);
+    void set(int column, const QDate& value);
+    bool write();
     // One row, the values in the order of the columns.
     bool insert(const QVariantList& values);
+    // Writes the rows held back; false when the database refused them.
+    bool finish();
 
 private:
-    bool wroteOneRow(int changed, const QVariantList& values);
+    void startRow();
+    bool flush();
+    bool wroteRows(int changed, int expected, const QString& shown);
+    PreparedStatement* statementFor(int rows);
 
     Database& m_db;
+    QString m_table;
+    QStringList m_columns;
     QString m_text;
     sqlite3_stmt* m_raw = nullptr;
-    std::unique_ptr<PreparedStatement> m_prepared;
+    bool m_rowStarted = false;
+    bool m_engineIsServer = false;
+    bool m_failed = false;
+    int m_rowsPerStatement = 1;
+    QVariantList m_row;
+    QVariantList m_held;
+    std::map<int, std::unique_ptr<PreparedStatement>> m_statements;
 };

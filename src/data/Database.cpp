@@ -241,32 +241,43 @@ struct Finalizer {
 };
 } // namespace
 
-bool Database::fetch(const SqlStatement& statement, CellTable& cells, QStringList* columns)
+sqlite3_stmt* Database::prepareOnSqlite(const SqlStatement& statement)
 {
     sqlite3* sqlite = m_engine == SqlEngine::SQLite ? sqliteHandle(connection()) : nullptr;
     if (!sqlite) {
         reportFailure(statement, QStringLiteral("typed rows are read from SQLite only"));
-        return false;
+        return nullptr;
     }
     const QByteArray text = statement.text().toUtf8();
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(sqlite, text.constData(), static_cast<int>(text.size()), &raw, nullptr) != SQLITE_OK) {
         reportFailure(statement, QString::fromUtf8(sqlite3_errmsg(sqlite)));
-        return false;
+        sqlite3_finalize(raw);
+        return nullptr;
     }
-    const std::unique_ptr<sqlite3_stmt, Finalizer> prepared(raw);
+    std::unique_ptr<sqlite3_stmt, Finalizer> prepared(raw);
     for (int i = 1; i <= sqlite3_bind_parameter_count(raw); ++i) {
         const char* name = sqlite3_bind_parameter_name(raw, i);
         const QString key = name ? QString::fromUtf8(name + 1) : QString();
         if (!name || !statement.params().contains(key)) {
             reportFailure(statement, QStringLiteral("parameter %1 has no value").arg(name ? QString::fromUtf8(name) : QString::number(i)));
-            return false;
+            return nullptr;
         }
         if (bindSqliteValue(raw, i, storable(statement.params().value(key))) != SQLITE_OK) {
             reportFailure(statement, QString::fromUtf8(sqlite3_errmsg(sqlite)));
-            return false;
+            return nullptr;
         }
     }
+    m_lastError.clear();
+    return prepared.release();
+}
+
+bool Database::fetch(const SqlStatement& statement, CellTable& cells, QStringList* columns)
+{
+    const std::unique_ptr<sqlite3_stmt, Finalizer> prepared(prepareOnSqlite(statement));
+    sqlite3_stmt* raw = prepared.get();
+    if (!raw)
+        return false;
     const int width = sqlite3_column_count(raw);
     columns->clear();
     for (int i = 0; i < width; ++i)
@@ -276,7 +287,7 @@ bool Database::fetch(const SqlStatement& statement, CellTable& cells, QStringLis
     while ((step = sqlite3_step(raw)) == SQLITE_ROW)
         cells.appendRow(raw);
     if (step != SQLITE_DONE) {
-        reportFailure(statement, QString::fromUtf8(sqlite3_errmsg(sqlite)));
+        reportFailure(statement, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(raw))));
         return false;
     }
     m_lastError.clear();

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class CellTable;
+struct sqlite3_stmt;
 
 // Where a PostgreSQL database is: libpq's "key=value" words (host, port, dbname, user). The password
 // is never among them: libpq takes it from PGPASSWORD or ~/.pgpass, and uses TLS when the server
@@ -54,6 +55,10 @@ public:
     // Reads the rows of a statement on SQLite straight into typed cells, with the result's column
     // names (lower case); false (and the statement logged) when it fails or the engine is not SQLite.
     bool fetch(const SqlStatement& statement, CellTable& cells, QStringList* columns);
+    // The statement prepared and bound on SQLite's own handle, for reading rows without Qt's
+    // driver; the caller finalizes it. Null (and the statement logged) when it fails or the engine
+    // is not SQLite.
+    sqlite3_stmt* prepareOnSqlite(const SqlStatement& statement);
     // Runs a statement that returns no rows.
     bool execute(const SqlStatement& statement);
     // Runs a changing statement and tells how many rows it changed; -1 when it failed. A rule of

@@ -120,7 +120,7 @@ bool Dataset::locate(const QString& column, const QVariant& value)
 }
 
 namespace {
-void reportUnknownColumn(const QString& table, const QString& column)
+void reportUnknownColumnByDefault(const QString& table, const QString& column)
 {
 #ifdef QT_DEBUG
     qFatal("unknown column %s of %s", qPrintable(column), qPrintable(table));
@@ -134,13 +134,15 @@ void reportUnknownColumn(const QString& table, const QString& column)
 #endif
 }
 
-Dataset::UnknownColumnReporter unknownColumnReporter = reportUnknownColumn;
+Dataset::UnknownColumnReporter unknownColumnReporter = reportUnknownColumnByDefault;
 } // namespace
 
 void Dataset::setUnknownColumnReporter(UnknownColumnReporter reporter)
 {
-    unknownColumnReporter = reporter ? reporter : reportUnknownColumn;
+    unknownColumnReporter = reporter ? reporter : reportUnknownColumnByDefault;
 }
+
+void Dataset::reportUnknownColumn(const QString& table, const QString& column) { unknownColumnReporter(table, column); }
 
 // A dataset that has read no statement yet has no columns to check against.
 int Dataset::knownColumn(const QString& column) const

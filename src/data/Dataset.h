@@ -53,6 +53,7 @@ public:
     // here: debug builds stop, release builds log it once, tests fail with the column and the table.
     using UnknownColumnReporter = void (*)(const QString& table, const QString& column);
     static void setUnknownColumnReporter(UnknownColumnReporter reporter);
+    static void reportUnknownColumn(const QString& table, const QString& column);
 
     int currentRow() const { return m_current; }
     bool setCurrentRow(int row);

@@ -142,7 +142,7 @@ Status build(Database& db, const QDate& month)
         if (!insert.insert(values))
             return Status::failure(failed + db.lastError());
     }
-    if (!transaction.commit())
+    if (!insert.finish() || !transaction.commit())
         return Status::failure(failed + db.lastError());
     return Status::success();
 }

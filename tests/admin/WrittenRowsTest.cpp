@@ -59,9 +59,13 @@ protected:
 TEST_F(WrittenRowsTest, RentAccountingWritesTheSameBills)
 {
     settings.set(QStringLiteral("sf_zj"), QStringLiteral("0"));
+    // Balances carried in and out, and fees beside the rent.
+    ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set yskye = (id % 7 - 3) * 12.35, expand13 = id % 5 * 10.5, "
+                                          "expand14 = id % 3 * 7, field2 = id % 4 * 2.25 where flag = 4")));
+    ASSERT_TRUE(db.execute(QStringLiteral("update client_into set isdsf = id % 2, isswf = id % 3 = 0")));
     const auto made = RentAccounting(db, settings).run(202701, QStringLiteral("管理员"));
     ASSERT_TRUE(made) << made.error().toStdString();
-    EXPECT_EQ(digest(QStringLiteral("select * from cb_zj where thismonth = 202701 order by id")), QStringLiteral("285 rows d5942e717a712b1c"));
+    EXPECT_EQ(digest(QStringLiteral("select * from cb_zj where thismonth = 202701 order by id")), QStringLiteral("285 rows ad5d44437ac5e000"));
 }
 
 TEST_F(WrittenRowsTest, TheBatchSheetWritesTheSameUtilityBills)

@@ -11,6 +11,7 @@
 #include "data/columns/OperatorColumns.h"
 #include "data/columns/OtherIncomeColumns.h"
 #include "data/columns/SupplementaryChargeColumns.h"
+#include "data/columns/RentBillColumns.h"
 #include "data/columns/TenancyColumns.h"
 #include "data/columns/TenantColumns.h"
 #include "data/columns/TenantEventColumns.h"
@@ -86,7 +87,8 @@ TEST_F(ColumnVocabularyTest, EveryNamedColumnIsInItsTable)
                                                     Phone, IdNumber, Active, Start, End, Cycle, CycleAtCheckIn, PayDay, Rent,
                                                     RentPaidUntil, FirstRentPaidUntil, DaysCharged, EntryRent, DepositTotal, Received,
                                                     Due, FurtherAmount, Balance, ReceivedText, AmountInWords, Heads, TermMonths,
-                                                    NewCheckIn, RegisteredOn, RegisteredBy, Operator, LastReadOn, CheckedOut});
+                                                    NewCheckIn, RegisteredOn, RegisteredBy, Operator, LastReadOn, CheckedOut,
+                                                    ManagementFeeExempt, OtherFeeExempt});
     }
     {
         using namespace CheckOutColumn;
@@ -111,9 +113,15 @@ TEST_F(ColumnVocabularyTest, EveryNamedColumnIsInItsTable)
         using namespace BillColumn;
         for (const QString& table : {u"cb"_s, u"cb_zj"_s})
             expectColumns(table, {Id, UnitId, UnitCode, Office, Year, Month, Settled, PeriodFrom, PeriodTo, PayDay, SettlementDay,
-                                  Cycle, Rent, NewRent, Paid, Balance, AmountInWords, MadeBy, CollectedBy, Collected, Current});
+                                  Cycle, Rent, NewRent, Paid, Balance, AmountInWords, MadeBy, CollectedBy, Collected, Current,
+                                  TenantId, Tenant, Company, Phone, IdNumber, BillMonth, ContractEnd, ContractStart, ManagementFee,
+                                  OtherFee, Heads, Total, LateFee, Due, Carried, CollectedOn, Billed});
+        for (const QString& table : {u"cb"_s, u"cb_zj"_s})
+            for (QLatin1String fee : CustomFees)
+                expectColumns(table, {fee});
         expectColumns(u"cb"_s, {UnitInternalCode, WaterMasterMeter, PowerMasterMeter});
-        expectColumns(u"cb_zj"_s, {RentPaidUntil});
+        expectColumns(u"cb_zj"_s, {RentPaidUntil, RentBillColumn::ManagementFeeOfCycle, RentBillColumn::OtherFeeOfCycle,
+                                   RentBillColumn::DaysOverdue});
     }
     expectColumns(u"baseinfo"_s, unitCharges);
 }

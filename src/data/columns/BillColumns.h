@@ -30,6 +30,25 @@ inline constexpr QLatin1String MadeBy{"oprman_cb"};          // the operator who
 inline constexpr QLatin1String CollectedBy{"oprman_sf"};     // the operator who collected it
 inline constexpr QLatin1String Collected{"isover"};          // closed by collection
 inline constexpr QLatin1String Current{"istrue"};            // no once the bill's tenancy has ended
+inline constexpr QLatin1String TenantId{"kh_id"};
+inline constexpr QLatin1String Tenant{"lxr"};                // 联系人, the tenant's name
+inline constexpr QLatin1String Company{"qymc"};              // 企业名称
+inline constexpr QLatin1String Phone{"lxdh"};
+inline constexpr QLatin1String IdNumber{"sfzh"};
+inline constexpr QLatin1String BillMonth{"thismonth"};       // yyyymm
+inline constexpr QLatin1String ContractEnd{"enddate"};
+inline constexpr QLatin1String ContractStart{"zfdate"};
+inline constexpr QLatin1String ManagementFee{"dsf"};
+inline constexpr QLatin1String OtherFee{"swf"};
+inline constexpr QLatin1String CustomFees[6] = {QLatin1String("field1"), QLatin1String("field2"), QLatin1String("field3"),
+                                                QLatin1String("field4"), QLatin1String("field5"), QLatin1String("field6")};
+inline constexpr QLatin1String Heads{"mans"};                // 人数
+inline constexpr QLatin1String Total{"zj"};
+inline constexpr QLatin1String LateFee{"znj"};               // 滞纳金
+inline constexpr QLatin1String Due{"ysje"};                  // 应收金额
+inline constexpr QLatin1String Carried{"up_yskye"};          // the balance carried into the bill
+inline constexpr QLatin1String CollectedOn{"cldate"};
+inline constexpr QLatin1String Billed{"iscb"};               // made by billing, not by hand
 
 // A bill still to be collected, as a condition on the bill table's own columns. It lives with the
 // vocabulary so that every layer that asks about open bills asks the same question.
