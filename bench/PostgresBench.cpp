@@ -1,4 +1,8 @@
+#include "BenchDatabase.h"
 #include "admin/EstateBuilder.h"
+#include "billing/RentAccounting.h"
+#include "framework/Clock.h"
+#include "runtime/Settings.h"
 #include "data/Database.h"
 #include "data/Migrations.h"
 #include "framework/IniFile.h"
@@ -14,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 // A new database on the server LUMINGLU_TEST_POSTGRES names (scripts/pg-test-server start), in
@@ -85,4 +91,49 @@ void BM_LedgerForAYearOnPostgres(benchmark::State& state)
     state.counters["ledger_rows"] = db.scalar(QStringLiteral("select count(*) from dzday")).toDouble();
 }
 BENCHMARK(BM_LedgerForAYearOnPostgres)->Unit(benchmark::kMillisecond);
+
+// A month's rent bills for 5,000 let units on the local PostgreSQL server, beside the same run on
+// the same estate in an SQLite file: the server's own speed against the file's.
+void BM_RentAccountingOnPostgres(benchmark::State& state)
+{
+    const QString words = freshServerDatabase("rent");
+    Database server;
+    QString error;
+    if (words.isEmpty() || !server.openPostgres(PostgresTarget::parse(words)) || !Migrations::upgrade(server, &error)) {
+        state.SkipWithError("no PostgreSQL server: set LUMINGLU_TEST_POSTGRES (scripts/pg-test-server start)");
+        return;
+    }
+    BenchDatabase file;
+    Clock::setFixed(QDate(2026, 12, 12));
+    Settings settings;
+    settings.set(QStringLiteral("sf_zj"), QStringLiteral("0"));
+    for (Database* db : {&server, &file.db}) {
+        EstateBuilder build(*db);
+        build.letManyUnits(5000, Clock::today(), 0);
+        build.recordIssuedIds();
+    }
+    RentAccounting onServer(server, settings), onFile(file.db, settings);
+    int made = 0;
+    using Timer = std::chrono::steady_clock;
+    Timer::duration serverTotal{}, fileTotal{};
+    for (auto _ : state) {
+        const auto start = Timer::now();
+        const auto bills = onServer.run(202612, QStringLiteral("管理员"));
+        serverTotal += Timer::now() - start;
+        made = bills ? *bills : -1;
+        state.PauseTiming();
+        const auto fileStart = Timer::now();
+        if (!onFile.run(202612, QStringLiteral("管理员")))
+            state.SkipWithError("the run on the file failed");
+        fileTotal += Timer::now() - fileStart;
+        server.execute(QStringLiteral("delete from cb_zj"));
+        file.db.execute(QStringLiteral("delete from cb_zj"));
+        state.ResumeTiming();
+    }
+    state.counters["bills"] = made;
+    state.counters["sqlite_ms"] = std::chrono::duration<double, std::milli>(fileTotal).count() / static_cast<double>(state.iterations());
+    state.counters["ratio"] = std::chrono::duration<double>(serverTotal).count() / std::chrono::duration<double>(fileTotal).count();
+    Clock::reset();
+}
+BENCHMARK(BM_RentAccountingOnPostgres)->Unit(benchmark::kMillisecond);
 } // namespace

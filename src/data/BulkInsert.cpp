@@ -1,22 +1,16 @@
 #include "data/BulkInsert.h"
 
 #include "data/Database.h"
-#include "data/PreparedStatement.h"
 #include "data/SqliteFunctions.h"
 
+#include <QSqlDriver>
+
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <cstdio>
 
 namespace {
-QString shownValues(const QVariantList& values)
-{
-    QStringList shown;
-    for (const QVariant& value : values)
-        shown << value.toString();
-    return QStringLiteral(" [") + shown.join(QStringLiteral(", ")) + QLatin1Char(']');
-}
-
 QString placeholders(int count)
 {
     QString text = QStringLiteral("(");
@@ -25,10 +19,68 @@ QString placeholders(int count)
     return text + QLatin1Char(')');
 }
 
-// A server takes at most 65,535 parameters in one statement; a few hundred rows already make the
-// round trips negligible.
-constexpr int MostParameters = 30000;
-constexpr int MostRows = 500;
+// One value in COPY's text form: \N for none, a backslash before the characters COPY gives a
+// meaning; values as the server's driver would have sent them as parameters.
+void appendCopyValue(QByteArray& out, const QVariant& value)
+{
+    if (bindsAsNull(value)) {
+        out += "\\N";
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        out += value.toBool() ? 't' : 'f';
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        out += QByteArray::number(value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double number = value.toDouble();
+        out += std::isnan(number) ? QByteArray("NaN")
+               : std::isinf(number) ? QByteArray(number > 0 ? "Infinity" : "-Infinity")
+                                    : QByteArray::number(number, 'g', 17);
+        return;
+    }
+    case QMetaType::QDate:
+        out += value.toDate().toString(Qt::ISODate).toLatin1();
+        return;
+    case QMetaType::QDateTime:
+        out += value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toLatin1();
+        return;
+    case QMetaType::QByteArray:
+        out += "\\\\x" + value.toByteArray().toHex();
+        return;
+    default:
+        break;
+    }
+    for (const char c : value.toString().toUtf8()) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
 } // namespace
 
 BulkInsert::BulkInsert(Database& db, const QString& table, const QStringList& columns)
@@ -38,8 +90,11 @@ BulkInsert::BulkInsert(Database& db, const QString& table, const QStringList& co
     m_row.resize(columns.size());
     sqlite3* sqlite = db.engine() == SqlEngine::SQLite ? sqliteHandle(db.connection()) : nullptr;
     if (!sqlite) {
-        m_engineIsServer = true;
-        m_rowsPerStatement = std::clamp(MostParameters / std::max<int>(1, columns.size()), 1, MostRows);
+        const QVariant handle = db.connection().driver()->handle();
+        if (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0)
+            m_server = *static_cast<PGconn* const*>(handle.constData());
+        if (!m_server)
+            m_db.reportFailure(m_text, QStringLiteral("no connection to copy the rows into"));
         return;
     }
     const QByteArray text = (m_text + placeholders(columns.size())).toUtf8();
@@ -52,7 +107,7 @@ BulkInsert::BulkInsert(Database& db, const QString& table, const QStringList& co
 
 BulkInsert::~BulkInsert()
 {
-    Q_ASSERT_X(m_held.isEmpty() || m_failed, "BulkInsert", "rows held back were never written: finish() is missing");
+    Q_ASSERT_X(m_heldRows == 0 || m_failed, "BulkInsert", "rows held back were never written: finish() is missing");
     sqlite3_finalize(m_raw);
 }
 
@@ -104,6 +159,10 @@ void BulkInsert::set(int column, const QString& value)
     if (!m_raw)
         return set(column, QVariant(value));
     startRow();
+    if (value.isNull()) {
+        sqlite3_bind_null(m_raw, column + 1);
+        return;
+    }
     const QByteArray text = value.toUtf8();
     sqlite3_bind_text64(m_raw, column + 1, text.constData(), static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT,
                         SQLITE_UTF8);
@@ -114,11 +173,12 @@ void BulkInsert::set(int column, const QDate& value)
     if (!m_raw)
         return set(column, QVariant(value));
     startRow();
-    // An invalid date is stored as the empty text a date value without a day gives.
+    if (!value.isValid()) {
+        sqlite3_bind_null(m_raw, column + 1);
+        return;
+    }
     char text[11] = "";
-    const int size = value.isValid()
-                         ? std::snprintf(text, sizeof text, "%04d-%02d-%02d", value.year(), value.month(), value.day())
-                         : 0;
+    const int size = std::snprintf(text, sizeof text, "%04d-%02d-%02d", value.year(), value.month(), value.day());
     sqlite3_bind_text64(m_raw, column + 1, text, static_cast<sqlite3_uint64>(size), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
@@ -126,10 +186,16 @@ bool BulkInsert::write()
 {
     if (m_failed)
         return false;
-    if (m_engineIsServer) {
-        m_held += m_row;
+    if (m_server) {
+        for (int i = 0; i < m_row.size(); ++i) {
+            if (i > 0)
+                m_held += '\t';
+            appendCopyValue(m_held, m_row[i]);
+        }
+        m_held += '\n';
+        ++m_heldRows;
         m_row.fill(QVariant());
-        return m_held.size() < m_rowsPerStatement * m_columns.size() || flush();
+        return true;
     }
     if (!m_raw)
         return false;
@@ -151,32 +217,34 @@ bool BulkInsert::insert(const QVariantList& values)
     return write();
 }
 
-bool BulkInsert::finish() { return !m_failed && (!m_engineIsServer || m_held.isEmpty() || flush()); }
+bool BulkInsert::finish() { return !m_failed && (!m_server || m_heldRows == 0 || copyHeldRows()); }
 
-PreparedStatement* BulkInsert::statementFor(int rows)
+bool BulkInsert::copyHeldRows()
 {
-    std::unique_ptr<PreparedStatement>& statement = m_statements[rows];
-    if (!statement) {
-        QString text = m_text;
-        const QString row = placeholders(m_columns.size());
-        for (int i = 0; i < rows; ++i)
-            text += i == 0 ? row : QStringLiteral(", ") + row;
-        statement = std::make_unique<PreparedStatement>(m_db, text);
-    }
-    return statement->isValid() ? statement.get() : nullptr;
-}
-
-bool BulkInsert::flush()
-{
-    const int rows = static_cast<int>(m_held.size() / m_columns.size());
-    PreparedStatement* statement = statementFor(rows);
-    const bool ran = statement && statement->execInOrder(m_held);
-    const QVariantList sent = std::exchange(m_held, {});
-    if (!ran) {
+    const QString copy = QStringLiteral("copy %1 (%2) from stdin").arg(m_table, m_columns.join(QStringLiteral(", ")));
+    const int rows = std::exchange(m_heldRows, 0);
+    const QByteArray data = std::exchange(m_held, {});
+    const auto refused = [this, &copy](PGresult* result) {
+        m_db.reportFailure(copy, QString::fromUtf8(PQerrorMessage(m_server)).trimmed());
+        PQclear(result);
         m_failed = true;
         return false;
-    }
-    return wroteRows(statement->query().numRowsAffected(), rows, shownValues(sent));
+    };
+    PGresult* started = PQexec(m_server, copy.toUtf8().constData());
+    if (PQresultStatus(started) != PGRES_COPY_IN)
+        return refused(started);
+    PQclear(started);
+    const bool sent = PQputCopyData(m_server, data.constData(), static_cast<int>(data.size())) == 1;
+    const bool ended = PQputCopyEnd(m_server, sent ? nullptr : "the rows could not be sent") == 1;
+    PGresult* result = PQgetResult(m_server);
+    // The connection answers once more with nothing when the copy is over.
+    for (PGresult* rest = PQgetResult(m_server); rest; rest = PQgetResult(m_server))
+        PQclear(rest);
+    if (!sent || !ended || PQresultStatus(result) != PGRES_COMMAND_OK)
+        return refused(result);
+    const int copied = QByteArray(PQcmdTuples(result)).toInt();
+    PQclear(result);
+    return wroteRows(copied, rows, QStringLiteral(" (%1 / %2)").arg(copied).arg(rows));
 }
 
 // An insert that ran without an error but wrote fewer rows (a rule of the database set one aside)

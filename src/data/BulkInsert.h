@@ -4,19 +4,16 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include <map>
-#include <memory>
 
 class Database;
-class PreparedStatement;
 struct sqlite3_stmt;
 
 // Many rows into one table, inside the caller's transaction. On SQLite each row goes through one
 // prepared insert whose values are bound straight on SQLite's handle (binding through Qt's driver
-// costs more than the insert itself); on PostgreSQL rows are held back and sent a few hundred at a
-// time as one insert of many rows, so finish() must be called before the transaction commits. A
-// refused row, or one the database set aside without an error, is logged and makes the transaction
-// roll back.
+// costs more than the insert itself); on PostgreSQL the rows are held back and sent by finish() as
+// one COPY, the server's own way of taking many rows, so finish() must be called before the
+// transaction commits. A refused row, or one the database set aside without an error, is logged and
+// makes the transaction roll back.
 class BulkInsert {
 public:
     BulkInsert(Database& db, const QString& table, const QStringList& columns);
@@ -24,7 +21,7 @@ public:
     BulkInsert(const BulkInsert&) = delete;
     BulkInsert& operator=(const BulkInsert&) = delete;
 
-    bool isValid() const { return m_raw || m_engineIsServer; }
+    bool isValid() const { return m_raw || m_server; }
 
     // The next row, one value at a time by the column's position among the columns given; each
     // value is stored as the same value in a QVariant would be. write() writes the row.
@@ -43,9 +40,8 @@ public:
 
 private:
     void startRow();
-    bool flush();
+    bool copyHeldRows();
     bool wroteRows(int changed, int expected, const QString& shown);
-    PreparedStatement* statementFor(int rows);
 
     Database& m_db;
     QString m_table;
@@ -53,10 +49,9 @@ private:
     QString m_text;
     sqlite3_stmt* m_raw = nullptr;
     bool m_rowStarted = false;
-    bool m_engineIsServer = false;
     bool m_failed = false;
-    int m_rowsPerStatement = 1;
+    struct pg_conn* m_server = nullptr;
     QVariantList m_row;
-    QVariantList m_held;
-    std::map<int, std::unique_ptr<PreparedStatement>> m_statements;
+    QByteArray m_held; // the rows in COPY's text form
+    int m_heldRows = 0;
 };

@@ -1,5 +1,7 @@
 #include "data/SqliteFunctions.h"
 
+#include <QDateTime>
+
 #include <QSqlDriver>
 #include <QVariant>
 
@@ -132,9 +134,29 @@ bool registerSqliteFunctions(sqlite3* sqlite)
 }
 
 // Binds one parameter as SQLite's Qt driver would (after storable()).
-int bindSqliteValue(sqlite3_stmt* statement, int index, const QVariant& value)
+bool bindsAsNull(const QVariant& value)
 {
     if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().isNull();
+    case QMetaType::QByteArray:
+        return value.toByteArray().isNull();
+    case QMetaType::QDate:
+        return !value.toDate().isValid();
+    case QMetaType::QDateTime:
+        return !value.toDateTime().isValid();
+    case QMetaType::QTime:
+        return !value.toTime().isValid();
+    default:
+        return false;
+    }
+}
+
+int bindSqliteValue(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (bindsAsNull(value))
         return sqlite3_bind_null(statement, index);
     switch (value.typeId()) {
     case QMetaType::Int:

@@ -17,6 +17,10 @@ bool registerSqliteFunctions(sqlite3* sqlite);
 // on the connection's handle; the error text when it fails, "" when it went through.
 QString runSqliteCommand(const QSqlDatabase& db, const char* sql);
 
+// Whether Qt's drivers bind the value as NULL: a null variant, and a null text or byte array or an
+// invalid date or time inside one.
+bool bindsAsNull(const QVariant& value);
+
 // Binds one parameter (1-based) of a statement prepared on the handle, as SQLite's Qt driver would
 // bind it after Database::storable(); SQLite's result code.
 int bindSqliteValue(sqlite3_stmt* statement, int index, const QVariant& value);
