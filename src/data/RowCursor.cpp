@@ -126,12 +126,34 @@ bool RowCursor::flag(int column) const
     return held.toBool() || held.toString() == QLatin1String("1");
 }
 
+namespace {
+// A text that starts yyyy-MM-dd, read without making a string of it; false for any other shape.
+bool readIsoDay(const char* text, int size, QDate& day)
+{
+    if (size < 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int part = 0; part < 3; ++part) {
+        for (int i = starts[part]; i < starts[part] + lengths[part]; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            parts[part] = parts[part] * 10 + (text[i] - '0');
+        }
+    }
+    day = QDate(parts[0], parts[1], parts[2]);
+    return true;
+}
+} // namespace
+
 QDate RowCursor::date(int column) const
 {
     if (m_sqlite && !outside(column) && sqlite3_column_type(m_sqlite, column) == SQLITE_TEXT) {
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_sqlite, column));
-        const int size = std::min(sqlite3_column_bytes(m_sqlite, column), 10);
-        return QDate::fromString(QLatin1String(text, size), Qt::ISODate);
+        const int size = sqlite3_column_bytes(m_sqlite, column);
+        if (QDate day; readIsoDay(text, size, day))
+            return day;
+        return QDate::fromString(QString::fromUtf8(text, size).left(10), Qt::ISODate);
     }
     return QDate::fromString(value(column).toString().left(10), Qt::ISODate);
 }

@@ -2,10 +2,10 @@
 
 #include "data/BulkInsert.h"
 #include "data/Database.h"
+#include "data/RowCursor.h"
 #include "framework/DateText.h"
 
 #include <QHash>
-#include <QSqlQuery>
 
 namespace VacancyMap {
 namespace {
@@ -24,19 +24,18 @@ struct UnitEvents {
 bool readDays(Database& db, const QString& table, const QString& column, const QDate& last, QHash<int, UnitEvents>& units,
               bool checkIns)
 {
-    QSqlQuery query;
+    RowCursor rows(db);
     SqlStatement read(QStringLiteral("select fw_id, %1 from %2 where %1 <= :last order by fw_id, id").arg(column, table));
-    if (!db.run(query, read.bind(QStringLiteral("last"), last)))
+    if (!rows.open(read.bind(QStringLiteral("last"), last)))
         return false;
-    while (query.next()) {
-        const QVariant value = query.value(1);
-        const QDate day = value.toDate().isValid() ? value.toDate() : QDate::fromString(value.toString().left(10), Qt::ISODate);
+    while (rows.next()) {
+        const QDate day = rows.date(1);
         if (!day.isValid())
             continue;
-        UnitEvents& events = units[query.value(0).toInt()];
+        UnitEvents& events = units[static_cast<int>(rows.integer(0))];
         (checkIns ? events.checkIns : events.checkOuts).append(day);
     }
-    return true;
+    return !rows.failed();
 }
 } // namespace
 
@@ -97,8 +96,8 @@ Status build(Database& db, const QDate& month)
     if (!readDays(db, QStringLiteral("client_into"), QStringLiteral("startdate"), last, events, true) ||
         !readDays(db, QStringLiteral("tf"), QStringLiteral("tfdate"), last, events, false))
         return Status::failure(failed + db.lastError());
-    QSqlQuery read;
-    if (!db.run(read, QStringLiteral("select id, expand30, code from baseinfo where flag = 4 order by id")))
+    RowCursor read(db);
+    if (!read.open(QStringLiteral("select id, expand30, code from baseinfo where flag = 4 order by id")))
         return Status::failure(failed + db.lastError());
     // Read to the end before writing: the server's rows stream on the same connection.
     struct Unit {
@@ -107,8 +106,12 @@ Status build(Database& db, const QDate& month)
     };
     QList<Unit> units;
     while (read.next())
-        units.append({read.value(0).toInt(), read.value(1), read.value(2)});
+        units.append({static_cast<int>(read.integer(0)), read.value(1), read.value(2)});
+    if (read.failed())
+        return Status::failure(failed + db.lastError());
 
+    // The work table's columns, in the order of the insert.
+    enum { UnitIdAt, OfficeAt, CodeAt, FirstDayAt, TotalAt = FirstDayAt + 31 };
     QStringList columns{QStringLiteral("fw_id"), QStringLiteral("glc"), QStringLiteral("fw_code")};
     for (int d = 1; d <= 31; ++d)
         columns << QStringLiteral("day%1").arg(d);
@@ -118,28 +121,26 @@ Status build(Database& db, const QDate& month)
         return Status::failure(failed + db.lastError());
     BulkInsert insert(db, QStringLiteral("tmp_xzt"), columns);
     const int length = last.day();
-    QVariantList values;
-    values.reserve(columns.size());
     for (const Unit& unit : units) {
         const UnitEvents found = events.value(unit.id);
         const Days days = vacantDays(found.checkIns, found.checkOuts, month);
-        values.clear();
-        values << unit.id << unit.office << unit.code;
+        insert.set(UnitIdAt, unit.id);
+        insert.set(OfficeAt, unit.office);
+        insert.set(CodeAt, unit.code);
         int total = 0;
         for (int d = 1; d <= 31; ++d) {
+            const int at = FirstDayAt + d - 1;
             if (d > length) {
-                values << 0; // a day the month does not have
-                continue;
+                insert.set(at, 0); // a day the month does not have
+            } else if (days.test(d)) {
+                ++total;
+                insert.set(at, 1);
+            } else {
+                insert.set(at, QVariant());
             }
-            if (!days.test(d)) {
-                values << QVariant();
-                continue;
-            }
-            ++total;
-            values << 1;
         }
-        values << total;
-        if (!insert.insert(values))
+        insert.set(TotalAt, total);
+        if (!insert.write())
             return Status::failure(failed + db.lastError());
     }
     if (!insert.finish() || !transaction.commit())

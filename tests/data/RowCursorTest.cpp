@@ -15,7 +15,8 @@ TEST_F(RowCursorTest, EachValueReadsAsTheDriversRowConvertsIt)
     ASSERT_TRUE(db.execute(QStringLiteral("create table probe (id integer, amount double precision, code text, day date, flag boolean)")));
     ASSERT_TRUE(db.execute(QStringLiteral(
         "insert into probe values (1, 12.5, '12.5', '2024-03-05', true), (2, 0.1, ' 7 ', '2024-02-29', false), "
-        "(3, null, 'abc', null, null), (4, -3, '2024-13-01', '2024-01-31', true), (6, 2, '', null, false), (5, 1e300, '2024-03-05 10:30:00', '2023-12-31', false)")));
+        "(3, null, 'abc', null, null), (4, -3, '2024-13-01', '2024-01-31', true), (6, 2, '', null, false), (7, 3, '2024-02-30', '2024-06-30', true), (8, 4, '2024-03x05', null, false), (11, 7, '2024-3-05x', null, false), "
+        "(9, 5, '１２３４-05-06', null, false), (10, 6, '2024-02-29T08:00', null, false), (5, 1e300, '2024-03-05 10:30:00', '2023-12-31', false)")));
     const SqlStatement read(QStringLiteral("select id, amount, code, day, flag from probe order by id"));
     // The driver's rows first: a server streams one statement's rows at a time on a connection.
     QList<QVariantList> expected;
@@ -46,7 +47,7 @@ TEST_F(RowCursorTest, EachValueReadsAsTheDriversRowConvertsIt)
         }
     }
     EXPECT_FALSE(cursor.failed());
-    EXPECT_EQ(rows, 6);
+    EXPECT_EQ(rows, 11);
 }
 
 TEST_F(RowCursorTest, AnUnknownColumnStopsTheTestWithItsNameAndStatement)
