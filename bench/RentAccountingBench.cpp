@@ -2,20 +2,13 @@
 #include "RawSqlite.h"
 #include "billing/BillingQueries.h"
 #include "billing/RentBill.h"
-#include "billing/ui/TfrmSf.h"
 #include "data/Dataset.h"
-#include "runtime/DataFolder.h"
-#include "runtime/ModuleCodes.h"
-#include "runtime/ProgramValues.h"
-#include "runtime/TDM.h"
 #include "admin/EstateBuilder.h"
 #include "billing/CollectionDesk.h"
 #include "billing/RentAccounting.h"
 #include "framework/Clock.h"
 #include "runtime/Settings.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -209,33 +202,6 @@ void BM_RentAccounting(benchmark::State& state)
     Clock::reset();
 }
 BENCHMARK(BM_RentAccounting)->Arg(1250)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-
-// 租户交钱 opened on 5,000 open rent bills: both pages built, the rent list read and shown.
-void BM_OpenCollection(benchmark::State& state)
-{
-    Clock::setFixed(QDate(2026, 12, 12));
-    QTemporaryDir dir;
-    QString error;
-    TDM dataModule(DataFolder::prepare(dir.path(), &error));
-    dataModule.ConnectDatabase(QString());
-    EstateBuilder build(dataModule.db());
-    build.letManyUnits(static_cast<int>(state.range(0)), Clock::today(), 0);
-    build.recordIssuedIds();
-    dataModule.settings().set(QStringLiteral("sf_zj"), QStringLiteral("0"));
-    const auto bills = RentAccounting(dataModule.db(), dataModule.settings()).run(202612, QStringLiteral("管理员"));
-    ProgramValues::current().CurrentModuleCode = ModuleCode::Collection;
-    int listed = 0;
-    for (auto _ : state) {
-        TfrmSf window(dataModule, [](Dataset&, CollectionDesk&, QWidget*) { return false; });
-        window.show();
-        QApplication::processEvents();
-        listed = window.rentPage()->bills().rowCount();
-    }
-    state.counters["bills"] = bills ? *bills : -1;
-    state.counters["listed"] = listed;
-    Clock::reset();
-}
-BENCHMARK(BM_OpenCollection)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // Collecting one rent bill at the desk with 1,250 or 20,000 open bills listed: the cost of one
 // payment, whatever the length of the list.

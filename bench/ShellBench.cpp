@@ -1,7 +1,14 @@
 #include "admin/DemoEstate.h"
 #include "admin/EstateBuilder.h"
 #include "RawSqlite.h"
-#include "RegisterPeak.h"
+#include "WindowPeak.h"
+#include "billing/BillingQueries.h"
+#include "billing/CollectionDesk.h"
+#include "billing/ui/TfrmSf.h"
+#include "billing/RentAccounting.h"
+#include "framework/Clock.h"
+#include "runtime/Settings.h"
+#include "runtime/ModuleCodes.h"
 #include "data/Dataset.h"
 #include "premises/UnitRegister.h"
 #include "premises/ui/PremisesWindows.h"
@@ -76,22 +83,22 @@ void openUnitRegister(TDM& dataModule)
     benchmark::DoNotOptimize(units.units().rowCount());
 }
 
-// The peak memory of a fresh process opening the unit register on the folder; 0 when it failed.
-double registerPeakOfFreshProcess(const QString& folder)
+// 租户交钱 as the clerk opens it: both pages built, both lists read, the rent list shown.
+int openCollection(TDM& dataModule)
 {
-    if (folder.isEmpty())
-        return 0;
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(RegisterPeakOption), folder});
-    if (!child.waitForFinished(120000) || child.exitCode() != 0)
-        return 0;
-    return child.readAllStandardOutput().trimmed().toDouble();
+    ProgramValues::current().CurrentModuleCode = ModuleCode::Collection;
+    TfrmSf window(dataModule, [](Dataset&, CollectionDesk&, QWidget*) { return false; });
+    window.show();
+    QApplication::processEvents();
+    return window.rentPage()->bills().rowCount();
 }
 
-// A data folder of its own with the demo estate of `units` units (none: an empty estate); the path
-// stays empty when the folder or its estate could not be made.
+// A data folder of its own with the demo estate of `units` units (none: an empty estate), with this
+// month's rent bill of every let unit still open when asked; the path stays empty when the folder
+// or its estate could not be made.
 struct EstateFolder {
-    explicit EstateFolder(int units)
+    enum class Bills { AsBuilt, MonthOpen };
+    explicit EstateFolder(int units, Bills bills = Bills::AsBuilt)
     {
         QString error;
         const QString prepared = DataFolder::prepare(dir.path(), &error);
@@ -102,6 +109,14 @@ struct EstateFolder {
             return;
         if (units > 0 && !DemoEstate::build(dataModule.db(), units, QDate(2026, 12, 12)).isEmpty())
             return;
+        if (bills == Bills::MonthOpen) {
+            Clock::setFixed(QDate(2026, 12, 12));
+            dataModule.settings().set(QStringLiteral("sf_zj"), QStringLiteral("0"));
+            const bool made = static_cast<bool>(RentAccounting(dataModule.db(), dataModule.settings()).run(202612, QStringLiteral("管理员")));
+            Clock::reset();
+            if (!made)
+                return;
+        }
         path = prepared;
     }
     QTemporaryDir dir;
@@ -115,8 +130,8 @@ struct EstateFolder {
 // difference, the memory the estate's data takes (data_mb).
 void BM_OpenUnitRegister(benchmark::State& state)
 {
-    const double empty = registerPeakOfFreshProcess(EstateFolder(0).path);
-    const double peak = registerPeakOfFreshProcess(EstateFolder(5000).path);
+    const double empty = peakOfFreshProcess(QStringLiteral("register"), EstateFolder(0).path);
+    const double peak = peakOfFreshProcess(QStringLiteral("register"), EstateFolder(5000).path);
     if (empty <= 0 || peak <= 0) {
         state.SkipWithError("a fresh process could not open the unit register on a prepared estate");
         return;
@@ -135,14 +150,69 @@ void BM_OpenUnitRegister(benchmark::State& state)
     state.counters["data_mb"] = peak - empty;
 }
 BENCHMARK(BM_OpenUnitRegister)->Unit(benchmark::kMillisecond);
+
+// 租户交钱 on the demo estate of 5,000 units with this month's rent bill of every let unit open:
+// both pages built and both lists read, against a plain sqlite3 program reading the same rows. The
+// memory the lists take (data_mb: the peak of a fresh process on that estate less its peak on an
+// empty one) beside what the plain program holding the same rows takes (raw_data_mb).
+void BM_OpenCollection(benchmark::State& state)
+{
+    const EstateFolder empty(0, EstateFolder::Bills::MonthOpen), estate(5000, EstateFolder::Bills::MonthOpen);
+    const double windowEmpty = peakOfFreshProcess(QStringLiteral("collection"), empty.path);
+    const double windowFull = peakOfFreshProcess(QStringLiteral("collection"), estate.path);
+    const double rawEmpty = peakOfFreshProcess(QStringLiteral("raw-collection"), empty.path);
+    const double rawFull = peakOfFreshProcess(QStringLiteral("raw-collection"), estate.path);
+    if (windowEmpty <= 0 || windowFull <= 0 || rawEmpty <= 0 || rawFull <= 0) {
+        state.SkipWithError("a fresh process could not open the collection window on a prepared estate");
+        return;
+    }
+    TDM dataModule(estate.path);
+    dataModule.ConnectDatabase(QString());
+    RawSqlite raw(QDir(estate.path).filePath(QStringLiteral("fw.db")));
+    int listed = 0;
+    CompareWithRaw(state, [&] { listed = openCollection(dataModule); },
+                   [&] {
+                       benchmark::DoNotOptimize(raw.rows(BillingQueries::openRentBills()).size() +
+                                                raw.rows(BillingQueries::openUtilityBills()).size());
+                   });
+    state.counters["listed"] = listed;
+    state.counters["data_mb"] = windowFull - windowEmpty;
+    state.counters["raw_data_mb"] = rawFull - rawEmpty;
+    state.counters["memory_ratio"] = (windowFull - windowEmpty) / (rawFull - rawEmpty);
+}
+BENCHMARK(BM_OpenCollection)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int reportRegisterPeak(const QString& folder)
+int reportPeak(const QString& what, const QString& folder)
 {
+    if (what == QLatin1String("raw-collection")) {
+        RawSqlite raw(QDir(folder).filePath(QStringLiteral("fw.db")));
+        const auto rent = raw.rows(BillingQueries::openRentBills());
+        const auto utility = raw.rows(BillingQueries::openUtilityBills());
+        benchmark::DoNotOptimize(rent.size() + utility.size());
+        std::printf("%.1f\n", peakMemoryMiB());
+        return 0;
+    }
     TDM dataModule(folder);
     if (!dataModule.ConnectDatabase(QString()))
         return 1;
-    openUnitRegister(dataModule);
+    if (what == QLatin1String("register"))
+        openUnitRegister(dataModule);
+    else if (what == QLatin1String("collection"))
+        openCollection(dataModule);
+    else
+        return 1;
     std::printf("%.1f\n", peakMemoryMiB());
     return 0;
+}
+
+double peakOfFreshProcess(const QString& what, const QString& folder)
+{
+    if (folder.isEmpty())
+        return 0;
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(PeakOption), what, folder});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return 0;
+    return child.readAllStandardOutput().trimmed().toDouble();
 }

@@ -1,4 +1,4 @@
-#include "RegisterPeak.h"
+#include "WindowPeak.h"
 #include "framework/ProgramFont.h"
 
 #include <QApplication>
@@ -11,8 +11,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ProgramFont::applyToApplication();
-    if (argc == 3 && qstrcmp(argv[1], RegisterPeakOption) == 0)
-        return reportRegisterPeak(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], PeakOption) == 0)
+        return reportPeak(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
