@@ -153,3 +153,60 @@ std::string RawSqlite::firstDifference(const std::vector<std::vector<Value>>& ou
     }
     return {};
 }
+
+std::vector<std::string> RawSqlite::columnNames(const SqlStatement& statement)
+{
+    sqlite3_stmt* prepared = prepare(statement);
+    std::vector<std::string> names;
+    for (int i = 0; i < sqlite3_column_count(prepared); ++i)
+        names.emplace_back(sqlite3_column_name(prepared, i));
+    sqlite3_finalize(prepared);
+    return names;
+}
+
+void RawSqlite::insertRows(const char* table, const std::vector<std::string>& columns,
+                           const std::vector<std::vector<Value>>& rows, bool newIds)
+{
+    execute("begin immediate");
+    std::int64_t next = 0;
+    if (newIds) {
+        next = count(SqlStatement(QStringLiteral("select coalesce(max(id), 0) + 1 from maxvalue where tablename = '%1'")
+                                      .arg(QString::fromLatin1(table))));
+        SqlStatement issue(QStringLiteral("insert into maxvalue (tablename, id) with recursive issued(id) as (select "
+                                          "cast(:first as integer) union all select id + 1 from issued where id < :last) "
+                                          "select '%1', id from issued")
+                               .arg(QString::fromLatin1(table)));
+        execute(issue.bind(QStringLiteral("first"), static_cast<qlonglong>(next))
+                    .bind(QStringLiteral("last"), static_cast<qlonglong>(next + static_cast<std::int64_t>(rows.size()) - 1)));
+    }
+    std::string text = std::string("insert into ") + table + " (";
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        text += (i ? ", " : "") + columns[i];
+    text += ") values (";
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        text += i ? ", ?" : "?";
+    text += ")";
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.c_str(), -1, &insert, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(m_db));
+    for (const auto& row : rows) {
+        sqlite3_reset(insert);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const int at = static_cast<int>(i) + 1;
+            if (i == 0 && newIds)
+                sqlite3_bind_int64(insert, at, next++);
+            else if (const auto* integer = std::get_if<std::int64_t>(&row[i]))
+                sqlite3_bind_int64(insert, at, *integer);
+            else if (const auto* real = std::get_if<double>(&row[i]))
+                sqlite3_bind_double(insert, at, *real);
+            else if (const auto* value = std::get_if<std::string>(&row[i]))
+                sqlite3_bind_text(insert, at, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
+            else
+                sqlite3_bind_null(insert, at);
+        }
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+    }
+    sqlite3_finalize(insert);
+    execute("commit");
+}

@@ -31,6 +31,11 @@ public:
     // The statement prepared and bound; the caller steps and finalizes it.
     struct sqlite3_stmt* prepare(const SqlStatement& statement);
     sqlite3* handle() const { return m_db; }
+    std::vector<std::string> columnNames(const SqlStatement& statement);
+    // Writes the rows into the table's columns through one prepared insert; with ids, the first
+    // column's values are handed out anew as the id generator would, in the same transaction.
+    void insertRows(const char* table, const std::vector<std::string>& columns, const std::vector<std::vector<Value>>& rows,
+                    bool newIds);
     // A digest of every row of the statement, each value as SQLite stores it; the first `skipped`
     // columns left out (ids handed out anew by each run).
     std::string digest(const SqlStatement& statement, int skipped = 0);
