@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/IdGenerator.h"
 #include "data/RowCursor.h"
+#include "data/SqlDialect.h"
 #include "data/columns/BillColumns.h"
 #include "data/columns/RentBillColumns.h"
 #include "data/columns/TenancyColumns.h"
@@ -155,6 +156,14 @@ Result<int> RentAccounting::run(int billMonth, const QString& operatorName, cons
     const QString failed = QStringLiteral("每月租金核算失败，本次没有生成任何租金单：");
     const QDate today = Clock::today();
     const RentBill::Rules rules = RentBill::Rules::of(m_settings);
+    // The units still to bill are read inside the writing transaction, after any other workstation's
+    // run of the month has finished: a second run bills only what the first left.
+    Transaction transaction(m_db);
+    if (const QString lock = SqlDialect::lockNameForTransaction(m_db.engine()); !lock.isEmpty()) {
+        SqlStatement wait(lock);
+        if (!m_db.execute(wait.bind(QStringLiteral("name"), QStringLiteral("rent accounting"))))
+            return Result<int>::failure(failed + m_db.lastError());
+    }
     RowCursor rows(m_db);
     if (!rows.open(BillingQueries::rentCandidates(today.year() * 100 + today.month(), rules.everyUnit)))
         return Result<int>::failure(failed + m_db.lastError());
@@ -165,7 +174,6 @@ Result<int> RentAccounting::run(int billMonth, const QString& operatorName, cons
         return 0;
 
     BulkInsert insert(m_db, QStringLiteral("cb_zj"), writtenColumns());
-    Transaction transaction(m_db);
     const int firstId = NextIds(m_db, QStringLiteral("cb_zj"), static_cast<int>(candidates.size()));
     if (firstId == 0 || !insert.isValid())
         return Result<int>::failure(failed + m_db.lastError());

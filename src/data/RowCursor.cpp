@@ -51,6 +51,8 @@ bool RowCursor::next()
     const int step = sqlite3_step(m_sqlite);
     if (step == SQLITE_ROW)
         return true;
+    // A statement read to its end holds nothing of the transaction it ran in.
+    sqlite3_reset(m_sqlite);
     if (step != SQLITE_DONE) {
         m_failed = true;
         m_db.reportFailure(m_statement, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_sqlite))));

@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QDateTime>
+#include <QProcess>
 #include <QSqlQuery>
 
 // April 2024: A#101 monthly, rent 1000 and fee 100, 150 owed, paid until 15 April (due);
@@ -155,4 +157,33 @@ TEST_F(RentAccountingTest, ARunRefusedAfterItsFirstWritesLeavesNoBillAndNoIdTake
     EXPECT_TRUE(made.error().startsWith(QStringLiteral("每月租金核算失败，本次没有生成任何租金单："))) << made.error().toStdString();
     EXPECT_EQ(bills(), 0);
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from maxvalue where tablename = 'cb_zj'")), idsBefore);
+}
+
+// Two workstations running the month at the same moment bill each unit once between them.
+TEST_F(RentAccountingTest, TwoWorkstationsRunningTheMonthTogetherBillEachUnitOnce)
+{
+    for (int i = 0; i < 300; ++i) {
+        EstateBuilder::LetUnit lease;
+        lease.code = QStringLiteral("C#%1").arg(i);
+        lease.paidUntil = QDate(2024, 4, 15);
+        build->letUnit(lease);
+    }
+    build->recordIssuedIds();
+    const int units = count(QStringLiteral("select count(*) from client_into where istrue = true"));
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(db.execute(QStringLiteral("delete from cb_zj")));
+        const QString start = QString::number(QDateTime::currentMSecsSinceEpoch() + 700);
+        QProcess workers[2];
+        for (QProcess& worker : workers)
+            worker.start(QStringLiteral(LUMINGLU_RENT_WORKER), {databaseForWorker(), QStringLiteral("202404"), start});
+        QStringList said;
+        for (QProcess& worker : workers) {
+            ASSERT_TRUE(worker.waitForFinished(120000));
+            ASSERT_EQ(worker.exitCode(), 0) << worker.readAllStandardError().toStdString();
+            said << QString::fromUtf8(worker.readAllStandardOutput()).trimmed();
+        }
+        EXPECT_EQ(count(QStringLiteral("select count(*) from cb_zj where thismonth = 202404")), units) << said.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(count(QStringLiteral("select count(*) from (select fw_id from cb_zj group by fw_id having count(*) > 1) q")), 0)
+            << "round " << round << ": " << said.join(QStringLiteral(" / ")).toStdString();
+    }
 }
