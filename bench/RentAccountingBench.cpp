@@ -34,7 +34,7 @@ void rawRentAccounting(RawSqlite& raw, int billMonth, const QString& operatorNam
 {
     sqlite3* db = raw.handle();
     const QDate today = Clock::today();
-    sqlite3_stmt* read = raw.prepare(BillingQueries::rentCandidates(today.year() * 100 + today.month(), rules.everyUnit));
+    sqlite3_stmt* read = raw.prepare(BillingQueries::rentCandidates(today.year() * 100 + today.month(), billMonth, rules.everyUnit));
     struct Tenancy {
         RentBill::Terms terms;
         double carried = 0;

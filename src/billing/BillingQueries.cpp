@@ -103,7 +103,7 @@ SqlStatement BillingQueries::utilityBillsOfMonths(const QList<int>& months)
     return statement;
 }
 
-SqlStatement BillingQueries::rentCandidates(int currentMonth, bool everyUnit)
+SqlStatement BillingQueries::rentCandidates(int currentMonth, int billMonth, bool everyUnit)
 {
     SqlStatement statement(QStringLiteral(
         "select a.fw_id, a.fw_code, a.glc, a.kh_id, a.jzlx, a.jfdate, a.jznum, a.startdate, a.enddate, a.isdsf, a.isswf, "
@@ -111,9 +111,11 @@ SqlStatement BillingQueries::rentCandidates(int currentMonth, bool everyUnit)
         "b.zjyxq as yxq, t.name as t_name, t.expand2 as t_expand2, t.expand3 as t_expand3, t.expand4 as t_expand4 from "
         "client_into a join baseinfo b on b.id = a.fw_id and b.flag = 4 and b.expand10 = true left join baseinfo t on "
         "t.id = a.kh_id and t.flag = 2 and t.istrue = true where a.istrue = true and not exists (select 1 from cb_zj c "
-        "where c.fw_id = a.fw_id and c.thismonth = :current) and (:every = 1 or monthkey(b.zjyxq) = :current) order by "
-        "b.bm_id, a.id"));
-    return statement.bind(QStringLiteral("current"), currentMonth).bind(QStringLiteral("every"), everyUnit ? 1 : 0);
+        "where c.fw_id = a.fw_id and c.thismonth in (:current, :billed)) and (:every = 1 or monthkey(b.zjyxq) = :current) "
+        "order by b.bm_id, a.id"));
+    return statement.bind(QStringLiteral("current"), currentMonth)
+        .bind(QStringLiteral("billed"), billMonth)
+        .bind(QStringLiteral("every"), everyUnit ? 1 : 0);
 }
 
 SqlStatement BillingQueries::billForPrinting(int billId, const QString& operatorName)

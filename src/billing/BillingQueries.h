@@ -28,8 +28,9 @@ SqlStatement dueForBatchReading(int month, bool everyMonth);
 SqlStatement utilityBillsOfMonths(const QList<int>& months);
 // The current tenancies of let units due for a rent bill in the current month (yyyymm), with the
 // unit's rates and arrears (jy) and the tenant's contact (t_name …): no rent bill of the current
-// month yet, and every unit (everyUnit) or those whose rent runs out in the current month.
-SqlStatement rentCandidates(int currentMonth, bool everyUnit);
+// month nor of the month billed (billMonth) yet, and every unit (everyUnit) or those whose rent runs
+// out in the current month.
+SqlStatement rentCandidates(int currentMonth, int billMonth, bool everyUnit);
 // One open bill as its notice prints it, stamped with who prints it (kdr) and when (kdrq).
 SqlStatement billForPrinting(int billId, const QString& operatorName);
 

@@ -165,7 +165,7 @@ Result<int> RentAccounting::run(int billMonth, const QString& operatorName, cons
             return Result<int>::failure(failed + m_db.lastError());
     }
     RowCursor rows(m_db);
-    if (!rows.open(BillingQueries::rentCandidates(today.year() * 100 + today.month(), rules.everyUnit)))
+    if (!rows.open(BillingQueries::rentCandidates(today.year() * 100 + today.month(), billMonth, rules.everyUnit)))
         return Result<int>::failure(failed + m_db.lastError());
     const QList<Candidate> candidates = readCandidates(rows);
     if (rows.failed())

@@ -78,10 +78,27 @@ bool indexRowsOfAUnit(Database& db)
     return db.execute(QStringLiteral("create index if not exists ix_baseinfo_flag_unit on baseinfo (flag, expand8)"));
 }
 
+// One open rent bill per unit and month: a second run of the month, or one at another workstation,
+// cannot bill a unit again. An estate that already holds such pairs keeps them as they are, for the
+// office to settle; the rule then holds for every bill made from now on.
+bool oneRentBillPerUnitMonth(Database& db)
+{
+    bool ok = false;
+    const QVariant twice = db.scalar(QStringLiteral("select max(id) from cb_zj c where istrue = true and exists (select 1 "
+                                                    "from cb_zj d where d.fw_id = c.fw_id and d.thismonth = c.thismonth and "
+                                                    "d.istrue = true and d.id <> c.id)"),
+                                     &ok);
+    if (!ok)
+        return false;
+    const QString since = twice.isNull() ? QString() : QStringLiteral(" and id > %1").arg(db.scalar(QStringLiteral("select max(id) from cb_zj")).toLongLong());
+    return db.execute(QStringLiteral("create unique index if not exists ux_cb_zj_unit_month on cb_zj (fw_id, thismonth) where "
+                                     "istrue = true") + since);
+}
+
 const std::vector<Step>& steps()
 {
-    static const std::vector<Step> all{createSchema,   indexUnitOrder, oneReadingPerUnitMonth, rentBillPeriod, auditedRecords,
-                                       indexRowsOfAUnit};
+    static const std::vector<Step> all{createSchema,   indexUnitOrder,   oneReadingPerUnitMonth, rentBillPeriod,
+                                       auditedRecords, indexRowsOfAUnit, oneRentBillPerUnitMonth};
     return all;
 }
 

@@ -18,7 +18,7 @@ protected:
             "insert into cb_zj (id, fw_id, fw_code, thismonth, isover, istrue, ysje, ssje, dxze, cldate) values "
             "(50, 101, 'A101', 202403, true, true, 500, 500, '伍佰元整', '2024-03-20'), "
             "(51, 101, 'A101', 202404, true, true, 600, 600, '陆佰元整', '2024-04-20'), "
-            "(52, 101, 'A101', 202404, false, true, 700, 700, '柒佰元整', null)")));
+            "(52, 102, 'A102', 202404, false, true, 700, 700, '柒佰元整', null)")));
         ASSERT_TRUE(bills.open(CollectedBillCorrection::closedBills(QStringLiteral("cb_zj"), {}, {}, 0)));
         ASSERT_TRUE(bills.locate(QStringLiteral("id"), 50));
     }

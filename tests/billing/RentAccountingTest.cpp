@@ -83,6 +83,8 @@ TEST_F(RentAccountingTest, AnotherMonthIsStampedWhileTheCurrentMonthsBillsStillC
 {
     ASSERT_TRUE(accounting.run(202405, QStringLiteral("管理员")));
     EXPECT_EQ(billValue(QStringLiteral("A#101"), "thismonth", 202405).toInt(), 202405);
+    ASSERT_TRUE(accounting.run(202405, QStringLiteral("管理员")));
+    EXPECT_EQ(bills(), 1) << "a month billed already is not billed again";
     ASSERT_TRUE(accounting.run(202404, QStringLiteral("管理员")));
     EXPECT_EQ(bills(), 2);
     ASSERT_TRUE(accounting.run(202404, QStringLiteral("管理员")));
@@ -186,4 +188,29 @@ TEST_F(RentAccountingTest, TwoWorkstationsRunningTheMonthTogetherBillEachUnitOnc
         EXPECT_EQ(count(QStringLiteral("select count(*) from (select fw_id from cb_zj group by fw_id having count(*) > 1) q")), 0)
             << "round " << round << ": " << said.join(QStringLiteral(" / ")).toStdString();
     }
+}
+
+// The database itself holds one open rent bill per unit and month; an estate that already held two
+// keeps them when it is upgraded, and the rule holds for every bill made after.
+TEST_F(RentAccountingTest, TheDatabaseRefusesASecondOpenBillOfAUnitsMonth)
+{
+    const auto secondBill = [this](int id, int month) {
+        SqlStatement insert(QStringLiteral("insert into cb_zj (id, fw_id, thismonth, istrue, isover) values (:id, :unit, :month, "
+                                           "true, false)"));
+        return db.execute(insert.bind(QStringLiteral("id"), id).bind(QStringLiteral("unit"), owing).bind(QStringLiteral("month"), month));
+    };
+    ASSERT_TRUE(accounting.run(202404, QStringLiteral("管理员")));
+    EXPECT_FALSE(secondBill(90001, 202404));
+    ASSERT_TRUE(db.execute(QStringLiteral("update cb_zj set istrue = false")));
+    EXPECT_TRUE(secondBill(90002, 202404)) << "a bill of an ended tenancy does not count";
+
+    // An estate from before the rule with two open bills of one month.
+    ASSERT_TRUE(db.execute(QStringLiteral("drop index ux_cb_zj_unit_month")));
+    ASSERT_TRUE(db.execute(QStringLiteral("delete from schema_version where version = %1").arg(Migrations::latestVersion())));
+    ASSERT_TRUE(secondBill(90003, 202404));
+    QString error;
+    ASSERT_TRUE(Migrations::upgrade(db, &error)) << error.toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from cb_zj where istrue = true and thismonth = 202404")), 2);
+    EXPECT_TRUE(secondBill(90004, 202405));
+    EXPECT_FALSE(secondBill(90005, 202405));
 }
