@@ -113,10 +113,24 @@ Status SupplementaryPayment::save(const QString& operatorName)
     Database& db = m_payments.database();
     const QString failed = QStringLiteral("补交费用没有保存，房号的结余也没有改动：");
     Transaction transaction(db);
-    SqlStatement balance(QStringLiteral("update baseinfo set yskye = :left where flag = 4 and id = :unit"));
-    balance.bind(QStringLiteral("left"), m_payments.number(Left)).bind(QStringLiteral("unit"), m_payments.value(QStringLiteral("fw_id")));
-    if (!db.execute(balance))
+    // The payment was worked out from the balance shown when the unit was chosen: it holds only while
+    // the unit still carries that balance.
+    const QVariant unit = m_payments.value(QStringLiteral("fw_id"));
+    SqlStatement balance(QStringLiteral("update baseinfo set yskye = :left where flag = 4 and id = :unit and "
+                                        "coalesce(yskye, 0) = :before"));
+    balance.bind(QStringLiteral("left"), m_payments.number(Left))
+        .bind(QStringLiteral("unit"), unit)
+        .bind(QStringLiteral("before"), m_payments.number(BalanceBefore));
+    const int changed = db.changedRows(balance);
+    if (changed < 0)
         return Status::failure(failed + db.lastError());
+    if (changed == 0) {
+        SqlStatement now(QStringLiteral("select coalesce(yskye, 0) from baseinfo where flag = 4 and id = :unit"));
+        const double current = db.scalar(now.bind(QStringLiteral("unit"), unit)).toDouble();
+        return Status::changedMeanwhile(QStringLiteral("%1 的结余已经被其他工作站改为 %2 元，本次补交没有保存，请重新选择房号。")
+                                            .arg(m_payments.text(QStringLiteral("code")))
+                                            .arg(current, 0, 'f', 2));
+    }
     return PostAndCommit(m_payments, transaction, failed);
 }
 

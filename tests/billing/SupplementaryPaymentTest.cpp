@@ -102,3 +102,28 @@ TEST_F(SupplementaryPaymentTest, APaymentNeedsAUnit)
     ASSERT_TRUE(payment.startNew(QDate(2024, 4, 10)));
     EXPECT_EQ(payment.save(QStringLiteral("管理员")).message(), QStringLiteral("请选择房号！"));
 }
+
+// Two workstations take a payment from the same unit's balance of 300: the second, still showing
+// 300, is refused with the balance as it now stands, and nothing of it is written.
+TEST_F(SupplementaryPaymentTest, ASecondWorkstationPayingFromABalanceChangedMeanwhileIsRefused)
+{
+    Database other;
+    ASSERT_TRUE(openSecond(other));
+    Dataset otherPayments(other);
+    SupplementaryPayment atOther(otherPayments);
+    ASSERT_TRUE(atOther.startNew(QDate(2024, 4, 10)));
+    ASSERT_TRUE(atOther.unitChosen({unit, QStringLiteral("A#101"), {}, QStringLiteral("一号厂区")}));
+
+    type(QStringLiteral("hj"), 100);
+    ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
+    ASSERT_DOUBLE_EQ(unitBalance(), 200);
+
+    otherPayments.setField(QStringLiteral("hj"), 100.0);
+    atOther.receivedChanged();
+    const Status second = atOther.save(QStringLiteral("李四"));
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.reason(), Reason::ChangedMeanwhile);
+    EXPECT_EQ(second.error(), QStringLiteral("A#101 的结余已经被其他工作站改为 200.00 元，本次补交没有保存，请重新选择房号。"));
+    EXPECT_DOUBLE_EQ(unitBalance(), 200);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from bfy")), 1);
+}
