@@ -190,6 +190,19 @@ Status CheckOut::confirm()
         return Status::failure(failed + db.lastError());
     if (open > 0)
         return Status::failure(QStringLiteral("该房有抄表未收费的记录,请先进行收费处理或者删除抄表,再进行退房!"));
+    // The statement takes the balance shown from the deposit: it holds only while the unit still
+    // carries that balance, and the unit's row stays as it is until the check-out is written.
+    SqlStatement sameBalance(QStringLiteral("update baseinfo set yskye = yskye where flag = 4 and id = :unit and "
+                                            "coalesce(yskye, 0) = :shown"));
+    const int kept = db.changedRows(sameBalance.bind(QStringLiteral("unit"), unit).bind(QStringLiteral("shown"), m_record.number(Column::Balance)));
+    if (kept < 0)
+        return Status::failure(failed + db.lastError());
+    if (kept == 0) {
+        SqlStatement now(QStringLiteral("select coalesce(yskye, 0) from baseinfo where flag = 4 and id = :unit"));
+        return Status::changedMeanwhile(QStringLiteral("%1 的结余已经被其他工作站改为 %2 元，本次退房没有保存，请重新开始退房。")
+                                            .arg(m_record.text(Column::UnitCode))
+                                            .arg(db.scalar(now.bind(QStringLiteral("unit"), unit)).toDouble(), 0, 'f', 2));
+    }
 
     QStringList amounts = chargedColumns();
     amounts << Column::Deposit << Column::Refund;

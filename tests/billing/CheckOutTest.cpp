@@ -228,6 +228,26 @@ TEST_F(CheckOutTest, AUnitCheckedOutMeanwhileIsNotCheckedOutTwice)
     EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 1);
 }
 
+// The check-out's statement takes the unit's arrears of 500 from the deposit; when another
+// workstation has taken them in cash meanwhile, the check-out is refused rather than take them twice.
+TEST_F(CheckOutTest, ArrearsPaidAtAnotherWorkstationMeanwhileAreNotTakenFromTheDepositAgain)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set yskye = 500 where id = %1").arg(unit)));
+    start(QStringLiteral("20"));
+    ASSERT_DOUBLE_EQ(record.number(QStringLiteral("tfje")), 2000 - 500 - 50);
+
+    Database other;
+    ASSERT_TRUE(openSecond(other));
+    ASSERT_TRUE(other.execute(QStringLiteral("update baseinfo set yskye = 0 where id = %1").arg(unit)));
+
+    const Status confirmed = checkOut.confirm();
+    ASSERT_FALSE(confirmed);
+    EXPECT_EQ(confirmed.reason(), Reason::ChangedMeanwhile);
+    EXPECT_EQ(confirmed.error(), QStringLiteral("A#101 的结余已经被其他工作站改为 0.00 元，本次退房没有保存，请重新开始退房。"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from client_into where istrue = true and fw_id = %1")), 1);
+}
+
 // The tenancy is ended, the unit freed and the readings closed before the check-out record goes in;
 // when that record is not written the check-out itself refuses, and all of it is taken back.
 TEST_F(CheckOutTest, ACheckOutRefusedAfterItsFirstWritesLeavesEverythingAsItWas)
