@@ -183,13 +183,20 @@ Status CheckOut::confirm()
         return Status::failure(QStringLiteral("退房日期不能为空!"));
     const QString failed = QStringLiteral("退房没有保存，房屋、入住和抄表信息都没有改动：");
     Transaction transaction(db);
-    SqlStatement openBills(QStringLiteral("select count(*) from cb where ") + BillColumn::Unpaid + QStringLiteral(" and fw_id = :unit"));
-    bool read = false;
-    const int open = db.scalar(openBills.bind(QStringLiteral("unit"), unit), &read).toInt();
-    if (!read)
-        return Status::failure(failed + db.lastError());
-    if (open > 0)
-        return Status::failure(QStringLiteral("该房有抄表未收费的记录,请先进行收费处理或者删除抄表,再进行退房!"));
+    // A bill still open would be collected for a unit no longer let: it is collected first.
+    const std::pair<const char*, QString> billTables[] = {
+        {"cb", QStringLiteral("该房有抄表未收费的记录,请先进行收费处理或者删除抄表,再进行退房!")},
+        {"cb_zj", QStringLiteral("该房有租金未收费的记录,请先进行收费处理,再进行退房!")}};
+    for (const auto& [table, refusal] : billTables) {
+        SqlStatement openBills(QStringLiteral("select count(*) from %1 where ").arg(QString::fromLatin1(table)) + BillColumn::Unpaid +
+                               QStringLiteral(" and fw_id = :unit"));
+        bool read = false;
+        const int open = db.scalar(openBills.bind(QStringLiteral("unit"), unit), &read).toInt();
+        if (!read)
+            return Status::failure(failed + db.lastError());
+        if (open > 0)
+            return Status::failure(refusal);
+    }
     // The statement takes the balance shown from the deposit: it holds only while the unit still
     // carries that balance, and the unit's row stays as it is until the check-out is written.
     SqlStatement sameBalance(QStringLiteral("update baseinfo set yskye = yskye where flag = 4 and id = :unit and "

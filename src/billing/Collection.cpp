@@ -75,7 +75,7 @@ Status collect(Dataset& bills, const QString& operatorName)
     const QString failed = QStringLiteral("收费没有完成，单据、房屋和入住信息都没有改动：");
     Transaction transaction(db);
     // The bill is collected only while it is still open: another workstation may have collected it.
-    SqlStatement claim(QStringLiteral("update %1 set isover = true where id = :id and isover = false").arg(table));
+    SqlStatement claim(QStringLiteral("update %1 set isover = true where id = :id and ").arg(table) + BillColumn::Unpaid);
     const int claimed = db.changedRows(claim.bind(QStringLiteral("id"), id));
     if (claimed == 0)
         return Status::changedMeanwhile(AlreadyCollected);
@@ -91,9 +91,14 @@ Status collect(Dataset& bills, const QString& operatorName)
         tenancyUpdate.bind(QStringLiteral("cycle"), bills.text(Bill::Cycle))
             .bind(QStringLiteral("end"), bills.date(QStringLiteral("enddate")))
             .bind(QStringLiteral("unit"), unit);
-        if (!UnitRegister::renewAfterPayment(db, unit, paidUntil, bills.number(Bill::Balance),
-                                             bills.number(Bill::NewRent)) ||
-            !db.execute(tenancyUpdate))
+        // The rent renews a tenancy still running: a unit checked out meanwhile keeps no rent date.
+        const int renewed = db.changedRows(tenancyUpdate);
+        if (renewed < 0)
+            return Status::failure(failed + db.lastError());
+        if (renewed == 0)
+            return Status::changedMeanwhile(QStringLiteral("房号%1已经退房，这张租金单不能再收费，本次收费没有保存。")
+                                                .arg(bills.text(Bill::UnitCode)));
+        if (!UnitRegister::renewAfterPayment(db, unit, paidUntil, bills.number(Bill::Balance), bills.number(Bill::NewRent)))
             return Status::failure(failed + db.lastError());
     }
     return PostAndCommit(bills, transaction, failed);

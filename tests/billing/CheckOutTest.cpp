@@ -190,12 +190,21 @@ TEST_F(CheckOutTest, ACheckOutEndsOnlyTheActiveTenancyAndFreesTheUnit)
     EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select upls from tf")).toDouble(), 30);
 }
 
-TEST_F(CheckOutTest, AnUncollectedReadingRefusesTheCheckOutAndNothingChanges)
+TEST_F(CheckOutTest, AnUncollectedReadingOrRentBillRefusesTheCheckOutAndNothingChanges)
 {
     addReading(30, false);
     start(QStringLiteral("32"));
     const Status refused = checkOut.confirm();
     EXPECT_EQ(refused.message(), QStringLiteral("该房有抄表未收费的记录,请先进行收费处理或者删除抄表,再进行退房!"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from client_into where fw_id = %1 and istrue = true")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 0);
+
+    // Collected, the reading lets the check-out through to the rent bill still open.
+    ASSERT_TRUE(db.execute(QStringLiteral("update cb set isover = true")));
+    ASSERT_TRUE(db.execute(QStringLiteral("insert into cb_zj (id, fw_id, fw_code, thismonth, istrue, isover, fwzj, ysje) values "
+                                          "(70, %1, 'A#101', 202404, true, false, 1000, 1000)").arg(unit)));
+    const Status rentOpen = checkOut.confirm();
+    EXPECT_EQ(rentOpen.message(), QStringLiteral("该房有租金未收费的记录,请先进行收费处理,再进行退房!"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from client_into where fw_id = %1 and istrue = true")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 0);
 }

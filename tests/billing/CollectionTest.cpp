@@ -267,3 +267,21 @@ TEST_F(CollectionTest, ACollectedBillLeavesTheListWithoutTheListBeingReadAgain)
     ASSERT_TRUE(desk.list());
     EXPECT_EQ(bills.rowCount(), 2) << "the bill made meanwhile shows once the list is read";
 }
+
+// The unit checked out at another workstation while its rent bill was being collected: the rent no
+// longer renews anything, and the vacant unit gets no rent date back.
+TEST_F(CollectionTest, ARentBillOfAUnitCheckedOutMeanwhileIsNotCollected)
+{
+    startCollecting(bills, 1125, 0);
+    Database other;
+    ASSERT_TRUE(openSecond(other));
+    ASSERT_TRUE(other.execute(QStringLiteral("update client_into set istrue = false where fw_id = %1").arg(unit)));
+    ASSERT_TRUE(other.execute(QStringLiteral("update baseinfo set expand10 = false, zjyxq = null where id = %1").arg(unit)));
+
+    const Status collected = Collection::collect(bills, QStringLiteral("管理员"));
+    ASSERT_FALSE(collected);
+    EXPECT_EQ(collected.reason(), Reason::ChangedMeanwhile);
+    EXPECT_EQ(collected.error(), QStringLiteral("房号A#101已经退房，这张租金单不能再收费，本次收费没有保存。"));
+    EXPECT_TRUE(billOpen());
+    EXPECT_TRUE(unitValue("zjyxq").isNull());
+}
