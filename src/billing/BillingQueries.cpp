@@ -89,6 +89,12 @@ SqlStatement BillingQueries::dueForBatchReading(int month, bool everyMonth)
         .bind(QStringLiteral("month"), month);
 }
 
+SqlStatement BillingQueries::billState(const QString& table, const QVariant& id)
+{
+    SqlStatement statement(QStringLiteral("select isover, istrue, oprman_sf from %1 where id = :id").arg(table));
+    return statement.bind(QStringLiteral("id"), id);
+}
+
 SqlStatement BillingQueries::utilityBillsOfMonths(const QList<int>& months)
 {
     QStringList names;

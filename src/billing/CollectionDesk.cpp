@@ -4,11 +4,15 @@
 #include "billing/Collection.h"
 #include "billing/UtilityBill.h"
 #include "data/DataAccess.h"
+#include "data/Database.h"
 #include "data/Dataset.h"
 #include "data/RecordServices.h"
+#include "data/columns/BillColumns.h"
 #include "framework/AmountInWords.h"
 #include "framework/Money.h"
 #include "runtime/Settings.h"
+
+#include <QSqlQuery>
 
 CollectionDesk::CollectionDesk(Dataset& bills, Page page, const Settings& settings)
     : m_bills(bills), m_page(page), m_settings(settings)
@@ -29,18 +33,39 @@ Status CollectionDesk::edit()
     return m_bills.edit() ? Status::success() : Status::failure(m_bills.lastError());
 }
 
+QString CollectionDesk::changedMeanwhile(const QString& notDone) const
+{
+    QSqlQuery state;
+    const QString unit = m_bills.text(BillColumn::UnitCode);
+    if (!m_bills.database().run(state, BillingQueries::billState(m_bills.updateTable(), m_bills.value(BillColumn::Id))) ||
+        !state.next())
+        return QStringLiteral("%1 的这张账单已经被其他工作站删除，%2。").arg(unit, notDone);
+    if (state.value(0).toBool())
+        return QStringLiteral("%1 的这张账单已经由操作员%2收费，%3。").arg(unit, state.value(2).toString(), notDone);
+    return QStringLiteral("%1 的这张账单已经作废，%2。").arg(unit, notDone);
+}
+
 Status CollectionDesk::save()
 {
     m_bills.setField(QStringLiteral("ssje"), m_bills.number(QStringLiteral("ysje")));
     m_bills.setField(QStringLiteral("dxze"), AmountInWords(m_bills.number(QStringLiteral("ysje"))));
-    return PostRow(m_bills);
+    if (m_bills.postWhile(BillColumn::Unpaid))
+        return Status::success();
+    if (m_bills.changedMeanwhile())
+        return Status::changedMeanwhile(changedMeanwhile(QStringLiteral("本次修改没有保存")));
+    return Status::failure(QStringLiteral("保存失败：") + m_bills.lastError());
 }
 
 Status CollectionDesk::remove(const Confirm& confirm)
 {
     const QString noun = m_page == Page::Rent ? QStringLiteral("收租信息") : QStringLiteral("抄表信息");
-    if (Status deleted = ConfirmDelete(m_bills, noun, confirm); !deleted)
-        return deleted;
+    if (m_bills.isEmpty() || !confirm(QStringLiteral("是否要删除该") + noun))
+        return Status::failure({});
+    if (!m_bills.deleteCurrentWhile(BillColumn::Unpaid)) {
+        if (m_bills.changedMeanwhile())
+            return Status::changedMeanwhile(changedMeanwhile(QStringLiteral("本次删除没有完成")));
+        return Status::failure(QStringLiteral("删除失败：") + m_bills.lastError());
+    }
     return ReopenQuery(m_bills);
 }
 
@@ -67,28 +92,40 @@ bool CollectionDesk::lateFeeOfCurrent(const QDate& today)
     m_bills.setField(QStringLiteral("ysje"), fee.due);
     m_bills.setField(QStringLiteral("ssje"), fee.due);
     m_bills.setField(QStringLiteral("dxze"), AmountInWords(fee.due));
-    return m_bills.post();
+    return m_bills.postWhile(BillColumn::Unpaid);
 }
 
 Status CollectionDesk::applyLateFee(const QDate& today)
 {
     if (m_bills.isEmpty())
         return Status::failure({});
-    if (!lateFeeOfCurrent(today))
+    if (lateFeeOfCurrent(today))
+        return Status::success(QStringLiteral("计算滞纳金处理完毕！"));
+    if (!m_bills.changedMeanwhile())
         return Status::failure(QStringLiteral("滞纳金没有保存：") + m_bills.lastError());
-    return Status::success(QStringLiteral("计算滞纳金处理完毕！"));
+    const QString refusal = changedMeanwhile(QStringLiteral("滞纳金没有保存"));
+    m_bills.cancel();
+    return Status::changedMeanwhile(refusal);
 }
 
 Status CollectionDesk::applyLateFees(const QDate& today)
 {
     if (m_bills.isEmpty())
         return Status::failure({});
+    QStringList leftAlone;
     for (int row = 0; row < m_bills.rowCount(); ++row) {
         m_bills.setCurrentRow(row);
-        if (!lateFeeOfCurrent(today))
+        if (lateFeeOfCurrent(today))
+            continue;
+        if (!m_bills.changedMeanwhile())
             return Status::failure(QStringLiteral("滞纳金没有保存：") + m_bills.lastError());
+        leftAlone << m_bills.text(BillColumn::UnitCode);
+        m_bills.cancel();
     }
-    return Status::success(QStringLiteral("批量计算滞纳金处理完毕！"));
+    if (leftAlone.isEmpty())
+        return Status::success(QStringLiteral("批量计算滞纳金处理完毕！"));
+    return Status::success(QStringLiteral("批量计算滞纳金处理完毕！以下账单已经由其他工作站收费、作废或删除，没有计算滞纳金：%1")
+                               .arg(leftAlone.join(QStringLiteral("、"))));
 }
 
 Status CollectionDesk::startCollecting(const QDate& today)

@@ -43,6 +43,9 @@ public:
 
 private:
     bool lateFeeOfCurrent(const QDate& today);
+    // Why the current bill was left alone when another workstation had collected, voided or deleted
+    // it meanwhile, ending with what was not done.
+    QString changedMeanwhile(const QString& notDone) const;
 
     Dataset& m_bills;
     Page m_page;

@@ -283,8 +283,11 @@ QList<Dataset::FieldChange> Dataset::changes() const
     return changed;
 }
 
-bool Dataset::post()
+bool Dataset::post() { return postWhile({}); }
+
+bool Dataset::postWhile(const QString& condition)
 {
+    m_changedMeanwhile = false;
     if (!isEditing())
         return false;
     const QString table = updateTable();
@@ -300,7 +303,7 @@ bool Dataset::post()
     }
     writable.sort();
     m_lastError.clear();
-    const bool ok = m_state == State::Insert ? postInsert(writable) : postUpdate(writable);
+    const bool ok = m_state == State::Insert ? postInsert(writable) : postUpdate(writable, condition);
     if (!ok) {
         if (m_lastError.isEmpty())
             m_lastError = m_db.lastError();
@@ -358,7 +361,7 @@ bool Dataset::postInsert(const QStringList& writable)
     return true;
 }
 
-bool Dataset::postUpdate(const QStringList& writable)
+bool Dataset::postUpdate(const QStringList& writable, const QString& condition)
 {
     if (writable.isEmpty())
         return true;
@@ -371,15 +374,18 @@ bool Dataset::postUpdate(const QStringList& writable)
     for (const QString& column : writable)
         assignments += (assignments.isEmpty() ? QString() : QStringLiteral(", ")) + column + QStringLiteral(" = :") +
                        column;
-    SqlStatement statement(
-        QStringLiteral("update %1 set %2 where id = :id__").arg(updateTable(), assignments));
+    SqlStatement statement(QStringLiteral("update %1 set %2 where id = :id__").arg(updateTable(), assignments) +
+                           (condition.isEmpty() ? QString() : QStringLiteral(" and (%1)").arg(condition)));
     for (const QString& column : writable)
         statement.bind(column, value(m_current, columnIndex(column)));
     statement.bind(QStringLiteral("id__"), m_original.value(idColumn, value(m_current, idColumn)));
     keepSecretsOutOfLog(statement, writable);
     const int changed = m_db.changedRows(statement);
-    if (changed == 0)
-        m_lastError = QStringLiteral("这条记录已经不在数据库中（可能已被其他工作站删除），没有保存。");
+    if (changed == 0) {
+        m_changedMeanwhile = true;
+        m_lastError = condition.isEmpty() ? QStringLiteral("这条记录已经不在数据库中（可能已被其他工作站删除），没有保存。")
+                                          : QStringLiteral("这条记录已经被其他工作站改动或删除，没有保存。");
+    }
     return changed > 0;
 }
 
@@ -419,17 +425,28 @@ void Dataset::cancel()
         setState(State::Browse);
 }
 
-bool Dataset::deleteCurrent()
+bool Dataset::deleteCurrent() { return deleteCurrentWhile({}); }
+
+bool Dataset::deleteCurrentWhile(const QString& condition)
 {
+    m_changedMeanwhile = false;
     if (m_state != State::Browse || m_current < 0)
         return false;
     const int idColumn = columnIndex(QStringLiteral("id"));
     if (idColumn < 0)
         return false;
-    SqlStatement statement(QStringLiteral("delete from %1 where id = :id").arg(updateTable()));
+    SqlStatement statement(QStringLiteral("delete from %1 where id = :id").arg(updateTable()) +
+                           (condition.isEmpty() ? QString() : QStringLiteral(" and (%1)").arg(condition)));
     statement.bind(QStringLiteral("id"), value(m_current, idColumn));
-    if (!m_db.execute(statement)) {
+    const int deleted = m_db.changedRows(statement);
+    if (deleted < 0) {
         m_lastError = m_db.lastError();
+        return false;
+    }
+    if (deleted == 0) {
+        m_changedMeanwhile = true;
+        m_lastError = condition.isEmpty() ? QStringLiteral("这条记录已经不在数据库中（可能已被其他工作站删除），没有删除。")
+                                          : QStringLiteral("这条记录已经被其他工作站改动或删除，没有删除。");
         return false;
     }
     removeRow(m_current);

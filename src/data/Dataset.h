@@ -91,7 +91,15 @@ public:
     // Writes the changed columns; the dataset stays in its state when the database refuses.
     bool post();
     void cancel();
+    // Deletes the current row; a row no longer in the database is a refusal, not a deletion.
     bool deleteCurrent();
+    // The same, holding only while the stored row still meets the condition on its own columns (a
+    // bill still open), checked by the database in the writing statement. A row another workstation
+    // has changed so that it no longer meets it is left alone: changedMeanwhile() tells.
+    bool postWhile(const QString& condition);
+    bool deleteCurrentWhile(const QString& condition);
+    // Whether the last post or deletion was refused because the stored row had changed or gone.
+    bool changedMeanwhile() const { return m_changedMeanwhile; }
     // Takes the current row off the rows held and leaves the database as it is: for a row that no
     // longer belongs to what the statement selects (a bill just collected leaves the open bills).
     bool dropCurrentRow();
@@ -121,7 +129,7 @@ private:
     bool refreshRow(int row);
     void removeRow(int row);
     bool postInsert(const QStringList& writable);
-    bool postUpdate(const QStringList& writable);
+    bool postUpdate(const QStringList& writable, const QString& condition);
     void keepSecretsOutOfLog(SqlStatement& statement, const QStringList& writable) const;
 
     Database& m_db;
@@ -129,6 +137,7 @@ private:
     SqlStatement m_statement;
     QString m_updateTable;
     QString m_lastError;
+    bool m_changedMeanwhile = false;
     QStringList m_columns;
     QHash<QString, int> m_index;
     CellTable m_cells;

@@ -285,3 +285,46 @@ TEST_F(CollectionTest, ARentBillOfAUnitCheckedOutMeanwhileIsNotCollected)
     EXPECT_TRUE(billOpen());
     EXPECT_TRUE(unitValue("zjyxq").isNull());
 }
+
+// A bill the desk lists is collected at another workstation; whatever the desk then does with it
+// leaves the paid bill as it was and says who collected it.
+TEST_F(CollectionTest, TheDeskLeavesABillCollectedMeanwhileAsItWasPaid)
+{
+    struct Action {
+        const char* name;
+        std::function<Status(CollectionDesk&)> run;
+        QString said;
+    };
+    const QString collectedBy = QStringLiteral("A#101 的这张账单已经由操作员李四收费，");
+    const QList<Action> actions{
+        {"edit",
+         [this](CollectionDesk& desk) {
+             EXPECT_TRUE(desk.edit());
+             bills.setField(QStringLiteral("fwzj"), 2000.0);
+             desk.feeChanged();
+             return desk.save();
+         },
+         collectedBy + QStringLiteral("本次修改没有保存。")},
+        {"late fee", [](CollectionDesk& desk) { return desk.applyLateFee(QDate(2024, 5, 20)); },
+         collectedBy + QStringLiteral("滞纳金没有保存。")},
+        {"late fees of the list", [](CollectionDesk& desk) { return desk.applyLateFees(QDate(2024, 5, 20)); },
+         QStringLiteral("批量计算滞纳金处理完毕！以下账单已经由其他工作站收费、作废或删除，没有计算滞纳金：A#101")},
+        {"delete", [](CollectionDesk& desk) { return desk.remove([](const QString&) { return true; }); },
+         collectedBy + QStringLiteral("本次删除没有完成。")}};
+    Database other;
+    ASSERT_TRUE(openSecond(other));
+    for (const Action& action : actions) {
+        SCOPED_TRACE(action.name);
+        ASSERT_TRUE(db.execute(QStringLiteral("update cb_zj set isover = false, oprman_sf = null where id = 50")));
+        CollectionDesk desk(bills, CollectionDesk::Page::Rent, deskSettings);
+        ASSERT_TRUE(desk.list());
+        ASSERT_TRUE(bills.locate(QStringLiteral("id"), 50));
+        ASSERT_TRUE(other.execute(QStringLiteral("update cb_zj set isover = true, oprman_sf = '李四' where id = 50")));
+
+        const Status done = action.run(desk);
+        EXPECT_EQ(done.message(), action.said);
+        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cb_zj where id = 50 and isover = true and fwzj = 1000 and "
+                                           "ysje = 1125 and coalesce(znj, 0) = 0")).toInt(),
+                  1);
+    }
+}

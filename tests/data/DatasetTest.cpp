@@ -98,6 +98,14 @@ TEST_F(DatasetTest, AChangeToARowDeletedElsewhereIsNotReportedAsSaved)
     EXPECT_EQ(units.lastError(), QStringLiteral("这条记录已经不在数据库中（可能已被其他工作站删除），没有保存。"));
     EXPECT_EQ(units.state(), Dataset::State::Edit);
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = 101")), 0);
+    EXPECT_TRUE(units.changedMeanwhile());
+
+    // Deleting it is no deletion either: the row stays on screen with the reason.
+    units.cancel();
+    const int shown = units.rowCount();
+    EXPECT_FALSE(units.deleteCurrent());
+    EXPECT_EQ(units.lastError(), QStringLiteral("这条记录已经不在数据库中（可能已被其他工作站删除），没有删除。"));
+    EXPECT_EQ(units.rowCount(), shown);
 }
 
 TEST_F(DatasetTest, DeleteRemovesTheCurrentRowOnly)
