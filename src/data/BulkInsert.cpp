@@ -23,42 +23,33 @@ QString placeholders(int count)
 // meaning; values as the server's driver would have sent them as parameters.
 void appendCopyValue(QByteArray& out, const QVariant& value)
 {
-    if (bindsAsNull(value)) {
+    switch (kindOf(value)) {
+    case ValueKind::None:
         out += "\\N";
         return;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
+    case ValueKind::Flag:
         out += value.toBool() ? 't' : 'f';
         return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
+    case ValueKind::Whole:
         out += QByteArray::number(value.toLongLong());
         return;
-    case QMetaType::Double:
-    case QMetaType::Float: {
+    case ValueKind::Real: {
         const double number = value.toDouble();
         out += std::isnan(number) ? QByteArray("NaN")
                : std::isinf(number) ? QByteArray(number > 0 ? "Infinity" : "-Infinity")
                                     : QByteArray::number(number, 'g', 17);
         return;
     }
-    case QMetaType::QDate:
+    case ValueKind::Day:
         out += value.toDate().toString(Qt::ISODate).toLatin1();
         return;
-    case QMetaType::QDateTime:
+    case ValueKind::Moment:
         out += value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toLatin1();
         return;
-    case QMetaType::QByteArray:
+    case ValueKind::Bytes:
         out += "\\\\x" + value.toByteArray().toHex();
         return;
-    default:
+    case ValueKind::Text:
         break;
     }
     for (const char c : value.toString().toUtf8()) {

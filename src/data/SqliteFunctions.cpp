@@ -154,11 +154,13 @@ bool bindsAsNull(const QVariant& value)
     }
 }
 
-int bindSqliteValue(sqlite3_stmt* statement, int index, const QVariant& value)
+ValueKind kindOf(const QVariant& value)
 {
     if (bindsAsNull(value))
-        return sqlite3_bind_null(statement, index);
+        return ValueKind::None;
     switch (value.typeId()) {
+    case QMetaType::Bool:
+        return ValueKind::Flag;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -167,11 +169,31 @@ int bindSqliteValue(sqlite3_stmt* statement, int index, const QVariant& value)
     case QMetaType::UShort:
     case QMetaType::Long:
     case QMetaType::ULong:
-        return sqlite3_bind_int64(statement, index, value.toLongLong());
+        return ValueKind::Whole;
     case QMetaType::Double:
     case QMetaType::Float:
+        return ValueKind::Real;
+    case QMetaType::QByteArray:
+        return ValueKind::Bytes;
+    case QMetaType::QDate:
+        return ValueKind::Day;
+    case QMetaType::QDateTime:
+        return ValueKind::Moment;
+    default:
+        return ValueKind::Text;
+    }
+}
+
+int bindSqliteValue(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    switch (kindOf(value)) {
+    case ValueKind::None:
+        return sqlite3_bind_null(statement, index);
+    case ValueKind::Whole:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case ValueKind::Real:
         return sqlite3_bind_double(statement, index, value.toDouble());
-    case QMetaType::QByteArray: {
+    case ValueKind::Bytes: {
         const QByteArray bytes = value.toByteArray();
         return sqlite3_bind_blob64(statement, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
                                    SQLITE_TRANSIENT);

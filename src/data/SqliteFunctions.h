@@ -21,6 +21,10 @@ QString runSqliteCommand(const QSqlDatabase& db, const char* sql);
 // invalid date or time inside one.
 bool bindsAsNull(const QVariant& value);
 
+// What a value goes to the database as, whatever integer or floating type holds it.
+enum class ValueKind { None, Flag, Whole, Real, Bytes, Day, Moment, Text };
+ValueKind kindOf(const QVariant& value);
+
 // Binds one parameter (1-based) of a statement prepared on the handle, as SQLite's Qt driver would
 // bind it after Database::storable(); SQLite's result code.
 int bindSqliteValue(sqlite3_stmt* statement, int index, const QVariant& value);
