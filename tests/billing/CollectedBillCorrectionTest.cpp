@@ -86,3 +86,22 @@ TEST_F(CollectedBillCorrectionTest, ABillLockedByAnotherOperatorIsNeitherCorrect
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cb_zj where id = 50")).toInt(), 1);
     EXPECT_TRUE(logRows().isEmpty());
 }
+
+// Another workstation deleted the bill on screen: neither a correction nor a deletion of it is
+// reported as done, and the operation log gains no row for a bill that is no longer there.
+TEST_F(CollectedBillCorrectionTest, ABillDeletedElsewhereIsNeitherCorrectedNorDeletedNorLogged)
+{
+    Database other;
+    ASSERT_TRUE(openSecond(other));
+    ASSERT_TRUE(other.execute(QStringLiteral("delete from cb_zj where id = 50")));
+
+    ASSERT_TRUE(AuditedChanges::edit(bills, QStringLiteral("管理员")));
+    bills.setField(QStringLiteral("ssje"), 450.0);
+    const Status corrected = AuditedChanges::save(bills, QStringLiteral("管理员"), QStringLiteral("ssje"));
+    EXPECT_EQ(corrected.error(), QStringLiteral("纠正没有保存，记录没有改动：这条记录已经不在数据库中（可能已被其他工作站删除），没有保存。"));
+    bills.cancel();
+    const Status deleted =
+        AuditedChanges::remove(bills, QStringLiteral("管理员"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; });
+    EXPECT_EQ(deleted.error(), QStringLiteral("删除没有完成，记录仍然保留：这条记录已经不在数据库中（可能已被其他工作站删除），没有删除。"));
+    EXPECT_TRUE(logRows().isEmpty());
+}
