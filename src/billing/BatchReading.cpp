@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/IdGenerator.h"
 #include "data/BulkInsert.h"
+#include "data/RowCursor.h"
 #include "data/columns/UnitColumns.h"
 #include "data/columns/UtilityBillColumns.h"
 #include "runtime/Settings.h"
@@ -325,6 +326,22 @@ Result<BatchReading::Outcome> BatchReading::save(const QString& operatorName)
     const QStringList columns = billColumns();
     BulkInsert insert(m_db, QStringLiteral("cb"), columns);
     Transaction transaction(m_db);
+    // Another workstation may have read some of the units since the sheet was loaded: their readings
+    // would be a second bill of the month.
+    RowCursor read(m_db);
+    if (!read.open(BillingQueries::unitsReadInMonth(m_month)))
+        return failed();
+    QSet<int> readMeanwhile;
+    while (read.next())
+        readMeanwhile.insert(static_cast<int>(read.integer(0)));
+    QStringList taken;
+    for (const Row* row : std::as_const(toSave)) {
+        if (readMeanwhile.contains(row->unitId))
+            taken << row->unitCode;
+    }
+    if (!taken.isEmpty())
+        return Result<Outcome>::failure(QStringLiteral("以下房间本月已经抄表（可能由其他工作站保存）：%1。本次批量抄表没有保存任何抄表，请重新读取待抄房间。")
+                                            .arg(taken.join(QStringLiteral("、"))));
     const int firstId = NextIds(m_db, QStringLiteral("cb"), toSave.size());
     if (firstId == 0 || !insert.isValid())
         return failed();

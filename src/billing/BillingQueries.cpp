@@ -89,6 +89,12 @@ SqlStatement BillingQueries::dueForBatchReading(int month, bool everyMonth)
         .bind(QStringLiteral("month"), month);
 }
 
+SqlStatement BillingQueries::unitsReadInMonth(int month)
+{
+    SqlStatement statement(QStringLiteral("select fw_id from cb where thismonth = :month and istrue = true"));
+    return statement.bind(QStringLiteral("month"), month);
+}
+
 SqlStatement BillingQueries::billState(const QString& table, const QVariant& id)
 {
     SqlStatement statement(QStringLiteral("select isover, istrue, oprman_sf from %1 where id = :id").arg(table));

@@ -26,6 +26,8 @@ SqlStatement openUtilityBills(const QString& unitCode = {}, const QString& inter
 SqlStatement dueForBatchReading(int month, bool everyMonth);
 // The readings, usages and reading dates of the current bills of the months, oldest first.
 SqlStatement utilityBillsOfMonths(const QList<int>& months);
+// The units with a current utility bill of the month (yyyymm).
+SqlStatement unitsReadInMonth(int month);
 // Whether a bill of the table (cb or cb_zj) is collected, still current, and who collected it.
 SqlStatement billState(const QString& table, const QVariant& id);
 // The current tenancies of let units due for a rent bill in the current month (yyyymm), with the

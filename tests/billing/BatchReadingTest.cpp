@@ -212,3 +212,29 @@ TEST_F(BatchReadingTest, ASaveRefusedAfterItsFirstWritesLeavesNoBillAndKeepsTheS
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from maxvalue where tablename = 'cb'")), idsBefore);
     EXPECT_EQ(sheet.rows().size(), rows);
 }
+
+// Two workstations read the same units on their sheets; the second to save is told which units the
+// other has read meanwhile, saves nothing and keeps its sheet.
+TEST_F(BatchReadingTest, TheSecondSheetToSaveNamesTheUnitsReadMeanwhile)
+{
+    Database other;
+    ASSERT_TRUE(openSecond(other));
+    Tclass_ctr_CB otherBilling(other, settings);
+    BatchReading otherSheet(other, settings, otherBilling);
+    ASSERT_TRUE(sheet.load(202403));
+    ASSERT_TRUE(otherSheet.load(202403));
+    sheet.setReading(rowOf(QStringLiteral("A#101")), 2, 900);
+    for (const QString& code : {QStringLiteral("A#101"), QStringLiteral("A#103")}) {
+        const int row = static_cast<int>(std::find_if(otherSheet.rows().cbegin(), otherSheet.rows().cend(),
+                                                      [&code](const BatchReading::Row& r) { return r.unitCode == code; }) -
+                                         otherSheet.rows().cbegin());
+        otherSheet.setReading(row, 2, 950);
+    }
+    ASSERT_TRUE(sheet.save(QStringLiteral("管理员")));
+
+    const auto second = otherSheet.save(QStringLiteral("出纳"));
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.error(), QStringLiteral("以下房间本月已经抄表（可能由其他工作站保存）：A#101。本次批量抄表没有保存任何抄表，请重新读取待抄房间。"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cb where thismonth = 202403 and istrue = true")).toInt(), 2);
+    EXPECT_EQ(otherSheet.rows().size(), 3);
+}
