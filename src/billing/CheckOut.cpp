@@ -1,5 +1,7 @@
 #include "billing/CheckOut.h"
 
+#include "premises/UnitRegister.h"
+
 #include "billing/UtilityCharges.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
@@ -205,10 +207,9 @@ Status CheckOut::confirm()
     if (kept < 0)
         return Status::failure(failed + db.lastError());
     if (kept == 0) {
-        SqlStatement now(QStringLiteral("select coalesce(yskye, 0) from baseinfo where flag = 4 and id = :unit"));
         return Status::changedMeanwhile(QStringLiteral("%1 的结余已经被其他工作站改为 %2 元，本次退房没有保存，请重新开始退房。")
                                             .arg(m_record.text(Column::UnitCode))
-                                            .arg(db.scalar(now.bind(QStringLiteral("unit"), unit)).toDouble(), 0, 'f', 2));
+                                            .arg(UnitRegister::balanceOf(db, unit), 0, 'f', 2));
     }
 
     QStringList amounts = chargedColumns();

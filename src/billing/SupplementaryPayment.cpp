@@ -7,6 +7,7 @@
 #include "data/columns/SupplementaryChargeColumns.h"
 #include "framework/AmountInWords.h"
 #include "framework/Money.h"
+#include "premises/UnitRegister.h"
 
 #include <QSqlQuery>
 
@@ -125,11 +126,9 @@ Status SupplementaryPayment::save(const QString& operatorName)
     if (changed < 0)
         return Status::failure(failed + db.lastError());
     if (changed == 0) {
-        SqlStatement now(QStringLiteral("select coalesce(yskye, 0) from baseinfo where flag = 4 and id = :unit"));
-        const double current = db.scalar(now.bind(QStringLiteral("unit"), unit)).toDouble();
         return Status::changedMeanwhile(QStringLiteral("%1 的结余已经被其他工作站改为 %2 元，本次补交没有保存，请重新选择房号。")
                                             .arg(m_payments.text(QStringLiteral("code")))
-                                            .arg(current, 0, 'f', 2));
+                                            .arg(UnitRegister::balanceOf(db, unit), 0, 'f', 2));
     }
     return PostAndCommit(m_payments, transaction, failed);
 }

@@ -158,6 +158,12 @@ QList<QPair<QString, QVariant>> unitTypes(Database& db)
 
 SqlStatement UnitRegister::vacantUnits() { return QStringLiteral("select * from baseinfo where flag = 4 and expand10 = false"); }
 
+double UnitRegister::balanceOf(Database& db, const QVariant& unit)
+{
+    SqlStatement now(QStringLiteral("select coalesce(yskye, 0) from baseinfo where flag = 4 and id = :unit"));
+    return db.scalar(now.bind(QStringLiteral("unit"), unit)).toDouble();
+}
+
 bool UnitRegister::renewAfterPayment(Database& db, const QVariant& unit, const std::optional<QDate>& paidUntil, double balance,
                                      double rent)
 {

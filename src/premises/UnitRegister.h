@@ -65,5 +65,7 @@ SqlStatement vacantUnits();
 // unit's own, as a daily cycle does), the balance still owed and the rent from now on. Runs inside
 // the caller's transaction; false when the statement failed.
 bool renewAfterPayment(Database& db, const QVariant& unit, const std::optional<QDate>& paidUntil, double balance, double rent);
+// The balance the unit carries now (none counts as 0).
+double balanceOf(Database& db, const QVariant& unit);
 
 } // namespace UnitRegister
