@@ -3,7 +3,6 @@
 #include "billing/BillingQueries.h"
 #include "billing/ReadingPeriod.h"
 #include "billing/UtilityCharges.h"
-#include "data/columns/UtilityBillColumns.h"
 #include "tenancy/RentTerms.h"
 #include "admin/EstateBuilder.h"
 #include "billing/BatchReading.h"
@@ -39,7 +38,7 @@ struct ReadingEstate {
     {
         for (int row = 0; row < sheet.rows().size(); ++row) {
             for (int slot : {UtilityCharges::Hot, UtilityCharges::Cold, UtilityCharges::Power, UtilityCharges::Gas})
-                sheet.setReading(row, slot, sheet.rows()[row].value(UtilityBillColumn::Meters[slot].previous).toDouble() + 7 + row % 60);
+                sheet.setReading(row, slot, sheet.rows()[row].previousReadings[slot] + 7 + row % 60);
         }
     }
 
@@ -91,7 +90,8 @@ void BM_BatchSheetSave(benchmark::State& state)
     std::string difference;
     int saved = 0;
     const auto prepareSheet = [&] {
-        sheet.load(ReadingEstate::Month);
+        if (!sheet.load(ReadingEstate::Month))
+            state.SkipWithError("the estate's sheet cannot be read");
         ReadingEstate::typeReadings(sheet);
     };
     prepareSheet();
@@ -129,8 +129,8 @@ void BM_BatchReadingFromWorkbook(benchmark::State& state)
     QList<QVariantList> rows;
     for (const BatchReading::Row& row : sheet.rows()) {
         QVariantList cells{row.unitCode};
-        for (const char* previous : {"uprs", "upls", "upydl", "upmqyl"})
-            cells << row.prepared.value(QString::fromLatin1(previous)).toDouble() + 7 + rows.size() % 60;
+        for (int slot : {UtilityCharges::Hot, UtilityCharges::Cold, UtilityCharges::Power, UtilityCharges::Gas})
+            cells << row.previousReadings[slot] + 7 + rows.size() % 60;
         rows << cells;
     }
     const QString workbook = estate.estate.dir.filePath(QStringLiteral("readings.xlsx"));

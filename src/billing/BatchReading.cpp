@@ -1,59 +1,98 @@
 #include "billing/BatchReading.h"
 
 #include "billing/BillingQueries.h"
-#include "billing/ReadingPeriod.h"
 #include "billing/Tclass_ctr_CB.h"
-#include "billing/UtilityBill.h"
+#include "data/BulkInsert.h"
 #include "data/Database.h"
 #include "data/IdGenerator.h"
-#include "data/BulkInsert.h"
 #include "data/RowCursor.h"
+#include "data/columns/BillColumns.h"
+#include "data/columns/TenancyColumns.h"
+#include "data/columns/TenantColumns.h"
 #include "data/columns/UnitColumns.h"
 #include "data/columns/UtilityBillColumns.h"
 #include "runtime/Settings.h"
 #include "tenancy/RentTerms.h"
 
-#include <QSqlQuery>
 #include <QSet>
-#include <QSqlRecord>
-
 
 namespace {
+using UtilityBillColumn::Meter;
 using UtilityBillColumn::Meters;
+using UtilityCharges::MeterCount;
 
-// Every row of a query, the column names looked up once.
-QVector<BatchReading::Record> readAll(QSqlQuery& query)
+// A unit's previous bill: its month, reading day, readings and usages.
+struct PreviousBill {
+    QDate readOn;
+    BatchReading::MeterValues readings{}, usages{};
+};
+
+// The bills of the months a sheet looks back to, by unit and month; of two, the newer.
+QHash<std::pair<int, int>, PreviousBill> readPreviousBills(RowCursor& bills)
 {
-    auto columns = std::make_shared<QHash<QString, int>>();
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-        columns->insert(record.fieldName(i).toLower(), i);
-    QVector<BatchReading::Record> rows;
-    while (query.next()) {
-        BatchReading::Record row{columns, {}};
-        row.values.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row.values.append(query.value(i));
-        rows.append(std::move(row));
+    const int unit = bills.column(BillColumn::UnitId), month = bills.column(BillColumn::BillMonth),
+              readOn = bills.column(BillColumn::Settled);
+    std::array<int, MeterCount> reading{}, usage{};
+    for (int slot = 0; slot < MeterCount; ++slot) {
+        reading[slot] = bills.column(Meters[slot].reading);
+        usage[slot] = bills.column(Meters[slot].usage);
     }
-    return rows;
+    QHash<std::pair<int, int>, PreviousBill> found;
+    while (bills.next()) {
+        PreviousBill bill;
+        bill.readOn = bills.date(readOn);
+        for (int slot = 0; slot < MeterCount; ++slot) {
+            bill.readings[slot] = bills.number(reading[slot]);
+            bill.usages[slot] = bills.number(usage[slot]);
+        }
+        found.insert({static_cast<int>(bills.integer(unit)), static_cast<int>(bills.integer(month))}, bill);
+    }
+    return found;
 }
 
-UtilityBill::ValueOf valuesIn(const QVariantHash& values)
-{
-    return [&values](const QString& column) { return values.value(column); };
-}
-
-UtilityBill::ValueOf valuesIn(const BatchReading::Record& record)
-{
-    return [&record](const QString& column) { return record.value(column); };
-}
-
-void merge(QVariantHash& into, const QVariantHash& columns)
-{
-    for (auto column = columns.constBegin(); column != columns.constEnd(); ++column)
-        into.insert(column.key(), column.value());
-}
+// The due units' columns, each found once.
+struct DueColumns {
+    explicit DueColumns(const RowCursor& rows)
+    {
+        unitId = rows.column(TenancyColumn::UnitId);
+        unitCode = rows.column(QLatin1String("unit_code"));
+        tenant = rows.column(TenancyColumn::TenantName);
+        internalCode = rows.column(QLatin1String("unit_inner"));
+        office = rows.column(QLatin1String("unit_office"));
+        waterMaster = rows.column(QLatin1String("unit_water"));
+        powerMaster = rows.column(QLatin1String("unit_power"));
+        tenantId = rows.column(TenancyColumn::TenantId);
+        payDay = rows.column(TenancyColumn::PayDay);
+        cycle = rows.column(TenancyColumn::Cycle);
+        start = rows.column(TenancyColumn::Start);
+        end = rows.column(TenancyColumn::End);
+        heads = rows.column(TenancyColumn::Heads);
+        lastReadOn = rows.column(TenancyColumn::LastReadOn);
+        rent = rows.column(UnitColumn::Rent);
+        sharedColdWater = rows.column(UnitColumn::SharedColdWater);
+        coldWaterPerHead = rows.column(UnitColumn::ColdWaterPerHead);
+        coldOff = rows.column(QLatin1String("isls"));
+        hotOff = rows.column(QLatin1String("isrs"));
+        powerOff = rows.column(QLatin1String("isdf"));
+        gasOff = rows.column(QLatin1String("ismq"));
+        tenantName = rows.column(QLatin1String("t_") + TenantColumn::Name);
+        company = rows.column(QLatin1String("t_") + TenantColumn::Contact);
+        phone = rows.column(QLatin1String("t_") + TenantColumn::Phone);
+        idNumber = rows.column(QLatin1String("t_") + TenantColumn::IdNumber);
+        for (int slot = 0; slot < MeterCount; ++slot) {
+            const UtilityBillColumn::MeterNames& meter = UtilityBillColumn::names(slot);
+            price[slot] = rows.column(meter.unitPrice);
+            multiplier[slot] = rows.column(meter.multiplier);
+            lossRate[slot] = rows.column(meter.lossRate);
+            minimum[slot] = rows.column(meter.minimum);
+            openingReading[slot] = rows.column(TenancyColumn::OpeningReadings[slot].column);
+        }
+    }
+    int unitId, unitCode, tenant, internalCode, office, waterMaster, powerMaster, tenantId, payDay, cycle, start, end,
+        heads, lastReadOn, rent, sharedColdWater, coldWaterPerHead, coldOff, hotOff, powerOff, gasOff, tenantName,
+        company, phone, idNumber;
+    std::array<int, MeterCount> price{}, multiplier{}, lossRate{}, minimum{}, openingReading{};
+};
 
 // Whether a header names the meter: its name, name + 刻度 or 现刻度, or its column.
 bool namesMeter(const QString& header, const QString& caption, QLatin1String column)
@@ -63,23 +102,104 @@ bool namesMeter(const QString& header, const QString& caption, QLatin1String col
            (!caption.isEmpty() && (text == caption || text == caption + QStringLiteral("刻度") ||
                                    text == caption + QStringLiteral("现刻度")));
 }
-} // namespace
 
-QVariant BatchReading::Record::value(const QString& column) const
+// The columns a bill of the sheet is written with, in the order of the insert: the per-meter ones
+// come as MeterCount columns each.
+enum Written {
+    Id, UnitId, UnitCode, InternalCode, Office, WaterMaster, PowerMaster, TenantId, PayDay, ContractStart, Cycle,
+    PreviousMonth, PreviousReadOn, PeriodFrom, PeriodTo, ContractEnd, NewRent, SettlementDay, Tenant, Company, Phone,
+    IdNumber, Total, Due, Paid, Billed, Current, Settled, Year, Month, BillMonth, MadeBy, InWords,
+    Price, Reading = Price + MeterCount, Previous = Reading + MeterCount, PreviousUsage = Previous + MeterCount,
+    Usage = PreviousUsage + MeterCount, Fee = Usage + MeterCount, LossFee = Fee + MeterCount,
+    Multiplier = LossFee + MeterCount, WrittenCount = Multiplier + MeterCount
+};
+
+QStringList writtenColumns()
 {
-    const auto index = columns->constFind(column);
-    return index == columns->constEnd() ? QVariant() : values[*index];
+    namespace B = BillColumn;
+    QStringList columns{B::Id, B::UnitId, B::UnitCode, B::UnitInternalCode, B::Office, B::WaterMasterMeter,
+                        B::PowerMasterMeter, B::TenantId, B::PayDay, B::ContractStart, B::Cycle,
+                        UtilityBillColumn::PreviousMonth, UtilityBillColumn::PreviousReadOn, B::PeriodFrom, B::PeriodTo,
+                        B::ContractEnd, B::NewRent, B::SettlementDay, B::Tenant, B::Company, B::Phone, B::IdNumber,
+                        B::Total, B::Due, B::Paid, B::Billed, B::Current, B::Settled, B::Year, B::Month, B::BillMonth,
+                        B::MadeBy, B::AmountInWords};
+    for (QLatin1String Meter::*name : {&Meter::price, &Meter::reading, &Meter::previous, &Meter::previousUsage,
+                                       &Meter::usage, &Meter::fee, &Meter::lossFee}) {
+        for (const Meter& meter : Meters)
+            columns << meter.*name;
+    }
+    for (int slot = 0; slot < MeterCount; ++slot)
+        columns << UtilityBillColumn::multiplier(slot);
+    Q_ASSERT(columns.size() == WrittenCount);
+    return columns;
 }
+
+void setBill(BulkInsert& insert, const BatchReading::Row& row, int id, int month, const QString& operatorName)
+{
+    const UtilityCharges::Charges& charges = *row.charges;
+    UtilityBill::SaveInputs saving;
+    saving.month = month;
+    saving.settlementDay = row.settlementDay;
+    if (row.period) {
+        saving.from = row.period->from;
+        saving.to = row.period->to;
+    }
+    saving.settlementUsed = UtilityBill::lastDayOfMonthText(month);
+    saving.paid = charges.paid;
+    saving.operatorName = operatorName;
+    const UtilityBill::Saved saved = UtilityBill::saved(saving);
+    const BatchReading::Copied& copied = row.copied;
+
+    insert.set(Id, id);
+    insert.set(UnitId, row.unitId);
+    insert.set(UnitCode, row.unitCode);
+    insert.set(InternalCode, copied.internalCode);
+    insert.set(Office, copied.office);
+    insert.set(WaterMaster, copied.waterMaster);
+    insert.set(PowerMaster, copied.powerMaster);
+    insert.set(TenantId, copied.tenantId);
+    insert.set(PayDay, copied.payDay);
+    insert.set(ContractStart, row.contractStart);
+    insert.set(Cycle, row.cycle);
+    insert.set(PreviousMonth, row.previousMonth);
+    insert.set(PreviousReadOn, row.previousReadOn);
+    insert.set(PeriodFrom, saved.from ? QVariant(*saved.from) : row.period ? QVariant(row.period->from) : QVariant());
+    insert.set(PeriodTo, saved.to ? QVariant(*saved.to) : row.period ? QVariant(row.period->to) : QVariant());
+    insert.set(ContractEnd, row.contractEnd);
+    insert.set(NewRent, row.rent);
+    insert.set(SettlementDay, saved.settlementDay);
+    insert.set(Tenant, copied.tenantName);
+    insert.set(Company, copied.company);
+    insert.set(Phone, copied.phone);
+    insert.set(IdNumber, copied.idNumber);
+    insert.set(Total, charges.total);
+    insert.set(Due, charges.due);
+    insert.set(Paid, charges.paid);
+    insert.set(Billed, true);
+    insert.set(Current, true);
+    insert.set(Settled, saved.readOn);
+    insert.set(Year, saved.year);
+    insert.set(Month, saved.month);
+    insert.set(BillMonth, month);
+    insert.set(MadeBy, operatorName);
+    insert.set(InWords, saved.inWords);
+    for (int slot = 0; slot < MeterCount; ++slot) {
+        const UtilityCharges::MeterCharge& meter = charges.meters[slot];
+        insert.set(Price + slot, copied.prices[slot]);
+        insert.set(Reading + slot, meter.reading);
+        insert.set(Previous + slot, meter.previous);
+        insert.set(PreviousUsage + slot, row.previousUsages[slot]);
+        insert.set(Usage + slot, meter.usage);
+        insert.set(Fee + slot, meter.fee);
+        insert.set(LossFee + slot, meter.lossFee ? QVariant(*meter.lossFee) : QVariant());
+        insert.set(Multiplier + slot, meter.takesUnitMultiplier ? QVariant(row.inputs.meters[slot].multiplier) : QVariant());
+    }
+}
+} // namespace
 
 bool BatchReading::Row::hasReadings() const
 {
     return std::any_of(readings.cbegin(), readings.cend(), [](const auto& reading) { return reading.has_value(); });
-}
-
-QVariant BatchReading::Row::value(const QString& column) const
-{
-    const auto computedValue = computed.constFind(column);
-    return computedValue != computed.constEnd() ? *computedValue : prepared.value(column);
 }
 
 BatchReading::BatchReading(Database& db, const Settings& settings, const Tclass_ctr_CB& billing)
@@ -92,68 +212,95 @@ Status BatchReading::load(int month)
     m_month = month;
     m_rows.clear();
     m_rowOfUnit.clear();
+    m_chargeRules = UtilityBill::ChargeRules::of(m_settings);
+    m_usageLimits = UtilityBill::UsageLimits::of(m_settings);
     const bool everyMonth = m_settings.value(QStringLiteral("iscb")) == QLatin1String("1");
-    QSqlQuery due;
-    if (!m_db.run(due, BillingQueries::dueForBatchReading(month, everyMonth)))
-        return Status::failure(QStringLiteral("读取待抄表房间出错：") + m_db.lastError());
-    QVector<Record> tenancies = readAll(due);
 
     // The previous bills: one cycle back for any cycle, or the month before.
     QList<int> months{ReadingPeriod::monthBefore(month)};
     for (const QString& cycle : RentTerms::cycles())
         months << ReadingPeriod::previousReadingMonth(month, cycle);
-    QSqlQuery bills;
-    if (!m_db.run(bills, BillingQueries::utilityBillsOfMonths(months)))
+    RowCursor bills(m_db);
+    if (!bills.open(BillingQueries::utilityBillsOfMonths(months)))
         return Status::failure(QStringLiteral("读取上次抄表出错：") + m_db.lastError());
-    const QVector<Record> previousBills = readAll(bills);
-    QHash<std::pair<int, int>, int> previousBill; // (unit, month) → the newest bill
-    for (int i = 0; i < previousBills.size(); ++i)
-        previousBill.insert({previousBills[i].value(QStringLiteral("fw_id")).toInt(), previousBills[i].value(QStringLiteral("thismonth")).toInt()}, i);
+    const QHash<std::pair<int, int>, PreviousBill> previousBills = readPreviousBills(bills);
+    if (bills.failed())
+        return Status::failure(QStringLiteral("读取上次抄表出错：") + m_db.lastError());
 
-    m_rows.reserve(tenancies.size());
-    for (Record& tenancy : tenancies) {
+    RowCursor due(m_db);
+    if (!due.open(BillingQueries::dueForBatchReading(month, everyMonth)))
+        return Status::failure(QStringLiteral("读取待抄表房间出错：") + m_db.lastError());
+    const DueColumns c(due);
+    while (due.next()) {
         Row row;
-        row.unitId = tenancy.value(QStringLiteral("fw_id")).toInt();
-        row.unitCode = tenancy.value(QStringLiteral("unit_code")).toString();
-        row.tenant = tenancy.value(QStringLiteral("zkhname")).toString();
-        row.rates = std::move(tenancy);
-        const UtilityBill::ValueOf rates = valuesIn(row.rates);
-        const QString cycle = rates(QStringLiteral("jzlx")).toString();
-        const QString settlementDay = rates(QStringLiteral("jfdate")).toString();
-        const int previousMonth = ReadingPeriod::previousReadingMonth(month, cycle);
-        const int previous = previousBill.value({row.unitId, previousMonth},
-                                                previousBill.value({row.unitId, ReadingPeriod::monthBefore(month)}, -1));
-        row.prepared = {{QStringLiteral("fw_id"), row.unitId},
-                        {QStringLiteral("fw_code"), row.unitCode},
-                        {QStringLiteral("fwcode"), rates(QStringLiteral("unit_inner"))},
-                        {QStringLiteral("glc"), rates(QStringLiteral("unit_office"))},
-                        {QStringLiteral("zsb"), rates(QStringLiteral("unit_water"))},
-                        {QStringLiteral("zdb"), rates(QStringLiteral("unit_power"))}};
-        row.prepared.reserve(96);
-        merge(row.prepared, UtilityBill::tenancyColumns(rates, cycle));
-        merge(row.prepared, UtilityBill::previousReadingColumns(
-                                previous < 0 ? UtilityBill::ValueOf() : valuesIn(previousBills[previous]), rates,
-                                previousMonth, ReadingPeriod::covered(month, settlementDay, cycle)));
-        merge(row.prepared, UtilityBill::termsColumns(rates, month));
-        merge(row.prepared, UtilityBill::contactColumns(
-                                [&rates](const QString& column) { return rates(QStringLiteral("t_") + column); }));
-        row.fixedWaterFee = m_billing.FixedWaterFee(
-            rates(UnitColumn::SharedColdWater).toBool(), rates(QStringLiteral("isls")).toBool(), cycle,
-            rates(QStringLiteral("jznum")).toDouble() * rates(UnitColumn::ColdWaterPerHead).toDouble());
-        if (cycle.isEmpty() || settlementDay.isEmpty())
+        row.unitId = static_cast<int>(due.integer(c.unitId));
+        row.unitCode = due.text(c.unitCode);
+        row.tenant = due.text(c.tenant);
+        Copied& copied = row.copied;
+        copied.internalCode = due.value(c.internalCode);
+        copied.office = due.value(c.office);
+        copied.waterMaster = due.value(c.waterMaster);
+        copied.powerMaster = due.value(c.powerMaster);
+        copied.tenantId = due.value(c.tenantId);
+        copied.payDay = due.value(c.payDay);
+        copied.tenantName = due.value(c.tenantName);
+        copied.company = due.value(c.company);
+        copied.phone = due.value(c.phone);
+        copied.idNumber = due.value(c.idNumber);
+        row.cycle = due.text(c.cycle);
+        const QString settlementDay = due.text(c.payDay);
+        row.settlementDay = copied.payDay.toInt();
+        row.contractStart = due.date(c.start);
+        row.contractEnd = due.date(c.end);
+        row.rent = due.number(c.rent);
+        row.previousMonth = ReadingPeriod::previousReadingMonth(month, row.cycle);
+        row.period = ReadingPeriod::covered(month, settlementDay, row.cycle);
+
+        auto previous = previousBills.constFind({row.unitId, row.previousMonth});
+        if (previous == previousBills.constEnd())
+            previous = previousBills.constFind({row.unitId, ReadingPeriod::monthBefore(month)});
+        if (previous != previousBills.constEnd()) {
+            row.previousReadOn = previous->readOn;
+            row.previousReadings = previous->readings;
+            row.previousUsages = previous->usages;
+        } else {
+            row.previousReadOn = due.date(c.lastReadOn);
+            for (int slot = 0; slot < MeterCount; ++slot)
+                row.previousReadings[slot] = due.number(c.openingReading[slot]);
+        }
+
+        UtilityCharges::Bill& inputs = row.inputs;
+        for (int slot = 0; slot < MeterCount; ++slot) {
+            copied.prices[slot] = due.value(c.price[slot]);
+            row.prices[slot] = UtilityBill::priceIn(copied.prices[slot]);
+            UtilityCharges::MeterInput& meter = inputs.meters[slot];
+            meter.previous = meter.reading = row.previousReadings[slot];
+            meter.multiplier = due.number(c.multiplier[slot]);
+            meter.lossRate = due.number(c.lossRate[slot]);
+            meter.minimum = due.number(c.minimum[slot]);
+        }
+        inputs.coldOff = due.flag(c.coldOff);
+        inputs.hotOff = due.flag(c.hotOff);
+        inputs.powerOff = due.flag(c.powerOff);
+        inputs.gasOff = due.flag(c.gasOff);
+        inputs.fixedWaterFee = m_billing.FixedWaterFee(due.flag(c.sharedColdWater), inputs.coldOff, row.cycle,
+                                                       due.number(c.heads) * due.number(c.coldWaterPerHead));
+        if (row.cycle.isEmpty() || settlementDay.isEmpty())
             row.tenancyProblem = QStringLiteral("入住信息没有收费类型或结算时间，请先在客户入住纠正里补上");
         m_rowOfUnit.insert(row.unitCode, m_rows.size());
         m_rows.append(std::move(row));
     }
+    if (due.failed())
+        return Status::failure(QStringLiteral("读取待抄表房间出错：") + m_db.lastError());
     return Status::success();
 }
 
 QList<int> BatchReading::metersInUse() const
 {
     QList<int> used{UtilityCharges::Hot, UtilityCharges::Cold, UtilityCharges::Power, UtilityCharges::Gas};
-    for (int slot = UtilityCharges::Extra1; slot < UtilityCharges::MeterCount; ++slot) {
+    for (int slot = UtilityCharges::Extra1; slot < MeterCount; ++slot) {
         const bool somewhere = std::any_of(m_rows.cbegin(), m_rows.cend(), [slot](const Row& row) {
-            return row.prepared.value(Meters[slot].price).toDouble() != 0 || row.prepared.value(Meters[slot].previous).toDouble() != 0;
+            return row.copied.prices[slot].toDouble() != 0 || row.previousReadings[slot] != 0;
         });
         if (somewhere)
             used << slot;
@@ -168,7 +315,7 @@ bool BatchReading::hasReadings() const
 
 void BatchReading::setReading(int row, int slot, std::optional<double> reading)
 {
-    if (row < 0 || row >= m_rows.size() || slot < 0 || slot >= UtilityCharges::MeterCount)
+    if (row < 0 || row >= m_rows.size() || slot < 0 || slot >= MeterCount)
         return;
     m_rows[row].readings[slot] = reading;
     compute(m_rows[row]);
@@ -176,28 +323,31 @@ void BatchReading::setReading(int row, int slot, std::optional<double> reading)
 
 void BatchReading::compute(Row& row) const
 {
-    row.computed.clear();
+    row.charges.reset();
     row.abnormal.clear();
     row.problem = row.tenancyProblem;
     if (!row.problem.isEmpty() || !row.hasReadings())
         return;
-    auto inputs = UtilityBill::chargeInputs(valuesIn(row.prepared), valuesIn(row.rates), m_settings, row.fixedWaterFee);
+    auto inputs = UtilityBill::priced(row.inputs, row.prices, m_chargeRules);
     if (!inputs) {
         row.problem = inputs.error();
         return;
     }
     UtilityCharges::Bill withReadings = *inputs;
-    for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
+    for (int slot = 0; slot < MeterCount; ++slot) {
         if (row.readings[slot])
             withReadings.meters[slot].reading = *row.readings[slot];
     }
-    const auto charges = UtilityBill::chargeColumns(withReadings, m_settings);
+    const auto charges = UtilityBill::charges(withReadings, m_chargeRules);
     if (!charges) {
         row.problem = charges.error();
         return;
     }
-    row.computed = *charges;
-    row.abnormal = UtilityBill::abnormalUsages([&row](const QString& column) { return row.value(column); }, m_settings);
+    row.charges = *charges;
+    MeterValues usages{};
+    for (int slot = 0; slot < MeterCount; ++slot)
+        usages[slot] = charges->meters[slot].usage;
+    row.abnormal = UtilityBill::abnormalUsages(m_usageLimits, usages, row.previousUsages);
 }
 
 Result<QList<BatchReading::Refused>> BatchReading::importFile(const QString& path)
@@ -263,48 +413,6 @@ QList<BatchReading::Refused> BatchReading::importRows(const SheetReader::Rows& r
     return refused;
 }
 
-QVariantHash BatchReading::savedColumns(const Row& row, int id, const QString& operatorName) const
-{
-    UtilityBill::SaveInputs saving;
-    saving.month = m_month;
-    saving.settlementDay = row.value(QStringLiteral("jfdate")).toInt();
-    saving.from = row.value(QStringLiteral("cb_update")).toDate();
-    saving.to = row.value(QStringLiteral("cb_thisdate")).toDate();
-    saving.settlementUsed = row.value(QStringLiteral("jfdate1")).toString();
-    saving.paid = row.value(QStringLiteral("ssje")).toDouble();
-    saving.operatorName = operatorName;
-    QVariantHash columns = UtilityBill::savedColumns(saving);
-    columns.insert(QStringLiteral("id"), id);
-    return columns;
-}
-
-QStringList BatchReading::billColumns() const
-{
-    // What a bill of a unit with every meter charged carries: any bill carries some of these and,
-    // for a new row, none means the same as the column left out.
-    QSet<QString> columns{QStringLiteral("cb_update"), QStringLiteral("cb_thisdate")};
-    for (const Row& row : m_rows) {
-        if (!row.computed.isEmpty()) {
-            for (auto column = row.prepared.keyBegin(); column != row.prepared.keyEnd(); ++column)
-                columns.insert(*column);
-            break;
-        }
-    }
-    for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
-        for (const QString& column : {QString(Meters[slot].reading), QString(Meters[slot].previous), QString(Meters[slot].usage),
-                                      QString(Meters[slot].fee), QString(Meters[slot].lossFee), UtilityBillColumn::multiplier(slot)})
-            columns.insert(column);
-    }
-    for (const char* column : {"zj", "ysje", "ssje"})
-        columns.insert(QString::fromLatin1(column));
-    const QVariantHash saved = savedColumns(Row(), 0, {});
-    for (auto column = saved.keyBegin(); column != saved.keyEnd(); ++column)
-        columns.insert(*column);
-    QStringList sorted(columns.cbegin(), columns.cend());
-    sorted.sort();
-    return sorted;
-}
-
 Result<BatchReading::Outcome> BatchReading::save(const QString& operatorName)
 {
     Outcome outcome;
@@ -323,8 +431,7 @@ Result<BatchReading::Outcome> BatchReading::save(const QString& operatorName)
         return Result<Outcome>::failure(QStringLiteral("批量抄表保存失败，本次没有保存任何抄表：") + m_db.lastError());
     };
     // One insert for every bill; it outlives the transaction.
-    const QStringList columns = billColumns();
-    BulkInsert insert(m_db, QStringLiteral("cb"), columns);
+    BulkInsert insert(m_db, QStringLiteral("cb"), writtenColumns());
     Transaction transaction(m_db);
     // Another workstation may have read some of the units since the sheet was loaded: their readings
     // would be a second bill of the month.
@@ -345,23 +452,9 @@ Result<BatchReading::Outcome> BatchReading::save(const QString& operatorName)
     const int firstId = NextIds(m_db, QStringLiteral("cb"), toSave.size());
     if (firstId == 0 || !insert.isValid())
         return failed();
-    QHash<QString, int> position;
-    for (int i = 0; i < columns.size(); ++i)
-        position.insert(columns[i], i);
-    QVariantList values;
-    const auto place = [&position, &values](const QVariantHash& part) {
-        for (auto column = part.constBegin(); column != part.constEnd(); ++column) {
-            if (const auto at = position.constFind(column.key()); at != position.constEnd())
-                values[*at] = column.value();
-        }
-    };
     for (int i = 0; i < toSave.size(); ++i) {
-        const Row& row = *toSave[i];
-        values = QVariantList(columns.size());
-        place(row.prepared);
-        place(row.computed);
-        place(savedColumns(row, firstId + i, operatorName));
-        if (!insert.insert(values))
+        setBill(insert, *toSave[i], firstId + i, m_month, operatorName);
+        if (!insert.write())
             return failed();
     }
     if (!insert.finish() || !transaction.commit())

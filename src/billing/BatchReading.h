@@ -1,14 +1,17 @@
 #pragma once
 
+#include "billing/ReadingPeriod.h"
+#include "billing/UtilityBill.h"
+#include "billing/UtilityCharges.h"
 #include "framework/Result.h"
 #include "framework/SheetReader.h"
 
+#include <QDate>
 #include <QHash>
-#include <QVariantHash>
+#include <QVariant>
 #include <QVector>
 
 #include <array>
-#include <memory>
 #include <optional>
 
 class Database;
@@ -20,28 +23,38 @@ class Tclass_ctr_CB;
 // the reading window, and the whole sheet saved as utility bills in one transaction.
 class BatchReading {
 public:
-    // A row as read from the database: its values, with the column names all rows of a read share.
-    struct Record {
-        std::shared_ptr<const QHash<QString, int>> columns;
-        QVector<QVariant> values;
-        QVariant value(const QString& column) const;
+    using MeterValues = std::array<double, UtilityCharges::MeterCount>;
+    // What a bill copies as the unit, the tenancy and the tenant store it.
+    struct Copied {
+        QVariant internalCode, office, waterMaster, powerMaster, tenantId, payDay;
+        QVariant tenantName, company, phone, idNumber;
+        std::array<QVariant, UtilityCharges::MeterCount> prices;
     };
     struct Row {
         int unitId = 0;
         QString unitCode;
         QString tenant;
-        Record rates;          // the tenancy with the unit's rates and the tenant's contact
-        QVariantHash prepared; // the bill before readings: tenancy, prices, previous readings, period
-        QVariantHash computed; // usages, fees and totals from the readings typed
-        double fixedWaterFee = 0;
-        std::array<std::optional<double>, 10> readings;
+        Copied copied;
+        QString cycle;
+        int settlementDay = 0; // the tenancy's pay day; 0 at month end
+        QDate contractStart, contractEnd;
+        double rent = 0; // the unit's rent
+        int previousMonth = 0;
+        QDate previousReadOn;
+        std::optional<ReadingPeriod::Period> period;
+        MeterValues previousReadings{};
+        MeterValues previousUsages{};
+        // The unit's multipliers, loss rates and minimums, the tenancy's switches and fixed water fee;
+        // readings and prices are added when the row is computed.
+        UtilityCharges::Bill inputs;
+        UtilityBill::Prices prices;
+        std::array<std::optional<double>, UtilityCharges::MeterCount> readings;
+        std::optional<UtilityCharges::Charges> charges; // from the readings typed
         QStringList abnormal; // meters whose usage changed by more than the estate's limit
         QString problem;      // why the row cannot be saved as it stands
         QString tenancyProblem; // what the tenancy lacks for any bill
 
         bool hasReadings() const;
-        // A bill column as it stands: computed, else prepared.
-        QVariant value(const QString& column) const;
     };
     struct Refused {
         QString unitCode;
@@ -78,14 +91,12 @@ public:
 
 private:
     void compute(Row& row) const;
-    // What saving adds to a computed row.
-    QVariantHash savedColumns(const Row& row, int id, const QString& operatorName) const;
-    // Every column a bill of the sheet can carry.
-    QStringList billColumns() const;
 
     Database& m_db;
     const Settings& m_settings;
     const Tclass_ctr_CB& m_billing;
+    UtilityBill::ChargeRules m_chargeRules;
+    UtilityBill::UsageLimits m_usageLimits;
     int m_month = 0;
     QVector<Row> m_rows;
     QHash<QString, int> m_rowOfUnit;

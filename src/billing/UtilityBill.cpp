@@ -27,7 +27,7 @@ QDate dateIn(const QVariant& value) { return QDate::fromString(value.toString().
 bool isOn(const QVariant& flag) { return flag.toBool() || flag.toString() == QLatin1String("1"); }
 
 // The four main meters and the setting that holds each one's limit of usage change.
-constexpr std::pair<UtilityCharges::Meter, const char*> UsageLimits[] = {
+constexpr std::pair<UtilityCharges::Meter, const char*> UsageLimitKeys[] = {
     {UtilityCharges::Hot, "rs3"}, {UtilityCharges::Cold, "ls3"}, {UtilityCharges::Power, "df3"}, {UtilityCharges::Gas, "mq3"}};
 } // namespace
 
@@ -50,12 +50,11 @@ QVariantHash tenancyColumns(const ValueOf& tenancyWithUnit, const QString& cycle
 
 QVariantHash termsColumns(const ValueOf& tenancyWithUnit, int month)
 {
-    const QDate first(month / 100, month % 100, 1);
     return {{QStringLiteral("enddate"), dateIn(tenancyWithUnit(QStringLiteral("enddate")))},
             {QStringLiteral("fwzj_new"), tenancyWithUnit(UnitColumn::Rent).toDouble()},
             {QStringLiteral("kh_id"), tenancyWithUnit(QStringLiteral("kh_id"))},
             {QStringLiteral("jfdate"), tenancyWithUnit(QStringLiteral("jfdate"))},
-            {QStringLiteral("jfdate1"), QStringLiteral("%1").arg(first.daysInMonth(), 2, 10, QLatin1Char('0'))}};
+            {QStringLiteral("jfdate1"), lastDayOfMonthText(month)}};
 }
 
 QVariantHash contactColumns(const ValueOf& tenant)
@@ -90,31 +89,63 @@ QVariantHash previousReadingColumns(const ValueOf& previousBill, const ValueOf& 
     return columns;
 }
 
+std::optional<double> priceIn(const QVariant& value) { return numberIn(value); }
+
+ChargeRules ChargeRules::of(const Settings& settings)
+{
+    ChargeRules rules;
+    for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
+        const UtilityBillColumn::MeterNames& meter = UtilityBillColumn::names(slot);
+        const QString lossBase = settings.value(meter.lossBase).trimmed();
+        rules.lossBases[slot] = lossBase.isEmpty() ? 0.0 : numberIn(lossBase);
+        rules.captions[slot] = settings.value(meter.captionKey);
+    }
+    rules.wholeYuan = settings.value(QStringLiteral("ismoney")) == QLatin1String("1");
+    return rules;
+}
+
+Result<UtilityCharges::Bill> priced(UtilityCharges::Bill inputs, const Prices& prices, const ChargeRules& rules)
+{
+    for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
+        const UtilityBillColumn::MeterNames& meter = UtilityBillColumn::names(slot);
+        if (!prices[slot])
+            return Result<UtilityCharges::Bill>::failure(QStringLiteral("%1的单价（%2）为空或不是数值，请输入单价!")
+                                                             .arg(rules.captions[slot], meter.price));
+        if (!rules.lossBases[slot])
+            return Result<UtilityCharges::Bill>::failure(QStringLiteral("%1的损耗基数（login.ini 中的 %2）不是数值，请改正后再抄表!")
+                                                             .arg(rules.captions[slot], meter.lossBase));
+        inputs.meters[slot].price = *prices[slot];
+        inputs.meters[slot].lossBase = *rules.lossBases[slot];
+    }
+    inputs.wholeYuan = rules.wholeYuan;
+    return inputs;
+}
+
+Result<UtilityCharges::Charges> charges(const UtilityCharges::Bill& inputs, const ChargeRules& rules)
+{
+    const UtilityCharges::Outcome outcome = UtilityCharges::compute(inputs);
+    if (outcome.charges)
+        return *outcome.charges;
+    const UtilityCharges::Meter fallen = *outcome.fallingMeter;
+    return Result<UtilityCharges::Charges>::failure(UtilityCharges::fallingReadingMessage(fallen, rules.captions[fallen]));
+}
+
 Result<UtilityCharges::Bill> chargeInputs(const ValueOf& bill, const ValueOf& tenancyWithUnit, const Settings& settings,
                                           double fixedWaterFee)
 {
     UtilityCharges::Bill inputs;
+    Prices prices;
     for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
         const UtilityBillColumn::MeterNames& meter = UtilityBillColumn::names(slot);
-        const std::optional<double> price = numberIn(bill(meter.price));
-        if (!price)
-            return Result<UtilityCharges::Bill>::failure(QStringLiteral("%1的单价（%2）为空或不是数值，请输入单价!")
-                                                             .arg(settings.value(meter.captionKey), meter.price));
-        const QString lossBaseText = settings.value(meter.lossBase).trimmed();
-        const std::optional<double> lossBase = lossBaseText.isEmpty() ? 0.0 : numberIn(lossBaseText);
-        if (!lossBase)
-            return Result<UtilityCharges::Bill>::failure(QStringLiteral("%1的损耗基数（login.ini 中的 %2）不是数值，请改正后再抄表!")
-                                                             .arg(settings.value(meter.captionKey), meter.lossBase));
+        prices[slot] = numberIn(bill(meter.price));
         UtilityCharges::MeterInput& in = inputs.meters[slot];
         in.reading = bill(meter.reading).toDouble();
         in.previous = bill(meter.previous).toDouble();
         in.typedUsage = bill(meter.usage).toDouble();
         in.replaced = isOn(bill(meter.replaced));
-        in.price = *price;
         in.multiplier = tenancyWithUnit(meter.multiplier).toDouble();
         in.lossRate = tenancyWithUnit(meter.lossRate).toDouble();
         in.minimum = tenancyWithUnit(meter.minimum).toDouble();
-        in.lossBase = *lossBase;
     }
     inputs.coldOff = isOn(tenancyWithUnit(QStringLiteral("isls")));
     inputs.hotOff = isOn(tenancyWithUnit(QStringLiteral("isrs")));
@@ -122,23 +153,19 @@ Result<UtilityCharges::Bill> chargeInputs(const ValueOf& bill, const ValueOf& te
     inputs.gasOff = isOn(tenancyWithUnit(QStringLiteral("ismq")));
     inputs.fixedWaterFee = fixedWaterFee;
     inputs.rent = bill(QStringLiteral("fwzj")).toDouble();
-    inputs.wholeYuan = settings.value(QStringLiteral("ismoney")) == QLatin1String("1");
-    return inputs;
+    return priced(inputs, prices, ChargeRules::of(settings));
 }
 
 Result<QVariantHash> chargeColumns(const UtilityCharges::Bill& inputs, const Settings& settings)
 {
-    const UtilityCharges::Outcome outcome = UtilityCharges::compute(inputs);
-    if (!outcome.charges) {
-        const UtilityCharges::Meter fallen = *outcome.fallingMeter;
-        return Result<QVariantHash>::failure(
-            UtilityCharges::fallingReadingMessage(fallen, settings.value(Meters[fallen].captionKey)));
-    }
+    const auto computed = charges(inputs, ChargeRules::of(settings));
+    if (!computed)
+        return Result<QVariantHash>::failure(computed.error());
     QVariantHash columns;
     columns.reserve(64);
     for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
         const UtilityBillColumn::MeterNames& meter = UtilityBillColumn::names(slot);
-        const UtilityCharges::MeterCharge& out = outcome.charges->meters[slot];
+        const UtilityCharges::MeterCharge& out = computed->meters[slot];
         columns.insert(meter.reading, out.reading);
         columns.insert(meter.previous, out.previous);
         columns.insert(meter.usage, out.usage);
@@ -148,54 +175,94 @@ Result<QVariantHash> chargeColumns(const UtilityCharges::Bill& inputs, const Set
         if (out.takesUnitMultiplier)
             columns.insert(meter.multiplier, inputs.meters[slot].multiplier);
     }
-    columns.insert(QStringLiteral("zj"), outcome.charges->total);
-    columns.insert(QStringLiteral("ysje"), outcome.charges->due);
-    columns.insert(QStringLiteral("ssje"), outcome.charges->paid);
+    columns.insert(QStringLiteral("zj"), computed->total);
+    columns.insert(QStringLiteral("ysje"), computed->due);
+    columns.insert(QStringLiteral("ssje"), computed->paid);
     return columns;
 }
 
-QVariantHash savedColumns(const SaveInputs& in)
+Saved saved(const SaveInputs& in)
 {
     const int year = in.month / 100;
     const int month = in.month % 100;
     const QDate first(year, month, 1);
-    QVariantHash columns{{QStringLiteral("iscb"), true}, {QStringLiteral("istrue"), true}};
+    Saved out;
     QString day;
     if (in.settlementDay != 0) {
         day = QString::number(in.settlementDay);
     } else if (in.firstSave) {
         // A month-end tenancy's first bill covers the whole of the next month.
         if (in.from.isValid())
-            columns.insert(QStringLiteral("cb_update"), in.from.addDays(1));
+            out.from = in.from.addDays(1);
         if (in.to.isValid())
-            columns.insert(QStringLiteral("cb_thisdate"), DateText::EndOfMonth(in.to));
+            out.to = DateText::EndOfMonth(in.to);
         day = QString::number(first.daysInMonth());
     }
     if (in.settlementDay == 1 && in.firstSave && in.to.isValid())
-        columns.insert(QStringLiteral("cb_thisdate"), in.to.addDays(-1));
-    const QString settlement = day.isEmpty() ? in.settlementUsed : day;
-    columns.insert(QStringLiteral("jfdate1"), settlement);
+        out.to = in.to.addDays(-1);
+    out.settlementDay = day.isEmpty() ? in.settlementUsed : day;
     // A settlement day the month does not have (29–31) reads on the month's last day.
-    const int readingDay = std::clamp(settlement.toInt(), 1, first.daysInMonth());
-    columns.insert(QStringLiteral("cbdatetime"), QDate(year, month, readingDay));
-    columns.insert(QStringLiteral("cb_year"), QString::number(year));
-    columns.insert(QStringLiteral("cb_month"), QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
-    columns.insert(QStringLiteral("thismonth"), in.month);
-    columns.insert(QStringLiteral("oprman_cb"), in.operatorName);
-    columns.insert(QStringLiteral("dxze"), AmountInWords(in.paid));
+    out.readOn = QDate(year, month, std::clamp(out.settlementDay.toInt(), 1, first.daysInMonth()));
+    out.year = QString::number(year);
+    out.month = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    out.inWords = AmountInWords(in.paid);
+    return out;
+}
+
+QVariantHash savedColumns(const SaveInputs& in)
+{
+    const Saved out = saved(in);
+    QVariantHash columns{{QStringLiteral("iscb"), true},
+                         {QStringLiteral("istrue"), true},
+                         {QStringLiteral("jfdate1"), out.settlementDay},
+                         {QStringLiteral("cbdatetime"), out.readOn},
+                         {QStringLiteral("cb_year"), out.year},
+                         {QStringLiteral("cb_month"), out.month},
+                         {QStringLiteral("thismonth"), in.month},
+                         {QStringLiteral("oprman_cb"), in.operatorName},
+                         {QStringLiteral("dxze"), out.inWords}};
+    if (out.from)
+        columns.insert(QStringLiteral("cb_update"), *out.from);
+    if (out.to)
+        columns.insert(QStringLiteral("cb_thisdate"), *out.to);
     return columns;
+}
+
+QString lastDayOfMonthText(int month)
+{
+    return QStringLiteral("%1").arg(QDate(month / 100, month % 100, 1).daysInMonth(), 2, 10, QLatin1Char('0'));
+}
+
+UsageLimits UsageLimits::of(const Settings& settings)
+{
+    UsageLimits limits;
+    for (std::size_t i = 0; i < std::size(UsageLimitKeys); ++i) {
+        limits.limits[i] = settings.value(QString::fromLatin1(UsageLimitKeys[i].second)).toDouble();
+        limits.captions[i] = settings.value(UtilityBillColumn::names(UsageLimitKeys[i].first).captionKey);
+    }
+    return limits;
+}
+
+QStringList abnormalUsages(const UsageLimits& limits, const std::array<double, UtilityCharges::MeterCount>& usages,
+                           const std::array<double, UtilityCharges::MeterCount>& previousUsages)
+{
+    QStringList meters;
+    for (std::size_t i = 0; i < std::size(UsageLimitKeys); ++i) {
+        const int slot = UsageLimitKeys[i].first;
+        if (limits.limits[i] > 0 && std::abs(usages[slot] - previousUsages[slot]) > limits.limits[i])
+            meters << limits.captions[i];
+    }
+    return meters;
 }
 
 QStringList abnormalUsages(const ValueOf& bill, const Settings& settings)
 {
-    QStringList meters;
-    for (const auto& [slot, key] : UsageLimits) {
-        const double limit = settings.value(QString::fromLatin1(key)).toDouble();
-        const UtilityBillColumn::MeterNames& meter = UtilityBillColumn::names(slot);
-        if (limit > 0 && std::abs(bill(meter.usage).toDouble() - bill(meter.previousUsage).toDouble()) > limit)
-            meters << settings.value(meter.captionKey);
+    std::array<double, UtilityCharges::MeterCount> usages{}, previousUsages{};
+    for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
+        usages[slot] = bill(UtilityBillColumn::names(slot).usage).toDouble();
+        previousUsages[slot] = bill(UtilityBillColumn::names(slot).previousUsage).toDouble();
     }
-    return meters;
+    return abnormalUsages(UsageLimits::of(settings), usages, previousUsages);
 }
 
 void apply(Dataset& bill, const QVariantHash& columns)

@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QVariantHash>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 class Dataset;
 class Settings;
@@ -46,6 +48,23 @@ Result<UtilityCharges::Bill> chargeInputs(const ValueOf& bill, const ValueOf& te
 // the falling-reading message when a reading is below the previous one.
 Result<QVariantHash> chargeColumns(const UtilityCharges::Bill& inputs, const Settings& settings);
 
+// The same on plain values, for work on many bills. A price as a bill holds it: none for an empty
+// text or one that is no number.
+using Prices = std::array<std::optional<double>, UtilityCharges::MeterCount>;
+std::optional<double> priceIn(const QVariant& value);
+// The estate's charge settings, read once: loss bases (none for one that is no number), whole
+// yuan, the meters' captions.
+struct ChargeRules {
+    Prices lossBases;
+    bool wholeYuan = false;
+    std::array<QString, UtilityCharges::MeterCount> captions;
+    static ChargeRules of(const Settings& settings);
+};
+// The inputs with their prices and loss bases; the first meter whose price or loss base is no
+// number is the reason for none.
+Result<UtilityCharges::Bill> priced(UtilityCharges::Bill inputs, const Prices& prices, const ChargeRules& rules);
+Result<UtilityCharges::Charges> charges(const UtilityCharges::Bill& inputs, const ChargeRules& rules);
+
 // What a save adds to a computed bill, from the month (yyyymm), the tenancy's settlement day and
 // whether the bill is saved for the first time: the reading date and settlement day of the bill,
 // and, on the first save of a month-end or first-of-month tenancy, its period moved as the office
@@ -60,11 +79,29 @@ struct SaveInputs {
     double paid = 0;       // ssje
     QString operatorName;
 };
+struct Saved {
+    std::optional<QDate> from, to; // the period, where the save moves it
+    QString settlementDay;         // jfdate1
+    QDate readOn;                  // cbdatetime
+    QString year, month;           // cb_year, cb_month
+    QString inWords;               // dxze
+};
+Saved saved(const SaveInputs& in);
 QVariantHash savedColumns(const SaveInputs& in);
+// The settlement day a new bill of the month starts with: the month's last day, two digits.
+QString lastDayOfMonthText(int month);
 
 // The meters among hot water, cold water, electricity and gas whose usage differs from the
 // previous period's by more than the estate's limit (rs3, ls3, df3, mq3; 0: no check), by caption.
 QStringList abnormalUsages(const ValueOf& bill, const Settings& settings);
+struct UsageLimits {
+    std::array<double, 4> limits{};
+    std::array<QString, 4> captions;
+    static UsageLimits of(const Settings& settings);
+};
+// The same on plain values: usages and previous usages by meter slot.
+QStringList abnormalUsages(const UsageLimits& limits, const std::array<double, UtilityCharges::MeterCount>& usages,
+                           const std::array<double, UtilityCharges::MeterCount>& previousUsages);
 
 void apply(Dataset& bill, const QVariantHash& columns);
 

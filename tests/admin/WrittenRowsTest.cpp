@@ -4,7 +4,6 @@
 #include "billing/BatchReading.h"
 #include "billing/RentAccounting.h"
 #include "billing/Tclass_ctr_CB.h"
-#include "data/columns/UtilityBillColumns.h"
 #include "framework/Clock.h"
 #include "reports/VacancyMap.h"
 #include "runtime/Settings.h"
@@ -79,7 +78,7 @@ TEST_F(WrittenRowsTest, TheBatchSheetWritesTheSameUtilityBills)
     const QList<int> meters = sheet.metersInUse();
     for (int row = 0; row < sheet.rows().size(); ++row) {
         for (int slot : meters) {
-            const double previous = sheet.rows()[row].value(UtilityBillColumn::Meters[slot].previous).toDouble();
+            const double previous = sheet.rows()[row].previousReadings[slot];
             sheet.setReading(row, slot, previous + (row * 7 + slot * 13) % 90 + 0.5);
         }
     }

@@ -89,9 +89,9 @@ TEST_F(BatchReadingTest, TheSheetHoldsTheLetUnitsDueThatMonth)
     ASSERT_TRUE(sheet.load(202403));
     EXPECT_EQ(sheetUnits(), (QStringList{QStringLiteral("A#101"), QStringLiteral("A#102"), QStringLiteral("A#103")}));
     const BatchReading::Row& row = sheet.rows()[rowOf(QStringLiteral("A#102"))];
-    EXPECT_DOUBLE_EQ(row.value(QStringLiteral("upydl")).toDouble(), 500);
-    EXPECT_DOUBLE_EQ(row.value(QStringLiteral("up_db1")).toDouble(), 90);
-    EXPECT_DOUBLE_EQ(sheet.rows()[rowOf(QStringLiteral("A#103"))].value(QStringLiteral("upydl")).toDouble(), 300);
+    EXPECT_DOUBLE_EQ(row.previousReadings[UtilityCharges::Power], 500);
+    EXPECT_DOUBLE_EQ(row.previousUsages[UtilityCharges::Power], 90);
+    EXPECT_DOUBLE_EQ(sheet.rows()[rowOf(QStringLiteral("A#103"))].previousReadings[UtilityCharges::Power], 300);
     settings.set(QStringLiteral("iscb"), QStringLiteral("1"));
     ASSERT_TRUE(sheet.load(202403));
     EXPECT_TRUE(sheetUnits().contains(QStringLiteral("A#107")));
@@ -159,7 +159,7 @@ TEST_F(BatchReadingTest, AnImportedFileSavesItsGoodRowsAndListsABadRoomAndAFalli
     ASSERT_EQ(refused->size(), 1);
     EXPECT_EQ(refused->first().unitCode, QStringLiteral("Z#999"));
     EXPECT_EQ(refused->first().reason, QStringLiteral("第3行：房号不存在、未出租或本月已抄表"));
-    EXPECT_DOUBLE_EQ(sheet.rows()[rowOf(QStringLiteral("A#101"))].value(QStringLiteral("ydl")).toDouble(), 80);
+    EXPECT_DOUBLE_EQ(sheet.rows()[rowOf(QStringLiteral("A#101"))].charges->meters[UtilityCharges::Power].usage, 80);
 
     const auto saved = sheet.save(QStringLiteral("管理员"));
     ASSERT_TRUE(saved);

@@ -10,10 +10,7 @@
 namespace {
 using UtilityBillColumn::Meters;
 
-QString numberText(const QVariant& value)
-{
-    return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 12);
-}
+QString numberText(double value) { return QString::number(value, 'g', 12); }
 } // namespace
 
 BatchReadingModel::BatchReadingModel(BatchReading& sheet, const Settings& settings, QObject* parent)
@@ -76,22 +73,21 @@ QVariant BatchReadingModel::data(const QModelIndex& index, int role) const
                    : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    const UtilityBillColumn::Meter* meter = column.slot >= 0 ? &Meters[column.slot] : nullptr;
     switch (column.kind) {
     case Kind::Room:
         return row.unitCode;
     case Kind::Tenant:
         return row.tenant;
     case Kind::Previous:
-        return numberText(row.prepared.value(meter->previous));
+        return numberText(row.previousReadings[column.slot]);
     case Kind::PreviousUsage:
-        return numberText(row.prepared.value(meter->previousUsage));
+        return numberText(row.previousUsages[column.slot]);
     case Kind::Reading:
         return row.readings[column.slot] ? numberText(*row.readings[column.slot]) : QString();
     case Kind::Usage:
-        return row.computed.isEmpty() ? QString() : numberText(row.computed.value(meter->usage));
+        return row.charges ? numberText(row.charges->meters[column.slot].usage) : QString();
     case Kind::Total:
-        return row.computed.isEmpty() ? QString() : QString::number(row.computed.value(QStringLiteral("zj")).toDouble(), 'f', 2);
+        return row.charges ? QString::number(row.charges->total, 'f', 2) : QString();
     case Kind::Note:
         return note;
     }

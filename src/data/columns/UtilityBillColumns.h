@@ -45,6 +45,9 @@ inline constexpr Meter Meters[10] = {
     {QLatin1String("b6"), QLatin1String("rs6"), QLatin1String("uprs6"), QLatin1String("rsyl6"), QLatin1String("rsfy6"),
      QLatin1String("rs_sh6"), QLatin1String("rsprice6"), QLatin1String("isrs6"), QLatin1String("up_rs16")}};
 
+inline constexpr QLatin1String PreviousMonth{"upthismonth"};   // the month of the previous reading
+inline constexpr QLatin1String PreviousReadOn{"up_cbdatetime"}; // the day of the previous reading
+
 // The names of a meter's columns as strings, made once: for work on many bills.
 struct MeterNames {
     QString captionKey, reading, previous, usage, fee, lossFee, price, replaced, previousUsage;
