@@ -232,7 +232,7 @@ Status BatchReading::load(int month)
         return Status::failure(QStringLiteral("读取待抄表房间出错：") + m_db.lastError());
     const DueColumns c(due);
     while (due.next()) {
-        Row row;
+        Row& row = m_rows.emplaceBack();
         row.unitId = static_cast<int>(due.integer(c.unitId));
         row.unitCode = due.text(c.unitCode);
         row.tenant = due.text(c.tenant);
@@ -287,11 +287,14 @@ Status BatchReading::load(int month)
                                                        due.number(c.heads) * due.number(c.coldWaterPerHead));
         if (row.cycle.isEmpty() || settlementDay.isEmpty())
             row.tenancyProblem = QStringLiteral("入住信息没有收费类型或结算时间，请先在客户入住纠正里补上");
-        m_rowOfUnit.insert(row.unitCode, m_rows.size());
-        m_rows.append(std::move(row));
     }
-    if (due.failed())
+    if (due.failed()) {
+        m_rows.clear();
         return Status::failure(QStringLiteral("读取待抄表房间出错：") + m_db.lastError());
+    }
+    m_rowOfUnit.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_rowOfUnit.insert(m_rows[i].unitCode, i);
     return Status::success();
 }
 

@@ -17,6 +17,15 @@ using UtilityBillColumn::Meters;
 // A price or loss base as a number; none for an empty text or one that is no number.
 std::optional<double> numberIn(const QVariant& value)
 {
+    // A number stored as one reads as itself, as its text would.
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return value.toDouble();
+    default:
+        break;
+    }
     bool ok = false;
     const double number = value.toString().trimmed().toDouble(&ok);
     return ok ? std::optional(number) : std::nullopt;
