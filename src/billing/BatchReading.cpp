@@ -11,6 +11,7 @@
 #include "data/columns/TenantColumns.h"
 #include "data/columns/UnitColumns.h"
 #include "data/columns/UtilityBillColumns.h"
+#include "framework/AmountInWords.h"
 #include "runtime/Settings.h"
 #include "tenancy/RentTerms.h"
 
@@ -145,7 +146,6 @@ void setBill(BulkInsert& insert, const BatchReading::Row& row, int id, int month
         saving.to = row.period->to;
     }
     saving.settlementUsed = UtilityBill::lastDayOfMonthText(month);
-    saving.paid = charges.paid;
     saving.operatorName = operatorName;
     const UtilityBill::Saved saved = UtilityBill::saved(saving);
     const BatchReading::Copied& copied = row.copied;
@@ -182,7 +182,7 @@ void setBill(BulkInsert& insert, const BatchReading::Row& row, int id, int month
     insert.set(Month, saved.month);
     insert.set(BillMonth, month);
     insert.set(MadeBy, operatorName);
-    insert.set(InWords, saved.inWords);
+    insert.set(InWords, row.paidInWords);
     for (int slot = 0; slot < MeterCount; ++slot) {
         const UtilityCharges::MeterCharge& meter = charges.meters[slot];
         insert.set(Price + slot, copied.prices[slot]);
@@ -191,8 +191,8 @@ void setBill(BulkInsert& insert, const BatchReading::Row& row, int id, int month
         insert.set(PreviousUsage + slot, row.previousUsages[slot]);
         insert.set(Usage + slot, meter.usage);
         insert.set(Fee + slot, meter.fee);
-        insert.set(LossFee + slot, meter.lossFee ? QVariant(*meter.lossFee) : QVariant());
-        insert.set(Multiplier + slot, meter.takesUnitMultiplier ? QVariant(row.inputs.meters[slot].multiplier) : QVariant());
+        insert.set(LossFee + slot, meter.lossFee);
+        insert.set(Multiplier + slot, meter.takesUnitMultiplier ? std::optional(row.inputs.meters[slot].multiplier) : std::nullopt);
     }
 }
 } // namespace
@@ -327,6 +327,7 @@ void BatchReading::setReading(int row, int slot, std::optional<double> reading)
 void BatchReading::compute(Row& row) const
 {
     row.charges.reset();
+    row.paidInWords.clear();
     row.abnormal.clear();
     row.problem = row.tenancyProblem;
     if (!row.problem.isEmpty() || !row.hasReadings())
@@ -347,6 +348,7 @@ void BatchReading::compute(Row& row) const
         return;
     }
     row.charges = *charges;
+    row.paidInWords = AmountInWords(charges->paid);
     MeterValues usages{};
     for (int slot = 0; slot < MeterCount; ++slot)
         usages[slot] = charges->meters[slot].usage;

@@ -50,6 +50,7 @@ public:
         UtilityBill::Prices prices;
         std::array<std::optional<double>, UtilityCharges::MeterCount> readings;
         std::optional<UtilityCharges::Charges> charges; // from the readings typed
+        QString paidInWords;
         QStringList abnormal; // meters whose usage changed by more than the estate's limit
         QString problem;      // why the row cannot be saved as it stands
         QString tenancyProblem; // what the tenancy lacks for any bill

@@ -214,7 +214,6 @@ Saved saved(const SaveInputs& in)
     out.readOn = QDate(year, month, std::clamp(out.settlementDay.toInt(), 1, first.daysInMonth()));
     out.year = QString::number(year);
     out.month = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
-    out.inWords = AmountInWords(in.paid);
     return out;
 }
 
@@ -229,7 +228,7 @@ QVariantHash savedColumns(const SaveInputs& in)
                          {QStringLiteral("cb_month"), out.month},
                          {QStringLiteral("thismonth"), in.month},
                          {QStringLiteral("oprman_cb"), in.operatorName},
-                         {QStringLiteral("dxze"), out.inWords}};
+                         {QStringLiteral("dxze"), AmountInWords(in.paid)}};
     if (out.from)
         columns.insert(QStringLiteral("cb_update"), *out.from);
     if (out.to)

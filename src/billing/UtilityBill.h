@@ -76,7 +76,7 @@ struct SaveInputs {
     QDate from;            // cb_update
     QDate to;              // cb_thisdate
     QString settlementUsed; // jfdate1 so far
-    double paid = 0;       // ssje
+    double paid = 0;       // ssje, written in words (dxze)
     QString operatorName;
 };
 struct Saved {
@@ -84,7 +84,6 @@ struct Saved {
     QString settlementDay;         // jfdate1
     QDate readOn;                  // cbdatetime
     QString year, month;           // cb_year, cb_month
-    QString inWords;               // dxze
 };
 Saved saved(const SaveInputs& in);
 QVariantHash savedColumns(const SaveInputs& in);

@@ -8,7 +8,6 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <cstdio>
 
 namespace {
 QString placeholders(int count)
@@ -117,8 +116,39 @@ void BulkInsert::set(int column, const QVariant& value)
         m_row[column] = value;
         return;
     }
+    // The kinds most rows carry are bound as they are; the others as the database stores them.
+    if (value.isNull())
+        return setNull(column);
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return set(column, value.toDouble());
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return set(column, value.toLongLong());
+    case QMetaType::QString:
+        return set(column, value.toString());
+    default:
+        startRow();
+        bindSqliteValue(m_raw, column + 1, m_db.storable(value));
+    }
+}
+
+void BulkInsert::setNull(int column)
+{
+    if (!m_raw) {
+        m_row[column] = QVariant();
+        return;
+    }
     startRow();
-    bindSqliteValue(m_raw, column + 1, m_db.storable(value));
+    sqlite3_bind_null(m_raw, column + 1);
+}
+
+void BulkInsert::set(int column, std::optional<double> value)
+{
+    if (value)
+        set(column, *value);
+    else
+        setNull(column);
 }
 
 void BulkInsert::set(int column, double value)
@@ -168,9 +198,18 @@ void BulkInsert::set(int column, const QDate& value)
         sqlite3_bind_null(m_raw, column + 1);
         return;
     }
-    char text[11] = "";
-    const int size = std::snprintf(text, sizeof text, "%04d-%02d-%02d", value.year(), value.month(), value.day());
-    sqlite3_bind_text64(m_raw, column + 1, text, static_cast<sqlite3_uint64>(size), SQLITE_TRANSIENT, SQLITE_UTF8);
+    const int year = value.year(), month = value.month(), day = value.day();
+    if (year < 1 || year > 9999) {
+        const QByteArray text = value.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        sqlite3_bind_text64(m_raw, column + 1, text.constData(), static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT,
+                            SQLITE_UTF8);
+        return;
+    }
+    const char text[10] = {char('0' + year / 1000),      char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+                           char('0' + year % 10),        '-',                         char('0' + month / 10),
+                           char('0' + month % 10),       '-',                         char('0' + day / 10),
+                           char('0' + day % 10)};
+    sqlite3_bind_text64(m_raw, column + 1, text, sizeof text, SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 bool BulkInsert::write()

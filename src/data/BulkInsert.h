@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 
 class Database;
 struct sqlite3_stmt;
@@ -32,6 +34,8 @@ public:
     void set(int column, bool value);
     void set(int column, const QString& value);
     void set(int column, const QDate& value);
+    void set(int column, std::optional<double> value); // none as null
+    void setNull(int column);
     bool write();
     // One row, the values in the order of the columns.
     bool insert(const QVariantList& values);
