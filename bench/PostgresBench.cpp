@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 
 namespace {
 // A new database on the server LUMINGLU_TEST_POSTGRES names (scripts/pg-test-server start), in
@@ -39,7 +40,60 @@ QString freshServerDatabase(const char* purpose)
     return words + QStringLiteral(" dbname=") + name;
 }
 
-// The unit register on 5,000 units with the estate on the local PostgreSQL server.
+// The time of the same work on the server and on the file, summed over the iterations.
+class ServerAndFile {
+public:
+    template <typename Work> void onServer(Work&& work) { m_server += timed(work); }
+    template <typename Work> void onFile(Work&& work) { m_file += timed(work); }
+    // sqlite_ms: the file's time of one iteration; ratio: the server's time over the file's.
+    void report(benchmark::State& state) const
+    {
+        state.counters["sqlite_ms"] = std::chrono::duration<double, std::milli>(m_file).count() / static_cast<double>(state.iterations());
+        state.counters["ratio"] = std::chrono::duration<double>(m_server).count() / std::chrono::duration<double>(m_file).count();
+    }
+
+private:
+    using Timer = std::chrono::steady_clock;
+    template <typename Work> static Timer::duration timed(Work&& work)
+    {
+        const auto start = Timer::now();
+        work();
+        return Timer::now() - start;
+    }
+    Timer::duration m_server{}, m_file{};
+};
+
+// A data folder whose login.ini names the database (the server's, in libpq's words, or none for
+// the folder's own file), with its data module connected.
+struct ConnectedFolder {
+    explicit ConnectedFolder(const QString& serverWords)
+    {
+        QString error;
+        const QString folder = DataFolder::prepare(dir.path(), &error);
+        const QString ini = QDir(folder).filePath(QStringLiteral("login.ini"));
+        if (!serverWords.isEmpty() &&
+            (!IniFile::WriteIni(ini, QStringLiteral("login1"), QStringLiteral("driver"), QStringLiteral("postgres")) ||
+             !IniFile::WriteIni(ini, QStringLiteral("login1"), QStringLiteral("database"), serverWords)))
+            return;
+        dataModule = std::make_unique<TDM>(folder);
+        connected = dataModule->ConnectDatabase(QString());
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<TDM> dataModule;
+    bool connected = false;
+};
+
+void openUnitRegister(TDM& dataModule)
+{
+    ProgramValues::current().CurrentModuleCode = 14;
+    TfrmFw units(dataModule, [](const QString&) {});
+    units.show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(units.units().rowCount());
+}
+
+// The unit register on 5,000 units with the estate on the local PostgreSQL server, beside the same
+// window on the same estate in an SQLite file.
 void BM_OpenUnitRegisterOnPostgres(benchmark::State& state)
 {
     const QString words = freshServerDatabase("register");
@@ -47,28 +101,22 @@ void BM_OpenUnitRegisterOnPostgres(benchmark::State& state)
         state.SkipWithError("no PostgreSQL server: set LUMINGLU_TEST_POSTGRES (scripts/pg-test-server start)");
         return;
     }
-    QTemporaryDir dir;
-    QString error;
-    const QString folder = DataFolder::prepare(dir.path(), &error);
-    const QString ini = QDir(folder).filePath(QStringLiteral("login.ini"));
-    if (!IniFile::WriteIni(ini, QStringLiteral("login1"), QStringLiteral("driver"), QStringLiteral("postgres")) ||
-        !IniFile::WriteIni(ini, QStringLiteral("login1"), QStringLiteral("database"), words)) {
-        state.SkipWithError("login.ini cannot be written");
+    ConnectedFolder server(words), file({});
+    if (!server.connected || !file.connected) {
+        state.SkipWithError("the estate's databases cannot be opened");
         return;
     }
-    TDM dataModule(folder);
-    if (!dataModule.ConnectDatabase(QString())) {
-        state.SkipWithError(dataModule.lastError().toUtf8().constData());
-        return;
-    }
-    EstateBuilder(dataModule.db()).letManyUnits(5000, QDate(2026, 12, 12));
+    for (ConnectedFolder* folder : {&server, &file})
+        EstateBuilder(folder->dataModule->db()).letManyUnits(5000, QDate(2026, 12, 12));
+    server.dataModule->db().execute(QStringLiteral("analyze"));
+    ServerAndFile times;
     for (auto _ : state) {
-        ProgramValues::current().CurrentModuleCode = 14;
-        TfrmFw units(dataModule, [](const QString&) {});
-        units.show();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(units.units().rowCount());
+        times.onServer([&] { openUnitRegister(*server.dataModule); });
+        state.PauseTiming();
+        times.onFile([&] { openUnitRegister(*file.dataModule); });
+        state.ResumeTiming();
     }
+    times.report(state);
 }
 BENCHMARK(BM_OpenUnitRegisterOnPostgres)->Unit(benchmark::kMillisecond);
 
@@ -112,27 +160,29 @@ void BM_RentAccountingOnPostgres(benchmark::State& state)
         build.letManyUnits(5000, Clock::today(), 0);
         build.recordIssuedIds();
     }
+    // The statistics the server's autovacuum keeps of an estate in use.
+    server.execute(QStringLiteral("analyze"));
     RentAccounting onServer(server, settings), onFile(file.db, settings);
     int made = 0;
-    using Timer = std::chrono::steady_clock;
-    Timer::duration serverTotal{}, fileTotal{};
+    ServerAndFile times;
     for (auto _ : state) {
-        const auto start = Timer::now();
-        const auto bills = onServer.run(202612, QStringLiteral("管理员"));
-        serverTotal += Timer::now() - start;
-        made = bills ? *bills : -1;
+        times.onServer([&] {
+            const auto bills = onServer.run(202612, QStringLiteral("管理员"));
+            made = bills ? *bills : -1;
+        });
         state.PauseTiming();
-        const auto fileStart = Timer::now();
-        if (!onFile.run(202612, QStringLiteral("管理员")))
-            state.SkipWithError("the run on the file failed");
-        fileTotal += Timer::now() - fileStart;
-        server.execute(QStringLiteral("delete from cb_zj"));
+        times.onFile([&] {
+            if (!onFile.run(202612, QStringLiteral("管理员")))
+                state.SkipWithError("the run on the file failed");
+        });
+        // The month's bills go again; on the server without leaving thousands of dead rows behind
+        // for the next run to step over, which an office's table never holds.
+        server.execute(QStringLiteral("truncate cb_zj"));
         file.db.execute(QStringLiteral("delete from cb_zj"));
         state.ResumeTiming();
     }
     state.counters["bills"] = made;
-    state.counters["sqlite_ms"] = std::chrono::duration<double, std::milli>(fileTotal).count() / static_cast<double>(state.iterations());
-    state.counters["ratio"] = std::chrono::duration<double>(serverTotal).count() / std::chrono::duration<double>(fileTotal).count();
+    times.report(state);
     Clock::reset();
 }
 BENCHMARK(BM_RentAccountingOnPostgres)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,9 @@
 
 #include <QSqlDriver>
 
+#include <charconv>
+#include <cmath>
+
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -16,6 +19,21 @@ QString placeholders(int count)
     for (int i = 0; i < count; ++i)
         text += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
     return text + QLatin1Char(')');
+}
+
+// A day as yyyy-MM-dd, as QDate::toString would write it.
+void appendDay(QByteArray& out, const QDate& day)
+{
+    const int year = day.year(), month = day.month(), date = day.day();
+    if (year < 1 || year > 9999) {
+        out += day.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+        return;
+    }
+    const char text[10] = {char('0' + year / 1000), char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+                           char('0' + year % 10),   '-',                         char('0' + month / 10),
+                           char('0' + month % 10),  '-',                         char('0' + date / 10),
+                           char('0' + date % 10)};
+    out.append(text, sizeof text);
 }
 
 // One value in COPY's text form: \N for none, a backslash before the characters COPY gives a
@@ -40,7 +58,7 @@ void appendCopyValue(QByteArray& out, const QVariant& value)
         return;
     }
     case ValueKind::Day:
-        out += value.toDate().toString(Qt::ISODate).toLatin1();
+        appendDay(out, value.toDate());
         return;
     case ValueKind::Moment:
         out += value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toLatin1();
@@ -77,7 +95,8 @@ BulkInsert::BulkInsert(Database& db, const QString& table, const QStringList& co
     : m_db(db), m_table(table), m_columns(columns)
 {
     m_text = QStringLiteral("insert into %1 (%2) values ").arg(table, columns.join(QStringLiteral(", ")));
-    m_row.resize(columns.size());
+    m_cells.resize(columns.size());
+    m_cellSet.resize(columns.size());
     sqlite3* sqlite = db.engine() == SqlEngine::SQLite ? sqliteHandle(db.connection()) : nullptr;
     if (!sqlite) {
         const QVariant handle = db.connection().driver()->handle();
@@ -110,10 +129,18 @@ void BulkInsert::startRow()
     m_rowStarted = true;
 }
 
+QByteArray& BulkInsert::cell(int column)
+{
+    QByteArray& text = m_cells[static_cast<std::size_t>(column)];
+    text.truncate(0);
+    m_cellSet[static_cast<std::size_t>(column)] = true;
+    return text;
+}
+
 void BulkInsert::set(int column, const QVariant& value)
 {
     if (!m_raw) {
-        m_row[column] = value;
+        appendCopyValue(cell(column), value);
         return;
     }
     // The kinds most rows carry are bound as they are; the others as the database stores them.
@@ -136,7 +163,7 @@ void BulkInsert::set(int column, const QVariant& value)
 void BulkInsert::setNull(int column)
 {
     if (!m_raw) {
-        m_row[column] = QVariant();
+        m_cellSet[static_cast<std::size_t>(column)] = false;
         return;
     }
     startRow();
@@ -153,16 +180,27 @@ void BulkInsert::set(int column, std::optional<double> value)
 
 void BulkInsert::set(int column, double value)
 {
-    if (!m_raw)
-        return set(column, QVariant(value));
+    if (!m_raw) {
+        if (!std::isfinite(value))
+            return set(column, QVariant(value));
+        // The shortest text that reads back as the same number.
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, value);
+        cell(column).append(text, written.ptr - text);
+        return;
+    }
     startRow();
     sqlite3_bind_double(m_raw, column + 1, value);
 }
 
 void BulkInsert::set(int column, qint64 value)
 {
-    if (!m_raw)
-        return set(column, QVariant(static_cast<qlonglong>(value)));
+    if (!m_raw) {
+        char text[24];
+        const auto written = std::to_chars(text, text + sizeof text, value);
+        cell(column).append(text, written.ptr - text);
+        return;
+    }
     startRow();
     sqlite3_bind_int64(m_raw, column + 1, value);
 }
@@ -191,8 +229,13 @@ void BulkInsert::set(int column, const QString& value)
 
 void BulkInsert::set(int column, const QDate& value)
 {
-    if (!m_raw)
-        return set(column, QVariant(value));
+    if (!m_raw) {
+        if (value.isValid())
+            appendDay(cell(column), value);
+        else
+            setNull(column);
+        return;
+    }
     startRow();
     if (!value.isValid()) {
         sqlite3_bind_null(m_raw, column + 1);
@@ -217,14 +260,17 @@ bool BulkInsert::write()
     if (m_failed)
         return false;
     if (m_server) {
-        for (int i = 0; i < m_row.size(); ++i) {
+        for (std::size_t i = 0; i < m_cells.size(); ++i) {
             if (i > 0)
                 m_held += '\t';
-            appendCopyValue(m_held, m_row[i]);
+            if (m_cellSet[i])
+                m_held += m_cells[i];
+            else
+                m_held += "\\N";
         }
         m_held += '\n';
         ++m_heldRows;
-        m_row.fill(QVariant());
+        std::fill(m_cellSet.begin(), m_cellSet.end(), false);
         return true;
     }
     if (!m_raw)

@@ -5,6 +5,7 @@
 #include <QVariantList>
 
 #include <optional>
+#include <vector>
 
 
 class Database;
@@ -55,7 +56,9 @@ private:
     bool m_rowStarted = false;
     bool m_failed = false;
     struct pg_conn* m_server = nullptr;
-    QVariantList m_row;
+    QByteArray& cell(int column);
+    std::vector<QByteArray> m_cells; // the row being set, each value in COPY's text form
+    std::vector<bool> m_cellSet;     // a value not set is none
     QByteArray m_held; // the rows in COPY's text form
     int m_heldRows = 0;
 };

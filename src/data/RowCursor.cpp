@@ -109,7 +109,10 @@ double RowCursor::number(int column) const
             break;
         }
     }
-    return value(column).toDouble();
+    const QVariant held = value(column);
+    if (held.typeId() == QMetaType::Double)
+        return *static_cast<const double*>(held.constData());
+    return held.toDouble();
 }
 
 QString RowCursor::text(int column) const
@@ -157,5 +160,8 @@ QDate RowCursor::date(int column) const
             return day;
         return QDate::fromString(QString::fromUtf8(text, size).left(10), Qt::ISODate);
     }
-    return QDate::fromString(value(column).toString().left(10), Qt::ISODate);
+    const QVariant held = value(column);
+    if (held.typeId() == QMetaType::QDate)
+        return held.toDate();
+    return QDate::fromString(held.toString().left(10), Qt::ISODate);
 }
