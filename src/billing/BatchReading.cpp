@@ -12,6 +12,7 @@
 #include "data/columns/UnitColumns.h"
 #include "data/columns/UtilityBillColumns.h"
 #include "framework/AmountInWords.h"
+#include "framework/NumberText.h"
 #include "runtime/Settings.h"
 #include "tenancy/RentTerms.h"
 
@@ -398,13 +399,12 @@ QList<BatchReading::Refused> BatchReading::importRows(const SheetReader::Rows& r
             const QString text = cells.value(column).trimmed();
             if (text.isEmpty())
                 continue;
-            bool ok = false;
-            const double reading = text.toDouble(&ok);
-            if (!ok || reading < 0) {
+            const std::optional<double> reading = NumberIn(text);
+            if (!reading || *reading < 0) {
                 bad = QStringLiteral("第%1行：%2刻度“%3”不是数值").arg(line + 1).arg(m_settings.value(Meters[slot].captionKey), text);
                 break;
             }
-            readings.append({slot, reading});
+            readings.append({slot, *reading});
         }
         if (!bad.isEmpty()) {
             refused.append({room, bad});

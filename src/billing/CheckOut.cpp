@@ -16,6 +16,7 @@
 #include "framework/AmountInWords.h"
 #include "framework/Clock.h"
 #include "framework/Money.h"
+#include "framework/NumberText.h"
 #include "runtime/Settings.h"
 #include "tenancy/RentTerms.h"
 #include "tenancy/TenantLink.h"
@@ -83,8 +84,8 @@ Result<CheckOut::FinalMeters> CheckOut::finalMeters(Database& db, int unit, cons
                 *into = 0;
                 continue;
             }
-            bool number = false;
-            *into = text->trimmed().toDouble(&number);
+            const std::optional<double> number = NumberIn(*text);
+            *into = number.value_or(0);
             if (!number)
                 return Result<FinalMeters>::failure(meterName(slot) + QString::fromUtf8(label) +
                                                     QStringLiteral("“%1”不是数值，请重新输入!").arg(*text));

@@ -6,6 +6,7 @@
 #include "data/columns/UtilityBillColumns.h"
 #include "framework/AmountInWords.h"
 #include "framework/DateText.h"
+#include "framework/NumberText.h"
 #include "runtime/Settings.h"
 
 #include <cmath>
@@ -22,13 +23,11 @@ std::optional<double> numberIn(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::LongLong:
     case QMetaType::Int:
-        return value.toDouble();
+        return IsWritableAmount(value.toDouble()) ? std::optional(value.toDouble()) : std::nullopt;
     default:
         break;
     }
-    bool ok = false;
-    const double number = value.toString().trimmed().toDouble(&ok);
-    return ok ? std::optional(number) : std::nullopt;
+    return NumberIn(value.toString());
 }
 
 QDate dateIn(const QVariant& value) { return QDate::fromString(value.toString().left(10), Qt::ISODate); }

@@ -3,6 +3,7 @@
 #include "data/DataAccess.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
+#include "framework/NumberText.h"
 
 namespace {
 const QString NotANumber = QStringLiteral("输入不正确,请输入数值型!");
@@ -13,9 +14,7 @@ Status CheckNumber(const QString& text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return Status::success();
-    bool ok = false;
-    trimmed.toDouble(&ok);
-    return ok ? Status::success() : Status::failure(NotANumber);
+    return NumberIn(trimmed) ? Status::success() : Status::failure(NotANumber);
 }
 
 Status CheckRequired(const QString& value, const QString& label)

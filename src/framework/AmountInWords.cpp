@@ -81,6 +81,12 @@ Result<QString> AmountInWords(const QString& amount)
     const QString fractionPart = point < 0 ? QString() : text.mid(point + 1, 200);
     if (!isDigitText(integerPart) || !isDigitText(fractionPart))
         return Result<QString>::failure(QStringLiteral("金额“%1”不是数字，无法转换为大写金额!").arg(amount));
+    // The numerals go up to 仟亿 (thirteen whole digits); leading zeros write nothing.
+    qsizetype firstDigit = 0;
+    while (firstDigit + 1 < integerPart.size() && integerPart.at(firstDigit) == QLatin1Char('0'))
+        ++firstDigit;
+    if (integerPart.size() - firstDigit > 13)
+        return Result<QString>::failure(QStringLiteral("金额“%1”太大，无法转换为大写金额!").arg(amount));
 
     QString r = integerWords(integerPart);
     if (fractionPart.isEmpty())
@@ -101,5 +107,6 @@ Result<QString> AmountInWords(const QString& amount)
 
 QString AmountInWords(double amount)
 {
-    return AmountInWords(QString::number(amount, 'f', 2)).value();
+    const auto words = AmountInWords(QString::number(amount, 'f', 2));
+    return words ? *words : QString();
 }

@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "data/RecordServices.h"
 #include "framework/Messages.h"
+#include "framework/NumberText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -162,7 +163,7 @@ void FieldBinder::store(const Binding& binding)
     QVariant value;
     QWidget* editor = binding.editor;
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        value = binding.numeric ? QVariant(line->text().trimmed().toDouble()) : QVariant(line->text());
+        value = binding.numeric ? QVariant(NumberIn(line->text()).value_or(0)) : QVariant(line->text());
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
         value = memo->toPlainText();
     } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {

@@ -142,6 +142,18 @@ TEST_F(BatchReadingTest, ASheetSavesTheBillsTheReadingWindowWouldSave)
     }
 }
 
+TEST_F(BatchReadingTest, AnImportedReadingThatIsNoFiniteNumberIsRefusedAndNotTyped)
+{
+    ASSERT_TRUE(sheet.load(202403));
+    const auto refused = sheet.importRows({{QStringLiteral("房号"), QStringLiteral("df")},
+                                           {QStringLiteral("A#101"), QStringLiteral("nan")},
+                                           {QStringLiteral("A#103"), QStringLiteral("inf")},
+                                           {QStringLiteral("A#102"), QStringLiteral("1e300")}});
+    ASSERT_EQ(refused.size(), 3);
+    EXPECT_EQ(refused.first().reason, QStringLiteral("第2行：电表刻度“nan”不是数值"));
+    EXPECT_FALSE(sheet.hasReadings());
+}
+
 TEST_F(BatchReadingTest, AnImportedFileSavesItsGoodRowsAndListsABadRoomAndAFallingReading)
 {
     ASSERT_TRUE(sheet.load(202403));

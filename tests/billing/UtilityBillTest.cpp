@@ -133,6 +133,8 @@ TEST_F(UtilityBillTest, ARefusedComputationWritesNoChargeAndNamesTheMeterOrField
         {"falling cold water", [&] { bills.setField(QStringLiteral("ls"), 5); }, QStringLiteral("冷水刻度本月刻度不能小于上月或初始刻度,请核对!")},
         {"falling power", [&] { bills.setField(QStringLiteral("df"), 5); }, QStringLiteral("(电表刻度)本月刻度不能小于上月或初始刻度,请核对!")},
         {"empty price", [&] { bills.setField(QStringLiteral("dfprice"), QVariant()); }, QStringLiteral("电表的单价（dfprice）为空或不是数值，请输入单价!")},
+        {"infinite price", [&] { bills.setField(QStringLiteral("dfprice"), QStringLiteral("inf")); },
+         QStringLiteral("电表的单价（dfprice）为空或不是数值，请输入单价!")},
         {"loss base no number", [&] { settings.set(QStringLiteral("sh3"), QStringLiteral("abc")); },
          QStringLiteral("电表的损耗基数（login.ini 中的 sh3）不是数值，请改正后再抄表!")},
     };

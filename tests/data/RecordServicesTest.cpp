@@ -6,10 +6,12 @@
 TEST(CheckNumber, AcceptsDecimalsAndEmptyAndExplainsTheRest)
 {
     RecordingMessages messages;
-    for (const char* good : {"", "  ", "0", "12", "-3.5", "1e3", " 7 "})
+    for (const char* good : {"", "  ", "0", "12", "-3.5", "1e3", " 7 ", "9999999999999.99", "-9999999999999.99"})
         EXPECT_TRUE(Reported(CheckNumber(QString::fromLatin1(good)))) << good;
     EXPECT_TRUE(messages.shown.isEmpty());
-    for (const char* bad : {"abc", "12元", "1,000", "3..5"}) {
+    // Not finite, or more than a receipt can write in words.
+    for (const char* bad : {"abc", "12元", "1,000", "3..5", "nan", "NaN", "inf", "-inf", "Infinity", "1e300",
+                            "10000000000000", "9999999999999.996"}) {
         messages.shown.clear();
         EXPECT_FALSE(Reported(CheckNumber(QString::fromUtf8(bad)))) << bad;
         EXPECT_EQ(messages.shown, QStringList{QStringLiteral("输入不正确,请输入数值型!")});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -58,6 +59,22 @@ TEST(AmountInWords, RejectsTextThatIsNotAnAmount)
         EXPECT_FALSE(result.ok()) << bad;
         EXPECT_FALSE(result.error().isEmpty());
     }
+}
+
+TEST(AmountInWords, WritesThirteenWholeDigitsAndRefusesMore)
+{
+    EXPECT_EQ(AmountInWords(QStringLiteral("9000000000000")).value(), QStringLiteral("玖万亿元整"));
+    EXPECT_TRUE(AmountInWords(QStringLiteral("0009999999999999.99")).ok());
+    const auto tooLarge = AmountInWords(QStringLiteral("10000000000000"));
+    ASSERT_FALSE(tooLarge.ok());
+    EXPECT_EQ(tooLarge.error(), QStringLiteral("金额“10000000000000”太大，无法转换为大写金额!"));
+}
+
+TEST(AmountInWords, AnAmountHeldAsNumberWithoutWordsGivesNoneInsteadOfEndingTheProgram)
+{
+    for (double none : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, 1e13, 9999999999999.996})
+        EXPECT_EQ(AmountInWords(none), QString()) << none;
+    EXPECT_FALSE(AmountInWords(-9999999999999.99).isEmpty());
 }
 
 TEST(AmountInWords, WritesMoneyHeldAsNumberWithTwoDecimals)

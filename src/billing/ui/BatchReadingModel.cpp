@@ -2,6 +2,7 @@
 
 #include "billing/BatchReading.h"
 #include "data/columns/UtilityBillColumns.h"
+#include "framework/NumberText.h"
 #include "runtime/Settings.h"
 
 #include <QBrush>
@@ -118,12 +119,12 @@ bool BatchReadingModel::setData(const QModelIndex& index, const QVariant& value,
     const QString text = value.toString().trimmed();
     std::optional<double> reading;
     if (!text.isEmpty()) {
-        bool ok = false;
-        const double number = text.toDouble(&ok);
-        if (!ok) {
+        const std::optional<double> parsed = NumberIn(text);
+        if (!parsed) {
             emit refused(QStringLiteral("输入不正确,请输入数值型!"));
             return false;
         }
+        const double number = *parsed;
         if (number < 0) {
             emit refused(m_columns[index.column()].caption + QStringLiteral("不能为负数!"));
             return false;
