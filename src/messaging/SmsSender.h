@@ -5,6 +5,7 @@
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QTimer>
 #include <QUrl>
 
 #include <chrono>
@@ -12,7 +13,7 @@
 class QNetworkReply;
 
 // Sends messages through the gateway one after another on Qt's network access, so the window
-// that started it stays responsive. Each request has its own time limit; a gateway that does not
+// that started it stays responsive. Each request has its own time limit, for the whole exchange; a gateway that does not
 // answer, answers slowly, closes the connection or answers garbage makes that message fail and
 // the next one go. The password travels in the request only and is written nowhere.
 class SmsSender : public QObject {
@@ -41,6 +42,9 @@ signals:
 private:
     void sendNext();
 
+    // A gateway answers with a status code and a few words; anything longer is no answer.
+    static constexpr qint64 MaxAnswerBytes = 64 * 1024;
+
     QUrl m_gateway;
     SmsMessage::Account m_account;
     std::chrono::milliseconds m_timeout;
@@ -50,4 +54,6 @@ private:
     bool m_running = false;
     bool m_cancelled = false;
     QNetworkReply* m_reply = nullptr;
+    QTimer m_deadline;
+    bool m_tooLong = false;
 };

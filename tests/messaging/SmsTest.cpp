@@ -5,6 +5,7 @@
 #include "framework/Clock.h"
 #include "messaging/SmsMessage.h"
 #include "messaging/SmsNotices.h"
+#include "messaging/SmsSender.h"
 #include "messaging/ui/TfrmDx.h"
 #include "runtime/ModuleCodes.h"
 
@@ -14,12 +15,14 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 
 namespace {
 // A gateway on 127.0.0.1 that answers the requests in turn as told: an answer text, "hang" (never
-// answers) or "close" (drops the connection).
+// answers), "close" (drops the connection), "drip" (a success one byte every 100 ms, never done) or
+// "flood" (a success followed by spaces as fast as they are taken).
 class ScriptedGateway : public QObject {
 public:
     explicit ScriptedGateway(QStringList script) : m_script(std::move(script))
@@ -32,6 +35,7 @@ public:
     }
     quint16 port() const { return m_server.serverPort(); }
     QList<QByteArray> bodies;
+    qint64 flooded = 0; // what "flood" managed to send
 
 private:
     void read(QTcpSocket* socket)
@@ -55,6 +59,24 @@ private:
             socket->abort();
             return;
         }
+        if (step == QLatin1String("drip")) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000\r\n\r\n100");
+            auto* drops = new QTimer(socket);
+            connect(drops, &QTimer::timeout, socket, [socket] { socket->write("0"); });
+            connect(socket, &QTcpSocket::disconnected, drops, &QTimer::stop);
+            drops->start(100);
+            return;
+        }
+        if (step == QLatin1String("flood")) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 4000000000\r\n\r\n1000");
+            const auto more = [this, socket] {
+                if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < (1 << 20))
+                    flooded += socket->write(QByteArray(1 << 20, ' '));
+            };
+            connect(socket, &QTcpSocket::bytesWritten, this, more);
+            more();
+            return;
+        }
         const QByteArray body = step.toUtf8();
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) +
                       "\r\n\r\n" + body);
@@ -66,6 +88,27 @@ private:
     QHash<QTcpSocket*, QByteArray> m_buffers;
 };
 } // namespace
+
+// A gateway that keeps an answer going a byte at a time, or sends more than any answer can be, fails
+// that message within its time; the next message still goes.
+TEST(SmsSenderTest, AnAnswerThatNeverEndsOrIsTooLongFailsItsMessageAndTheNextGoes)
+{
+    ScriptedGateway gateway({QStringLiteral("drip"), QStringLiteral("flood"), QStringLiteral("1000")});
+    SmsSender sender(SmsSender::gatewayUrl(QStringLiteral("127.0.0.1"), QString::number(gateway.port())),
+                     {QStringLiteral("E01"), QStringLiteral("office"), QStringLiteral("secret")}, std::chrono::milliseconds(800));
+    QSignalSpy sent(&sender, &SmsSender::sent), done(&sender, &SmsSender::finished);
+    sender.start({{QStringLiteral("13800000001"), QStringLiteral("a")},
+                  {QStringLiteral("13800000002"), QStringLiteral("b")},
+                  {QStringLiteral("13800000003"), QStringLiteral("c")}});
+    ASSERT_TRUE(done.wait(10000));
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent[0], (QVariantList{0, false, QStringLiteral("网关没有在限定时间内应答")}));
+    EXPECT_EQ(sent[1], (QVariantList{1, false, QStringLiteral("网关的应答过长")}));
+    EXPECT_EQ(sent[2].value(1), true);
+    // The program stopped taking the flood once it was past any answer, not when the time was up
+    // (on this machine about a gigabyte).
+    EXPECT_LT(gateway.flooded, qint64(400) << 20);
+}
 
 TEST(SmsMessageTest, TheNoticeIsEncodedByteByByteInGbk)
 {
