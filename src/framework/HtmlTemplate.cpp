@@ -8,6 +8,11 @@
 
 namespace HtmlTemplate {
 namespace {
+// Sections deeper than this are no document's layout, and cost the renderer more than the machine has.
+constexpr int MaxNesting = 32;
+// The longest document a template may make, in characters; rows inside rows multiply.
+constexpr qint64 MaxRenderedSize = 32 * 1024 * 1024;
+
 int lineAt(const QString& text, qsizetype position) { return static_cast<int>(text.left(position).count(QLatin1Char('\n'))) + 1; }
 
 mstch::map asMap(const QVariantMap& values)
@@ -61,6 +66,8 @@ QString problemIn(const QString& text)
         if (kind == QLatin1Char('=') || kind == QLatin1Char('>'))
             return QStringLiteral("第%1行的“{{%2}}”不能使用（不支持更改分隔符和引用其他模板）").arg(lineAt(text, at)).arg(tag);
         if (kind == QLatin1Char('#') || kind == QLatin1Char('^')) {
+            if (open.size() == MaxNesting)
+                return QStringLiteral("第%1行的“{{%2}}”嵌套超过%3层").arg(lineAt(text, at)).arg(tag).arg(MaxNesting);
             open << name;
             openedAt << at;
         } else if (kind == QLatin1Char('/')) {
@@ -76,10 +83,62 @@ QString problemIn(const QString& text)
     return {};
 }
 
+namespace {
+// The line where a checked template, given this many rows and values no longer than longestValue,
+// first makes the document longer than MaxRenderedSize; 0 when it never does. Each "rows" section
+// repeats what it holds once per row; any other section shows what it holds at most once.
+int lineWhereTooLong(const QString& text, qint64 rows, qint64 longestValue)
+{
+    QList<qint64> repeats{1};
+    qint64 size = 0;
+    qsizetype at = 0, from = 0;
+    const auto add = [&](qint64 characters, qsizetype position) {
+        size += characters * repeats.last();
+        return size > MaxRenderedSize ? lineAt(text, position) : 0;
+    };
+    while ((at = text.indexOf(QStringLiteral("{{"), from)) >= 0) {
+        if (const int line = add(at - from, at))
+            return line;
+        const bool triple = text.mid(at, 3) == QStringLiteral("{{{");
+        const qsizetype end = text.indexOf(triple ? QStringLiteral("}}}") : QStringLiteral("}}"), at) + (triple ? 3 : 2);
+        const QString tag = text.mid(at + (triple ? 3 : 2), end - at - (triple ? 6 : 4)).trimmed();
+        const QChar kind = tag.front();
+        if (kind == QLatin1Char('#') || kind == QLatin1Char('^')) {
+            const qint64 times = kind == QLatin1Char('#') && tag.mid(1).trimmed() == QLatin1String("rows") ? std::max<qint64>(rows, 1) : 1;
+            // Past the limit the count need not grow: every character then is too many.
+            repeats << std::min(repeats.last() * times, MaxRenderedSize + 1);
+        }
+        else if (kind == QLatin1Char('/'))
+            repeats.removeLast();
+        else if (kind != QLatin1Char('!'))
+            if (const int line = add(longestValue, at))
+                return line;
+        from = end;
+    }
+    return add(text.size() - from, from);
+}
+
+qint64 longestShown(const Values& values)
+{
+    qint64 longest = 0;
+    for (const QVariantMap& row : values.rows) {
+        for (const QVariant& value : row)
+            longest = std::max<qint64>(longest, shown(value).size());
+    }
+    for (const QVariant& value : values.named)
+        longest = std::max<qint64>(longest, shown(value).size());
+    return longest;
+}
+} // namespace
+
 Result<QString> render(const QString& text, const Values& values)
 {
     if (const QString problem = problemIn(text); !problem.isEmpty())
         return Result<QString>::failure(problem);
+    if (const int line = lineWhereTooLong(text, values.rows.size(), longestShown(values)))
+        return Result<QString>::failure(QStringLiteral("第%1行起模板展开后超过%2个字符（“{{#rows}}”嵌套重复过多），无法生成")
+                                            .arg(line)
+                                            .arg(MaxRenderedSize));
     mstch::map root = values.rows.isEmpty() ? mstch::map() : asMap(values.rows.first());
     mstch::array rows;
     for (const QVariantMap& row : values.rows)

@@ -1,0 +1,54 @@
+#include "framework/HtmlTemplate.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QString nested(const char* open, const char* close, int depth, const QString& inside)
+{
+    QString text = inside;
+    for (int i = 0; i < depth; ++i)
+        text = QString::fromLatin1(open) + text + QString::fromLatin1(close);
+    return text;
+}
+
+HtmlTemplate::Values rowsOf(int count)
+{
+    HtmlTemplate::Values values;
+    for (int i = 0; i < count; ++i)
+        values.rows << QVariantMap{{QStringLiteral("code"), QStringLiteral("A%1").arg(i)}};
+    return values;
+}
+} // namespace
+
+// Templates an office could write by mistake, or on purpose, that would take the machine's memory
+// and minutes to print: refused with the line, like any broken template.
+TEST(HtmlTemplateTest, DeepSectionsAndRowsInsideRowsBeyondAnyDocumentAreRefusedByLine)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        int rows;
+        QString problem; // "" when it renders
+    };
+    const Case cases[] = {
+        {"32 sections deep", nested("{{#ok}}", "{{/ok}}", 32, QStringLiteral("x")), 1, {}},
+        {"33 sections deep", QStringLiteral("<p>\n") + nested("{{#ok}}", "{{/ok}}", 33, QStringLiteral("x")), 1,
+         QStringLiteral("第2行的“{{#ok}}”嵌套超过32层")},
+        {"20,000 sections deep", nested("{{^no}}", "{{/no}}", 20000, QStringLiteral("x")), 1,
+         QStringLiteral("第1行的“{{^no}}”嵌套超过32层")},
+        {"a list of 5,000 rows", QStringLiteral("{{#rows}}<tr><td>{{code}}</td></tr>{{/rows}}"), 5000, {}},
+        {"rows inside rows inside rows", QStringLiteral("<table>\n{{#rows}}{{#rows}}{{#rows}}<td>{{code}}</td>{{/rows}}{{/rows}}{{/rows}}"),
+         500, QStringLiteral("第2行起模板展开后超过33554432个字符（“{{#rows}}”嵌套重复过多），无法生成")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HtmlTemplate::Values values = rowsOf(c.rows);
+        values.named.insert(QStringLiteral("ok"), true);
+        values.named.insert(QStringLiteral("no"), false);
+        const auto html = HtmlTemplate::render(c.text, values);
+        EXPECT_EQ(html.error(), c.problem);
+        EXPECT_EQ(html.ok(), c.problem.isEmpty());
+    }
+}
