@@ -86,7 +86,9 @@ bool Database::openSqlite(const QString& path)
     }
     // SQLite opens any file lazily; the first read tells whether it really is a database.
     QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+    if (!probe.exec(QStringLiteral("select count(*), count(case when name = 'schema_version' then 1 end) from sqlite_master "
+                                   "where type = 'table'")) ||
+        !probe.next()) {
         m_lastError = describeOpenFailure(shown, probe.lastError());
         probe = QSqlQuery();
         db.close();
@@ -99,7 +101,10 @@ bool Database::openSqlite(const QString& path)
     m_networkNotice = networked ? QStringLiteral("数据文件夹在网络共享上。多个工作站同时使用时请改用PostgreSQL数据库；"
                                                  "本机已改用更稳妥的回滚日志方式。")
                                 : QString();
-    probe.exec(networked ? QStringLiteral("pragma journal_mode = delete") : QStringLiteral("pragma journal_mode = wal"));
+    // The journal mode stays with the file: another program's database is left as it was found.
+    const bool newOrOurs = probe.value(0).toInt() == 0 || probe.value(1).toInt() > 0;
+    if (newOrOurs)
+        probe.exec(networked ? QStringLiteral("pragma journal_mode = delete") : QStringLiteral("pragma journal_mode = wal"));
     probe.exec(QStringLiteral("pragma synchronous = full"));
     // Work tables are rebuilt from many thousand rows; sorting and grouping stay in memory.
     probe.exec(QStringLiteral("pragma temp_store = memory"));

@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
+#include "data/Migrations.h"
 #include "data/SqliteFunctions.h"
 #include "framework/AppLog.h"
 
@@ -156,6 +157,23 @@ TEST(DatabaseFile, AFileThatIsNotADatabaseIsRefusedAndLeftAlone)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), junk);
+}
+
+TEST(DatabaseFile, AnotherProgramsDatabaseIsRefusedWithItsJournalAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("other.db"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "create table invoices (id integer)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    Database db;
+    ASSERT_TRUE(db.openSqlite(path));
+    QString error;
+    EXPECT_FALSE(Migrations::upgrade(db, &error));
+    EXPECT_EQ(error, QStringLiteral("数据库文件中有其他程序的数据表，不是本系统的数据库，程序没有改动它。"));
+    EXPECT_EQ(db.scalar(QStringLiteral("pragma journal_mode")).toString(), QStringLiteral("delete"));
 }
 
 // The damage check at connection reads every page; it must not leave the whole file in memory, nor
