@@ -43,6 +43,8 @@ QString notice(const QString& unit, const QString& name, const QString& month, c
 
 bool succeeded(const QByteArray& answer) { return answer.left(3) == "100"; }
 
+Answer answerOf(const QByteArray& answer) { return {succeeded(answer), QString::fromUtf8(answer.left(200))}; }
+
 QString missingAccountField(const Account& account)
 {
     if (account.enterprise.trimmed().isEmpty())

@@ -25,6 +25,13 @@ QString notice(const QString& unit, const QString& name, const QString& month, c
 
 // A send succeeded when the answer begins with "100".
 bool succeeded(const QByteArray& answer);
+// The gateway's answer as the sender reports it: whether it took the message, and the answer's
+// first 200 bytes as text.
+struct Answer {
+    bool ok = false;
+    QString shown;
+};
+Answer answerOf(const QByteArray& answer);
 
 // The first account box left empty, in the order the windows check them; "" when all are filled.
 QString missingAccountField(const Account& account);

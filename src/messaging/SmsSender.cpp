@@ -78,8 +78,8 @@ void SmsSender::sendNext()
                                        : reply->errorString();
             emit sent(index, false, reason);
         } else {
-            const QByteArray answer = reply->readAll();
-            emit sent(index, SmsMessage::succeeded(answer), QString::fromUtf8(answer.left(200)));
+            const SmsMessage::Answer answer = SmsMessage::answerOf(reply->readAll());
+            emit sent(index, answer.ok, answer.shown);
         }
         reply->deleteLater();
         sendNext();
