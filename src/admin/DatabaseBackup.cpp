@@ -12,6 +12,9 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace DatabaseBackup {
 namespace {
 // An sqlite3 connection of its own, closed when it leaves scope.
@@ -159,6 +162,58 @@ Status verify(const QString& file)
     return Status::success();
 }
 
+namespace {
+// Whether a file that passed verify() holds this program's tables with their columns, as the
+// program would have them once it upgraded the file: the staged copy is upgraded and compared with
+// a new estate's schema. A file that only has a version table is another program's.
+Status hasThisProgramsSchema(const QString& staged)
+{
+    const QString notOurs = QStringLiteral("该文件不是本系统的数据库：");
+    Database file, fresh;
+    QString error;
+    if (!file.openSqlite(staged) || !Migrations::upgrade(file, &error))
+        return Status::failure(notOurs + (error.isEmpty() ? file.lastError() : error));
+    if (!fresh.openSqlite(QStringLiteral(":memory:")) || !Migrations::upgrade(fresh, &error))
+        return Status::failure(QStringLiteral("无法建立比较用的数据库：") + error);
+    for (const QString& table : fresh.connection().tables()) {
+        const QStringList held = file.columnsOf(table);
+        if (held.isEmpty())
+            return Status::failure(notOurs + QStringLiteral("缺少数据表 %1").arg(table));
+        for (const QString& column : fresh.columnsOf(table)) {
+            if (!held.contains(column))
+                return Status::failure(notOurs + QStringLiteral("数据表 %1 缺少字段 %2").arg(table, column));
+        }
+    }
+    return Status::success();
+}
+
+// Writes a file's data and the folder's entry for it to the disk.
+bool synced(const QString& path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (descriptor < 0)
+        return false;
+    const bool done = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return done;
+}
+
+// Whether another connection has the database open: leaving the write-ahead log needs the file to
+// itself. The file is left in its former journal mode when it is shared.
+bool sharedWithOthers(const QString& databaseFile)
+{
+    Connection probe(databaseFile, SQLITE_OPEN_READWRITE);
+    if (!probe.isOpen())
+        return false;
+    sqlite3_busy_timeout(probe.handle(), 0);
+    const Result<QString> mode = probe.text("pragma journal_mode");
+    if (!mode || *mode != QLatin1String("wal"))
+        return false;
+    const Result<QString> left = probe.text("pragma journal_mode = delete");
+    return !left || *left == QLatin1String("wal");
+}
+} // namespace
+
 QString safetyCopyName(const QString& databaseFile, const QDateTime& now)
 {
     const QFileInfo info(databaseFile);
@@ -173,9 +228,13 @@ Result<QString> restore(Database& db, const QString& databaseFile, const QString
         removeWithJournals(staged);
         return Result<QString>::failure(QStringLiteral("无法读取所选文件，数据没有恢复。"));
     }
-    if (Status sound = verify(staged); !sound) {
+    if (Status sound = verify(staged); !sound || !(sound = hasThisProgramsSchema(staged))) {
         removeWithJournals(staged);
         return Result<QString>::failure(QStringLiteral("所选文件不是本系统的数据备份，数据没有恢复：") + sound.error());
+    }
+    if (!synced(staged)) {
+        removeWithJournals(staged);
+        return Result<QString>::failure(QStringLiteral("无法把所选文件写入磁盘，数据没有恢复。"));
     }
     const QString safety = safetyCopyName(databaseFile, now);
     if (Status kept = backup(databaseFile, safety); !kept) {
@@ -183,6 +242,12 @@ Result<QString> restore(Database& db, const QString& databaseFile, const QString
         return Result<QString>::failure(QStringLiteral("无法保留当前数据的安全副本，数据没有恢复：") + kept.error());
     }
     db.close();
+    // A workstation that has the estate open would go on writing into the replaced file.
+    if (sharedWithOthers(databaseFile)) {
+        removeWithJournals(staged);
+        db.openSqlite(databaseFile);
+        return Result<QString>::failure(QStringLiteral("其他工作站正在使用数据库，数据没有恢复。请让其他工作站退出本系统后再恢复（安全副本：%1）。").arg(safety));
+    }
     // The old database's log must not be applied to the restored file.
     QFile::remove(databaseFile + QStringLiteral("-wal"));
     QFile::remove(databaseFile + QStringLiteral("-shm"));
@@ -191,6 +256,7 @@ Result<QString> restore(Database& db, const QString& databaseFile, const QString
         db.openSqlite(databaseFile);
         return Result<QString>::failure(QStringLiteral("无法替换数据库文件，数据没有恢复（安全副本：%1）。").arg(safety));
     }
+    synced(QFileInfo(databaseFile).absolutePath());
     return safety;
 }
 

@@ -99,19 +99,47 @@ TEST_F(DatabaseBackupTest, FilesThatAreNoBackupOfThisProgramAreRefusedAndTheData
         ASSERT_TRUE(other.openSqlite(file("other.jbk")));
         ASSERT_TRUE(other.execute(QStringLiteral("create table notes (id integer primary key, text text)")));
     }
+    {
+        // Another program that happens to keep its own version table.
+        Database versioned;
+        ASSERT_TRUE(versioned.openSqlite(file("versioned.jbk")));
+        ASSERT_TRUE(versioned.execute(QStringLiteral("create table schema_version (version integer, applied text)")));
+        ASSERT_TRUE(versioned.execute(QStringLiteral("insert into schema_version values (3, '2024-01-01')")));
+        ASSERT_TRUE(versioned.execute(QStringLiteral("create table notes (id integer primary key, text text)")));
+    }
     ASSERT_TRUE(DatabaseBackup::backup(database(), file("good.jbk")));
     QFile good(file("good.jbk"));
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     writeFile(file("truncated.jbk"), good.read(good.size() / 2));
 
     const QByteArray before = digestOf(database());
-    for (const char* name : {"random.jbk", "empty.jbk", "other.jbk", "truncated.jbk", "missing.jbk"}) {
+    for (const char* name : {"random.jbk", "empty.jbk", "other.jbk", "versioned.jbk", "truncated.jbk", "missing.jbk"}) {
         const Result<QString> restored = DatabaseBackup::restore(db, database(), file(name), QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
         EXPECT_FALSE(restored) << name;
         EXPECT_EQ(digestOf(database()), before) << name;
         EXPECT_TRUE(db.isOpen()) << name;
     }
     EXPECT_FALSE(QFile::exists(database() + QStringLiteral(".restore")));
+}
+
+// A workstation with the estate open would keep writing into the file the restore replaced, and
+// every payment it saves would be lost.
+TEST_F(DatabaseBackupTest, ARestoreWhileAnotherWorkstationHasTheEstateOpenIsRefused)
+{
+    ASSERT_TRUE(DatabaseBackup::backup(database(), file("good.jbk")));
+    Database otherWorkstation;
+    ASSERT_TRUE(otherWorkstation.openSqlite(database()));
+    ASSERT_EQ(otherWorkstation.scalar(QStringLiteral("select count(*) from baseinfo where flag = 4")).toInt(), unitCount);
+    ASSERT_TRUE(db.execute(QStringLiteral("delete from baseinfo where flag = 4 and id % 2 = 0")));
+    const QDateTime now(QDate(2024, 6, 1), QTime(9, 30));
+    const Result<QString> restored = DatabaseBackup::restore(db, database(), file("good.jbk"), now);
+    ASSERT_FALSE(restored);
+    EXPECT_EQ(restored.error(), QStringLiteral("其他工作站正在使用数据库，数据没有恢复。请让其他工作站退出本系统后再恢复（安全副本：%1）。")
+                                    .arg(DatabaseBackup::safetyCopyName(database(), now)));
+    EXPECT_TRUE(db.isOpen());
+    EXPECT_LT(db.scalar(QStringLiteral("select count(*) from baseinfo where flag = 4")).toInt(), unitCount);
+    EXPECT_TRUE(otherWorkstation.execute(QStringLiteral("insert into log (oprname, memo) values ('other', 'still here')")));
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from log where oprname = 'other'")).toInt(), 1);
 }
 
 TEST_F(DatabaseBackupTest, AGoodBackupReplacesTheDatabaseAndTheFormerIsKept)
