@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -35,11 +36,17 @@ QString nextConnectionName()
 QString describeOpenFailure(const QString& path, const QSqlError& error)
 {
     const int code = error.nativeErrorCode().toInt() & 0xFF;
+    const QString full = QStringLiteral("磁盘已满，无法打开数据库文件 %1。请腾出磁盘空间后再试。").arg(path);
     switch (code) {
     case SQLITE_READONLY:
         return QStringLiteral("数据库文件 %1 是只读的，无法保存数据。请检查文件和文件夹的权限。").arg(path);
     case SQLITE_FULL:
-        return QStringLiteral("磁盘已满，无法打开数据库文件 %1。请腾出磁盘空间后再试。").arg(path);
+        return full;
+    case SQLITE_IOERR:
+        // Opening a database in write-ahead mode makes its shared-memory file; a full disk refuses it.
+        if (QStorageInfo(QFileInfo(path).absolutePath()).bytesAvailable() < 64 * 1024)
+            return full;
+        return QStringLiteral("读写数据库文件 %1 时出错（%2），程序没有改动它。请检查磁盘后再试。").arg(path, error.text());
     case SQLITE_CORRUPT:
         return QStringLiteral("数据库文件 %1 已经损坏（%2）。请从备份恢复。").arg(path, error.text());
     case SQLITE_CANTOPEN:

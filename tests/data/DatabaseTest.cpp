@@ -6,6 +6,11 @@
 #include "framework/AppLog.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <sys/mount.h>
 
 #include <sqlite3.h>
 
@@ -174,6 +179,30 @@ TEST(DatabaseFile, AnotherProgramsDatabaseIsRefusedWithItsJournalAsItWas)
     EXPECT_FALSE(Migrations::upgrade(db, &error));
     EXPECT_EQ(error, QStringLiteral("数据库文件中有其他程序的数据表，不是本系统的数据库，程序没有改动它。"));
     EXPECT_EQ(db.scalar(QStringLiteral("pragma journal_mode")).toString(), QStringLiteral("delete"));
+}
+
+// A database in write-ahead mode on a disk that has filled up since: opening it needs a little room.
+// Needs a small memory file system of its own, which only an administrator can mount.
+TEST(DatabaseFile, AFullDiskAtOpenIsToldAsAFullDisk)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    if (::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    const auto unmount = qScopeGuard([&folder] { ::umount(folder.constData()); });
+    const QString path = dir.filePath(QStringLiteral("fw.db"));
+    {
+        Database made;
+        ASSERT_TRUE(made.openSqlite(path));
+        ASSERT_TRUE(made.execute(QStringLiteral("create table schema_version (version integer, applied text)")));
+    }
+    QFile filler(dir.filePath(QStringLiteral("filler")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    while (filler.write(QByteArray(1024, 'x')) == 1024 && filler.flush())
+        ;
+    Database db;
+    EXPECT_FALSE(db.openSqlite(path));
+    EXPECT_EQ(db.lastError(), QStringLiteral("磁盘已满，无法打开数据库文件 %1。请腾出磁盘空间后再试。").arg(QFileInfo(path).absoluteFilePath()));
 }
 
 // The damage check at connection reads every page; it must not leave the whole file in memory, nor
