@@ -10,8 +10,11 @@ namespace HtmlTemplate {
 namespace {
 // Sections deeper than this are no document's layout, and cost the renderer more than the machine has.
 constexpr int MaxNesting = 32;
-// The longest document a template may make, in characters; rows inside rows multiply.
+// The most a template may make, in characters written; rows inside rows multiply. Entering a
+// section costs the renderer as much as writing SectionCost characters, so that sections repeated
+// many times over count even when they write little.
 constexpr qint64 MaxRenderedSize = 32 * 1024 * 1024;
+constexpr qint64 SectionCost = 64;
 
 int lineAt(const QString& text, qsizetype position) { return static_cast<int>(text.left(position).count(QLatin1Char('\n'))) + 1; }
 
@@ -85,7 +88,7 @@ QString problemIn(const QString& text)
 
 namespace {
 // The line where a checked template, given this many rows and values no longer than longestValue,
-// first makes the document longer than MaxRenderedSize; 0 when it never does. Each "rows" section
+// first makes more than MaxRenderedSize; 0 when it never does. Each "rows" section
 // repeats what it holds once per row; any other section shows what it holds at most once.
 int lineWhereTooLong(const QString& text, qint64 rows, qint64 longestValue)
 {
@@ -107,6 +110,8 @@ int lineWhereTooLong(const QString& text, qint64 rows, qint64 longestValue)
             const qint64 times = kind == QLatin1Char('#') && tag.mid(1).trimmed() == QLatin1String("rows") ? std::max<qint64>(rows, 1) : 1;
             // Past the limit the count need not grow: every character then is too many.
             repeats << std::min(repeats.last() * times, MaxRenderedSize + 1);
+            if (const int line = add(SectionCost, at))
+                return line;
         }
         else if (kind == QLatin1Char('/'))
             repeats.removeLast();

@@ -41,6 +41,8 @@ TEST(HtmlTemplateTest, DeepSectionsAndRowsInsideRowsBeyondAnyDocumentAreRefusedB
         {"a list of 5,000 rows", QStringLiteral("{{#rows}}<tr><td>{{code}}</td></tr>{{/rows}}"), 5000, {}},
         {"rows inside rows inside rows", QStringLiteral("<table>\n{{#rows}}{{#rows}}{{#rows}}<td>{{code}}</td>{{/rows}}{{/rows}}{{/rows}}"),
          500, QStringLiteral("第2行起模板展开后超过33554432个字符（“{{#rows}}”嵌套重复过多），无法生成")},
+        {"rows inside rows fourteen deep that write nothing", nested("{{#rows}}", "{{/rows}}", 14, {}), 3,
+         QStringLiteral("第1行起模板展开后超过33554432个字符（“{{#rows}}”嵌套重复过多），无法生成")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
