@@ -1,4 +1,5 @@
 #include "BenchDatabase.h"
+#include "UnitRegisterWindow.h"
 #include "admin/EstateBuilder.h"
 #include "billing/RentAccounting.h"
 #include "framework/Clock.h"
@@ -82,15 +83,6 @@ struct ConnectedFolder {
     std::unique_ptr<TDM> dataModule;
     bool connected = false;
 };
-
-void openUnitRegister(TDM& dataModule)
-{
-    ProgramValues::current().CurrentModuleCode = 14;
-    TfrmFw units(dataModule, [](const QString&) {});
-    units.show();
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(units.units().rowCount());
-}
 
 // The unit register on 5,000 units with the estate on the local PostgreSQL server, beside the same
 // window on the same estate in an SQLite file.

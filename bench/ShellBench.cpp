@@ -1,6 +1,7 @@
 #include "admin/DemoEstate.h"
 #include "admin/EstateBuilder.h"
 #include "RawSqlite.h"
+#include "UnitRegisterWindow.h"
 #include "WindowPeak.h"
 #include "billing/BillingQueries.h"
 #include "billing/CollectionDesk.h"
@@ -72,15 +73,6 @@ double peakMemoryMiB()
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return 0;
-}
-
-void openUnitRegister(TDM& dataModule)
-{
-    ProgramValues::current().CurrentModuleCode = 14;
-    TfrmFw units(dataModule, [](const QString&) {});
-    units.show();
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(units.units().rowCount());
 }
 
 // 租户交钱 as the clerk opens it: both pages built, both lists read, the rent list shown.

@@ -1,12 +1,7 @@
+#include "KilledWorker.h"
 #include "TestDatabase.h"
 #include "admin/EstateBuilder.h"
 
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QThread>
-
-#include <csignal>
 
 // A workstation billing rent, collecting it, taking supplementary payments and saving batch
 // sheets is killed at random moments: after every kill each of those operations is there whole or
@@ -55,23 +50,11 @@ protected:
 
 TEST_F(MoneyCrashTest, RentCollectionPaymentsAndBatchSheetsAreWholeOrAbsentAfterFiftyKills)
 {
-    QRandomGenerator random(20261213);
-    QElapsedTimer clock;
-    clock.start();
-    int kills = 0;
-    while (kills < 50 && clock.elapsed() < 100000) {
-        QProcess worker;
-        worker.start(QStringLiteral(LUMINGLU_MONEY_WORKER), {databaseForWorker()});
-        ASSERT_TRUE(worker.waitForStarted());
-        QThread::msleep(30 + random.bounded(150));
-        ASSERT_EQ(worker.state(), QProcess::Running) << worker.readAllStandardError().toStdString();
-        ::kill(static_cast<pid_t>(worker.processId()), SIGKILL);
-        worker.waitForFinished();
-        ++kills;
-        expectWhole(kills);
-        if (HasFailure())
-            break;
-    }
+    const int kills = KillRepeatedly(QStringLiteral(LUMINGLU_MONEY_WORKER), {databaseForWorker()}, 50, 20261213, 30, 150,
+                                     [this](int kill) {
+                                         expectWhole(kill);
+                                         return !HasFailure();
+                                     });
     EXPECT_GE(kills, 50);
     // The kills met real work of every kind.
     EXPECT_GT(count(QStringLiteral("select count(distinct thismonth) from cb_zj")), 5);

@@ -1,12 +1,6 @@
 #include "admin/EstateBuilder.h"
+#include "KilledWorker.h"
 #include "TestDatabase.h"
-
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QThread>
-
-#include <csignal>
 
 // A process letting units, locking a range, checking out and deleting check-ins is killed at random moments;
 // after every kill the database is sound and every operation is there whole or not at all.
@@ -84,23 +78,11 @@ TEST_F(CrashConsistencyTest, EveryOperationIsWholeOrAbsentAfterAHundredKills)
 {
     if (db.engine() != SqlEngine::SQLite)
         GTEST_SKIP() << "a file database's crash safety; the server keeps its own";
-    QRandomGenerator random(20261212);
-    QElapsedTimer clock;
-    clock.start();
-    int kills = 0;
-    while (kills < 100 && clock.elapsed() < 100000) {
-        QProcess worker;
-        worker.start(QStringLiteral(LUMINGLU_CRASH_WORKER), {dir.filePath(QStringLiteral("fw.db")), QStringLiteral("900")});
-        ASSERT_TRUE(worker.waitForStarted());
-        QThread::msleep(20 + random.bounded(120));
-        ASSERT_EQ(worker.state(), QProcess::Running) << worker.readAllStandardError().toStdString();
-        ::kill(static_cast<pid_t>(worker.processId()), SIGKILL);
-        worker.waitForFinished();
-        ++kills;
-        expectConsistent(kills);
-        if (HasFailure())
-            break;
-    }
+    const int kills = KillRepeatedly(QStringLiteral(LUMINGLU_CRASH_WORKER), {dir.filePath(QStringLiteral("fw.db")), QStringLiteral("900")},
+                                     100, 20261212, 20, 120, [this](int kill) {
+                                         expectConsistent(kill);
+                                         return !HasFailure();
+                                     });
     EXPECT_GE(kills, 100);
     // The kills met real work: check-ins were saved and the range was locked in between.
     Database after;
