@@ -98,7 +98,8 @@ Status collect(Dataset& bills, const QString& operatorName)
         if (renewed == 0)
             return Status::changedMeanwhile(QStringLiteral("房号%1已经退房，这张租金单不能再收费，本次收费没有保存。")
                                                 .arg(bills.text(Bill::UnitCode)));
-        if (!UnitRegister::renewAfterPayment(db, unit, paidUntil, bills.number(Bill::Balance), bills.number(Bill::NewRent)))
+        if (!UnitRegister::renewAfterPayment(db, unit, paidUntil, bills.number(Bill::Carried), bills.number(Bill::Balance),
+                                             bills.number(Bill::NewRent)))
             return Status::failure(failed + db.lastError());
     }
     return PostAndCommit(bills, transaction, failed);

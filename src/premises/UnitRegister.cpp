@@ -164,14 +164,18 @@ double UnitRegister::balanceOf(Database& db, const QVariant& unit)
     return db.scalar(now.bind(QStringLiteral("unit"), unit)).toDouble();
 }
 
-bool UnitRegister::renewAfterPayment(Database& db, const QVariant& unit, const std::optional<QDate>& paidUntil, double balance,
-                                     double rent)
+bool UnitRegister::renewAfterPayment(Database& db, const QVariant& unit, const std::optional<QDate>& paidUntil, double carried,
+                                     double rest, double rent)
 {
-    SqlStatement renew(QStringLiteral("update baseinfo set zjyxq = %1, yskye = :rest, expand5 = :rent where flag = 4 and id = :unit")
+    // The balance moves by what the payment settled: a payment another workstation took from the
+    // unit since the bill was made stays counted.
+    SqlStatement renew(QStringLiteral("update baseinfo set zjyxq = %1, yskye = coalesce(yskye, 0) - :carried + :rest, "
+                                      "expand5 = :rent where flag = 4 and id = :unit")
                            .arg(paidUntil ? QStringLiteral(":paid") : QStringLiteral("zjyxq")));
     if (paidUntil)
         renew.bind(QStringLiteral("paid"), *paidUntil);
-    renew.bind(QStringLiteral("rest"), balance)
+    renew.bind(QStringLiteral("carried"), carried)
+        .bind(QStringLiteral("rest"), rest)
         .bind(QStringLiteral("rent"), QString::number(rent, 'g', 15))
         .bind(QStringLiteral("unit"), unit);
     return db.execute(renew);

@@ -62,9 +62,11 @@ QList<QPair<QString, QVariant>> unitTypes(Database& db);
 SqlStatement vacantUnits();
 
 // What a paid rent bill leaves on its unit: the rent-valid-until date it paid for (none keeps the
-// unit's own, as a daily cycle does), the balance still owed and the rent from now on. Runs inside
-// the caller's transaction; false when the statement failed.
-bool renewAfterPayment(Database& db, const QVariant& unit, const std::optional<QDate>& paidUntil, double balance, double rent);
+// unit's own, as a daily cycle does), the balance the bill carried in replaced by what is still
+// owed on it, and the rent from now on. Runs inside the caller's transaction; false when the
+// statement failed.
+bool renewAfterPayment(Database& db, const QVariant& unit, const std::optional<QDate>& paidUntil, double carried, double rest,
+                       double rent);
 // The balance the unit carries now (none counts as 0).
 double balanceOf(Database& db, const QVariant& unit);
 

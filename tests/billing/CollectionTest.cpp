@@ -3,6 +3,7 @@
 #include "admin/EstateBuilder.h"
 #include "billing/Collection.h"
 #include "billing/CollectionDesk.h"
+#include "billing/SupplementaryPayment.h"
 #include "data/Dataset.h"
 #include "framework/AmountInWords.h"
 #include "runtime/Settings.h"
@@ -189,7 +190,29 @@ TEST_F(CollectionTest, ThePartOfTheAmountDueNotPaidIsCarriedToTheUnit)
         ASSERT_TRUE(collected) << collected.error().toStdString();
         EXPECT_EQ(unitValue("yskye").toDouble(), c.rest) << c.paid;
         ASSERT_TRUE(db.execute(QStringLiteral("update cb_zj set isover = false, ssje = 1125, yskye = null where id = 50")));
+        ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set yskye = 0 where id = %1").arg(unit)));
     }
+}
+
+// The bill carries 100 of arrears; while it waits, the tenant pays them at another workstation. The
+// tenant then pays the bill in full, arrears included: the 100 paid twice stay on the unit as credit.
+TEST_F(CollectionTest, ArrearsPaidElsewhereWhileTheBillWaitedStayCounted)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set yskye = 100 where id = %1").arg(unit)));
+    ASSERT_TRUE(db.execute(QStringLiteral("update cb_zj set up_yskye = 100 where id = 50")));
+    Database other;
+    ASSERT_TRUE(openSecond(other));
+    Dataset payments(other);
+    SupplementaryPayment payment(payments);
+    ASSERT_TRUE(payment.startNew(QDate(2024, 4, 19)));
+    ASSERT_TRUE(payment.unitChosen(SelectedUnit{unit, QStringLiteral("A#101"), QStringLiteral("A#101"), QString()}));
+    payment.amountChanged();
+    ASSERT_TRUE(payment.save(QStringLiteral("出纳")));
+    ASSERT_EQ(unitValue("yskye").toDouble(), 0);
+
+    startCollecting(bills, 1125, 0);
+    ASSERT_TRUE(Collection::collect(bills, QStringLiteral("管理员")));
+    EXPECT_EQ(unitValue("yskye").toDouble(), -100);
 }
 
 TEST_F(CollectionTest, AUtilityBillIsPaidInFullAndCarriesNoRemainder)
