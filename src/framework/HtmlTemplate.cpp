@@ -15,6 +15,10 @@ constexpr int MaxNesting = 32;
 // many times over count even when they write little.
 constexpr qint64 MaxRenderedSize = 32 * 1024 * 1024;
 constexpr qint64 SectionCost = 64;
+// A name is a column or a value of the document; the renderer looks each dotted part up again from
+// the start, so a long path costs it the square of its length on every lookup.
+constexpr int MaxNameLength = 64;
+constexpr int MaxNameDots = 4;
 
 int lineAt(const QString& text, qsizetype position) { return static_cast<int>(text.left(position).count(QLatin1Char('\n'))) + 1; }
 
@@ -66,6 +70,8 @@ QString problemIn(const QString& text)
         const QString name = tag.mid(1).trimmed();
         if (tag.isEmpty())
             return QStringLiteral("第%1行有空的“{{}}”").arg(lineAt(text, at));
+        if (kind != QLatin1Char('!') && (tag.size() > MaxNameLength || tag.count(QLatin1Char('.')) > MaxNameDots))
+            return QStringLiteral("第%1行的标记不是可用的名称（超过%2个字符或%3层）").arg(lineAt(text, at)).arg(MaxNameLength).arg(MaxNameDots + 1);
         if (kind == QLatin1Char('=') || kind == QLatin1Char('>'))
             return QStringLiteral("第%1行的“{{%2}}”不能使用（不支持更改分隔符和引用其他模板）").arg(lineAt(text, at)).arg(tag);
         if (kind == QLatin1Char('#') || kind == QLatin1Char('^')) {
