@@ -18,15 +18,37 @@ Status edit(Dataset& records, const QString& operatorName)
     return records.edit() ? Status::success() : Status::failure(records.lastError());
 }
 
+namespace {
+// The amount as the clerk's screen showed it, as a condition on the stored row: a correction made
+// at another workstation since is not overwritten.
+QString amountAsShown(const Dataset& records, const QString& amountColumn)
+{
+    double shown = records.number(amountColumn);
+    for (const Dataset::FieldChange& change : records.changes()) {
+        if (change.column.compare(amountColumn, Qt::CaseInsensitive) == 0)
+            shown = change.before.toDouble();
+    }
+    return QStringLiteral("coalesce(%1, 0) = %2").arg(amountColumn, QString::number(shown, 'g', 17));
+}
+} // namespace
+
 Status save(Dataset& records, const QString& operatorName, const QString& amountColumn)
 {
+    const QString asShown = amountAsShown(records, amountColumn);
     records.setField(QStringLiteral("dxze"), AmountInWords(records.number(amountColumn)));
     Database& db = records.database();
     const QString failed = QStringLiteral("纠正没有保存，记录没有改动：");
     Transaction transaction(db);
     if (!AuditTrail::recordCorrection(db, operatorName, records))
         return Status::failure(failed + db.lastError());
-    return PostAndCommit(records, transaction, failed);
+    if (!records.postWhile(asShown))
+        return records.changedMeanwhile() ? Status::changedMeanwhile(failed + records.lastError())
+                                          : Status::failure(failed + records.lastError());
+    if (!transaction.commit()) {
+        records.reloadCurrentRow();
+        return Status::failure(failed + db.lastError());
+    }
+    return Status::success();
 }
 
 Status remove(Dataset& records, const QString& operatorName, const QString& question, const Confirm& confirm)

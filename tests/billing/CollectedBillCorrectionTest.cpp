@@ -98,10 +98,25 @@ TEST_F(CollectedBillCorrectionTest, ABillDeletedElsewhereIsNeitherCorrectedNorDe
     ASSERT_TRUE(AuditedChanges::edit(bills, QStringLiteral("管理员")));
     bills.setField(QStringLiteral("ssje"), 450.0);
     const Status corrected = AuditedChanges::save(bills, QStringLiteral("管理员"), QStringLiteral("ssje"));
-    EXPECT_EQ(corrected.error(), QStringLiteral("纠正没有保存，记录没有改动：这条记录已经不在数据库中（可能已被其他工作站删除），没有保存。"));
+    EXPECT_EQ(corrected.error(), QStringLiteral("纠正没有保存，记录没有改动：这条记录已经被其他工作站改动或删除，没有保存。"));
     bills.cancel();
     const Status deleted =
         AuditedChanges::remove(bills, QStringLiteral("管理员"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; });
     EXPECT_EQ(deleted.error(), QStringLiteral("删除没有完成，记录仍然保留：这条记录已经不在数据库中（可能已被其他工作站删除），没有删除。"));
+    EXPECT_TRUE(logRows().isEmpty());
+}
+
+TEST_F(CollectedBillCorrectionTest, AnAmountCorrectedElsewhereMeanwhileIsNotOverwrittenNorLogged)
+{
+    ASSERT_TRUE(AuditedChanges::edit(bills, QStringLiteral("管理员")));
+    Database other;
+    ASSERT_TRUE(openSecond(other));
+    ASSERT_TRUE(other.execute(QStringLiteral("update cb_zj set ssje = 480 where id = 50")));
+
+    bills.setField(QStringLiteral("ssje"), 450.0);
+    const Status corrected = AuditedChanges::save(bills, QStringLiteral("管理员"), QStringLiteral("ssje"));
+    EXPECT_EQ(corrected.error(), QStringLiteral("纠正没有保存，记录没有改动：这条记录已经被其他工作站改动或删除，没有保存。"));
+    EXPECT_EQ(corrected.reason(), Reason::ChangedMeanwhile);
+    EXPECT_EQ(paid(), 480);
     EXPECT_TRUE(logRows().isEmpty());
 }
