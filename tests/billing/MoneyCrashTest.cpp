@@ -50,15 +50,20 @@ protected:
 
 TEST_F(MoneyCrashTest, RentCollectionPaymentsAndBatchSheetsAreWholeOrAbsentAfterFiftyKills)
 {
-    const int kills = KillRepeatedly(QStringLiteral(LUMINGLU_MONEY_WORKER), {databaseForWorker()}, 50, 20261213, 30, 150,
-                                     [this](int kill) {
-                                         expectWhole(kill);
-                                         return !HasFailure();
-                                     });
+    // The kills meet real work of every kind.
+    const auto enoughWork = [this] {
+        return count(QStringLiteral("select count(distinct thismonth) from cb_zj")) > 5 &&
+               count(QStringLiteral("select count(*) from cb_zj where isover = true")) > 10 &&
+               count(QStringLiteral("select count(*) from bfy")) > 10 &&
+               count(QStringLiteral("select count(distinct thismonth) from cb where oprman_cb = 'worker'")) > 3;
+    };
+    const int kills = KillRepeatedly(
+        QStringLiteral(LUMINGLU_MONEY_WORKER), {databaseForWorker()}, 50, 20261213, 30, 150,
+        [this](int kill) {
+            expectWhole(kill);
+            return !HasFailure();
+        },
+        enoughWork);
     EXPECT_GE(kills, 50);
-    // The kills met real work of every kind.
-    EXPECT_GT(count(QStringLiteral("select count(distinct thismonth) from cb_zj")), 5);
-    EXPECT_GT(count(QStringLiteral("select count(*) from cb_zj where isover = true")), 10);
-    EXPECT_GT(count(QStringLiteral("select count(*) from bfy")), 10);
-    EXPECT_GT(count(QStringLiteral("select count(distinct thismonth) from cb where oprman_cb = 'worker'")), 3);
+    EXPECT_TRUE(enoughWork()) << "the worker got too little done between the kills";
 }

@@ -78,16 +78,22 @@ TEST_F(CrashConsistencyTest, EveryOperationIsWholeOrAbsentAfterAHundredKills)
 {
     if (db.engine() != SqlEngine::SQLite)
         GTEST_SKIP() << "a file database's crash safety; the server keeps its own";
-    const int kills = KillRepeatedly(QStringLiteral(LUMINGLU_CRASH_WORKER), {dir.filePath(QStringLiteral("fw.db")), QStringLiteral("900")},
-                                     100, 20261212, 20, 120, [this](int kill) {
-                                         expectConsistent(kill);
-                                         return !HasFailure();
-                                     });
+    // The kills meet real work: check-ins saved, check-outs made and the range locked in between.
+    const auto enoughWork = [this] {
+        Database after;
+        return after.openSqlite(dir.filePath(QStringLiteral("fw.db"))) &&
+               after.scalar(QStringLiteral("select count(*) from maxvalue where tablename = 'client_into'")).toInt() > 20 &&
+               !after.scalar(QStringLiteral("select js_man from tf where id = 1")).toString().isEmpty() &&
+               after.scalar(QStringLiteral("select count(*) from tf")).toInt() > 10;
+    };
+    const int kills = KillRepeatedly(
+        QStringLiteral(LUMINGLU_CRASH_WORKER), {dir.filePath(QStringLiteral("fw.db")), QStringLiteral("900")}, 100, 20261212, 20,
+        120,
+        [this](int kill) {
+            expectConsistent(kill);
+            return !HasFailure();
+        },
+        enoughWork);
     EXPECT_GE(kills, 100);
-    // The kills met real work: check-ins were saved and the range was locked in between.
-    Database after;
-    ASSERT_TRUE(after.openSqlite(dir.filePath(QStringLiteral("fw.db"))));
-    EXPECT_GT(after.scalar(QStringLiteral("select count(*) from maxvalue where tablename = 'client_into'")).toInt(), 20);
-    EXPECT_FALSE(after.scalar(QStringLiteral("select js_man from tf where id = 1")).toString().isEmpty());
-    EXPECT_GT(after.scalar(QStringLiteral("select count(*) from tf")).toInt(), 10);
+    EXPECT_TRUE(enoughWork()) << "the worker got too little done between the kills";
 }
