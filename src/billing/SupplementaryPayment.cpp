@@ -139,5 +139,5 @@ Status SupplementaryPayment::edit(const QString& operatorName) { return AuditedC
 
 Status SupplementaryPayment::remove(const QString& operatorName, const Confirm& confirm)
 {
-    return AuditedChanges::remove(m_payments, operatorName, QStringLiteral("是否要删除该信息？"), confirm);
+    return AuditedChanges::remove(m_payments, operatorName, Received, QStringLiteral("是否要删除该信息？"), confirm);
 }

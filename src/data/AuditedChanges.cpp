@@ -18,23 +18,10 @@ Status edit(Dataset& records, const QString& operatorName)
     return records.edit() ? Status::success() : Status::failure(records.lastError());
 }
 
-namespace {
-// The amount as the clerk's screen showed it, as a condition on the stored row: a correction made
-// at another workstation since is not overwritten.
-QString amountAsShown(const Dataset& records, const QString& amountColumn)
-{
-    double shown = records.number(amountColumn);
-    for (const Dataset::FieldChange& change : records.changes()) {
-        if (change.column.compare(amountColumn, Qt::CaseInsensitive) == 0)
-            shown = change.before.toDouble();
-    }
-    return QStringLiteral("coalesce(%1, 0) = %2").arg(amountColumn, QString::number(shown, 'g', 17));
-}
-} // namespace
-
 Status save(Dataset& records, const QString& operatorName, const QString& amountColumn)
 {
-    const QString asShown = amountAsShown(records, amountColumn);
+    // A correction made at another workstation since the screen read the record is not overwritten.
+    const QString asShown = records.numbersAsRead({amountColumn});
     records.setField(QStringLiteral("dxze"), AmountInWords(records.number(amountColumn)));
     Database& db = records.database();
     const QString failed = QStringLiteral("纠正没有保存，记录没有改动：");
@@ -51,7 +38,8 @@ Status save(Dataset& records, const QString& operatorName, const QString& amount
     return Status::success();
 }
 
-Status remove(Dataset& records, const QString& operatorName, const QString& question, const Confirm& confirm)
+Status remove(Dataset& records, const QString& operatorName, const QString& amountColumn, const QString& question,
+              const Confirm& confirm)
 {
     if (records.isEmpty())
         return Status::failure(QStringLiteral("没有可删除的数据!"));
@@ -62,8 +50,11 @@ Status remove(Dataset& records, const QString& operatorName, const QString& ques
     Database& db = records.database();
     const QString failed = QStringLiteral("删除没有完成，记录仍然保留：");
     Transaction transaction(db);
-    if (!AuditTrail::recordDeletion(db, operatorName, records) || !records.deleteCurrent())
-        return Status::failure(failed + (records.lastError().isEmpty() ? db.lastError() : records.lastError()));
+    if (!AuditTrail::recordDeletion(db, operatorName, records))
+        return Status::failure(failed + db.lastError());
+    if (!records.deleteCurrentWhile(records.numbersAsRead({amountColumn})))
+        return records.changedMeanwhile() ? Status::changedMeanwhile(failed + records.lastError())
+                                          : Status::failure(failed + records.lastError());
     if (!transaction.commit())
         return Status::failure(failed + db.lastError());
     return Status::success();

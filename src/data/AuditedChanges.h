@@ -7,14 +7,17 @@
 class Dataset;
 
 // Editing and deleting records of money already taken (collected bills, check-outs, supplementary
-// payments): a record locked by another operator is refused, and each saved correction or deletion
-// writes its operation-log row in the same transaction as the change.
+// payments): a record locked by another operator is refused, a record whose amount another
+// workstation changed since it was read is left alone, and each saved correction or deletion writes
+// its operation-log row in the same transaction as the change.
 namespace AuditedChanges {
 
 Status edit(Dataset& records, const QString& operatorName);
 // The amount in words (dxze) follows `amountColumn`; the record and its log row are saved together.
 Status save(Dataset& records, const QString& operatorName, const QString& amountColumn);
-// Asks `question`; on Yes deletes the current record together with its log row.
-Status remove(Dataset& records, const QString& operatorName, const QString& question, const Confirm& confirm);
+// Asks `question`; on Yes deletes the current record together with its log row, while its
+// `amountColumn` is still as the screen shows it.
+Status remove(Dataset& records, const QString& operatorName, const QString& amountColumn, const QString& question,
+              const Confirm& confirm);
 
 } // namespace AuditedChanges

@@ -283,6 +283,21 @@ QList<Dataset::FieldChange> Dataset::changes() const
     return changed;
 }
 
+QString Dataset::numbersAsRead(const QStringList& columns) const
+{
+    const QList<FieldChange> changed = changes();
+    QStringList conditions;
+    for (const QString& column : columns) {
+        double read = number(column);
+        for (const FieldChange& change : changed) {
+            if (change.column.compare(column, Qt::CaseInsensitive) == 0)
+                read = change.before.toDouble();
+        }
+        conditions << QStringLiteral("coalesce(%1, 0) = %2").arg(column, QString::number(read, 'g', 17));
+    }
+    return conditions.join(QStringLiteral(" and "));
+}
+
 bool Dataset::post() { return postWhile({}); }
 
 bool Dataset::postWhile(const QString& condition)

@@ -98,6 +98,9 @@ public:
     // has changed so that it no longer meets it is left alone: changedMeanwhile() tells.
     bool postWhile(const QString& condition);
     bool deleteCurrentWhile(const QString& condition);
+    // A condition for postWhile and deleteCurrentWhile: the numeric columns as the current row was
+    // read (an empty one as 0), whatever has been typed over them since.
+    QString numbersAsRead(const QStringList& columns) const;
     // Whether the last post or deletion was refused because the stored row had changed or gone.
     bool changedMeanwhile() const { return m_changedMeanwhile; }
     // Takes the current row off the rows held and leaves the database as it is: for a row that no

@@ -63,7 +63,7 @@ TEST_F(CollectedBillCorrectionTest, ACorrectionStoresTheAmountInWordsAndOneLogRo
 
 TEST_F(CollectedBillCorrectionTest, ADeletionLeavesOneLogRowWithTheAmounts)
 {
-    ASSERT_TRUE(AuditedChanges::remove(bills, QStringLiteral("管理员"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; }));
+    ASSERT_TRUE(AuditedChanges::remove(bills, QStringLiteral("管理员"), QStringLiteral("ssje"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; }));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cb_zj where id = 50")).toInt(), 0);
     EXPECT_EQ(logRows(), QStringList{QStringLiteral("管理员|cb_zj|50|A101|删除 ysje：500；ssje：500；cldate：2024-03-20")});
 }
@@ -82,7 +82,7 @@ TEST_F(CollectedBillCorrectionTest, ABillLockedByAnotherOperatorIsNeitherCorrect
 {
     ASSERT_TRUE(RecordLocks::Lock(bills, QStringLiteral("出纳")));
     EXPECT_FALSE(AuditedChanges::edit(bills, QStringLiteral("管理员")));
-    EXPECT_FALSE(AuditedChanges::remove(bills, QStringLiteral("管理员"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; }));
+    EXPECT_FALSE(AuditedChanges::remove(bills, QStringLiteral("管理员"), QStringLiteral("ssje"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; }));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cb_zj where id = 50")).toInt(), 1);
     EXPECT_TRUE(logRows().isEmpty());
 }
@@ -101,8 +101,8 @@ TEST_F(CollectedBillCorrectionTest, ABillDeletedElsewhereIsNeitherCorrectedNorDe
     EXPECT_EQ(corrected.error(), QStringLiteral("纠正没有保存，记录没有改动：这条记录已经被其他工作站改动或删除，没有保存。"));
     bills.cancel();
     const Status deleted =
-        AuditedChanges::remove(bills, QStringLiteral("管理员"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; });
-    EXPECT_EQ(deleted.error(), QStringLiteral("删除没有完成，记录仍然保留：这条记录已经不在数据库中（可能已被其他工作站删除），没有删除。"));
+        AuditedChanges::remove(bills, QStringLiteral("管理员"), QStringLiteral("ssje"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; });
+    EXPECT_EQ(deleted.error(), QStringLiteral("删除没有完成，记录仍然保留：这条记录已经被其他工作站改动或删除，没有删除。"));
     EXPECT_TRUE(logRows().isEmpty());
 }
 
@@ -117,6 +117,12 @@ TEST_F(CollectedBillCorrectionTest, AnAmountCorrectedElsewhereMeanwhileIsNotOver
     const Status corrected = AuditedChanges::save(bills, QStringLiteral("管理员"), QStringLiteral("ssje"));
     EXPECT_EQ(corrected.error(), QStringLiteral("纠正没有保存，记录没有改动：这条记录已经被其他工作站改动或删除，没有保存。"));
     EXPECT_EQ(corrected.reason(), Reason::ChangedMeanwhile);
+    EXPECT_EQ(paid(), 480);
+    bills.cancel();
+    const Status deleted =
+        AuditedChanges::remove(bills, QStringLiteral("管理员"), QStringLiteral("ssje"), CollectedBillCorrection::DeleteQuestion,
+                               [](const QString&) { return true; });
+    EXPECT_EQ(deleted.reason(), Reason::ChangedMeanwhile) << deleted.error().toStdString();
     EXPECT_EQ(paid(), 480);
     EXPECT_TRUE(logRows().isEmpty());
 }

@@ -129,5 +129,5 @@ void CorrectionWindow::cancel()
 
 void CorrectionWindow::remove()
 {
-    Reported(AuditedChanges::remove(*m_records, operatorName(), m_setup.deleteQuestion, Messages::asker()));
+    Reported(AuditedChanges::remove(*m_records, operatorName(), m_setup.amountColumn, m_setup.deleteQuestion, Messages::asker()));
 }
