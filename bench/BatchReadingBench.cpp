@@ -11,7 +11,7 @@
 #include "data/Migrations.h"
 #include "framework/Clock.h"
 #include "framework/XlsxExport.h"
-#include "runtime/Settings.h"
+#include "runtime/EstateRules.h"
 
 #include <QTemporaryDir>
 
@@ -28,9 +28,9 @@ struct ReadingEstate {
         EstateBuilder build(estate.db);
         build.letManyUnits(units, Clock::today(), 0);
         build.recordIssuedIds();
-        settings.set(QStringLiteral("iscb"), QStringLiteral("1"));
-        for (const char* key : {"rs3", "ls3", "df3", "mq3"})
-            settings.set(QString::fromLatin1(key), QStringLiteral("50"));
+        rules.everyMonth = true;
+        for (int slot : {UtilityCharges::Hot, UtilityCharges::Cold, UtilityCharges::Power, UtilityCharges::Gas})
+            rules.usageLimits[slot] = 50;
     }
     ~ReadingEstate() { Clock::reset(); }
     // A reading for every meter of every row, a little above the previous one.
@@ -43,8 +43,8 @@ struct ReadingEstate {
     }
 
     BenchDatabase estate;
-    Settings settings;
-    Tclass_ctr_CB billing{estate.db, settings};
+    EstateRules rules;
+    Tclass_ctr_CB billing{estate.db, rules};
     static constexpr int Month = 202612;
 };
 
@@ -54,7 +54,7 @@ struct ReadingEstate {
 void BM_BatchSheetLoad(benchmark::State& state)
 {
     ReadingEstate estate(static_cast<int>(state.range(0)));
-    BatchReading sheet(estate.estate.db, estate.settings, estate.billing);
+    BatchReading sheet(estate.estate.db, estate.billing);
     RawSqlite raw(estate.estate.path());
     QList<int> months{ReadingPeriod::monthBefore(ReadingEstate::Month)};
     for (const QString& cycle : RentTerms::cycles())
@@ -82,7 +82,7 @@ BENCHMARK(BM_BatchSheetLoad)->Arg(1250)->Arg(5000)->Arg(20000)->Unit(benchmark::
 void BM_BatchSheetSave(benchmark::State& state)
 {
     ReadingEstate estate(static_cast<int>(state.range(0)));
-    BatchReading sheet(estate.estate.db, estate.settings, estate.billing);
+    BatchReading sheet(estate.estate.db, estate.billing);
     RawSqlite raw(estate.estate.path());
     const SqlStatement written(QStringLiteral("select * from cb where thismonth = 202612 order by id"));
     std::vector<std::vector<RawSqlite::Value>> ours;
@@ -123,7 +123,7 @@ void BM_BatchReadingFromWorkbook(benchmark::State& state)
 {
     ReadingEstate estate(static_cast<int>(state.range(0)));
     Database& db = estate.estate.db;
-    BatchReading sheet(db, estate.settings, estate.billing);
+    BatchReading sheet(db, estate.billing);
     if (!sheet.load(ReadingEstate::Month))
         state.SkipWithError("the estate's sheet cannot be read");
     QList<QVariantList> rows;

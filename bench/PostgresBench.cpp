@@ -3,7 +3,7 @@
 #include "admin/EstateBuilder.h"
 #include "billing/RentAccounting.h"
 #include "framework/Clock.h"
-#include "runtime/Settings.h"
+#include "runtime/EstateRules.h"
 #include "data/Database.h"
 #include "data/Migrations.h"
 #include "framework/IniFile.h"
@@ -145,8 +145,7 @@ void BM_RentAccountingOnPostgres(benchmark::State& state)
     }
     BenchDatabase file;
     Clock::setFixed(QDate(2026, 12, 12));
-    Settings settings;
-    settings.set(QStringLiteral("sf_zj"), QStringLiteral("0"));
+    const EstateRules rules{.everyUnit = true};
     for (Database* db : {&server, &file.db}) {
         EstateBuilder build(*db);
         build.letManyUnits(5000, Clock::today(), 0);
@@ -154,7 +153,7 @@ void BM_RentAccountingOnPostgres(benchmark::State& state)
     }
     // The statistics the server's autovacuum keeps of an estate in use.
     server.execute(QStringLiteral("analyze"));
-    RentAccounting onServer(server, settings), onFile(file.db, settings);
+    RentAccounting onServer(server, rules), onFile(file.db, rules);
     int made = 0;
     ServerAndFile times;
     for (auto _ : state) {

@@ -7,7 +7,7 @@
 #include "billing/CollectionDesk.h"
 #include "billing/RentAccounting.h"
 #include "framework/Clock.h"
-#include "runtime/Settings.h"
+#include "runtime/EstateRules.h"
 
 
 #include <benchmark/benchmark.h>
@@ -18,19 +18,20 @@
 
 namespace {
 // An estate of let units on 12 December 2026, every unit billed every month.
-void letEstate(BenchDatabase& estate, Settings& settings, int units)
+void letEstate(BenchDatabase& estate, int units)
 {
     Clock::setFixed(QDate(2026, 12, 12));
     EstateBuilder build(estate.db);
     build.letManyUnits(units, Clock::today(), 0);
     build.recordIssuedIds();
-    settings.set(QStringLiteral("sf_zj"), QStringLiteral("0"));
 }
+
+const EstateRules EveryUnitEveryMonth{.everyUnit = true};
 
 // The same month's bills by a plain sqlite3 program: the candidates read, each bill worked out by
 // the same rules, the ids issued and the bills written through one prepared insert, in one
 // transaction.
-void rawRentAccounting(RawSqlite& raw, int billMonth, const QString& operatorName, const RentBill::Rules& rules)
+void rawRentAccounting(RawSqlite& raw, int billMonth, const QString& operatorName, const EstateRules& rules)
 {
     sqlite3* db = raw.handle();
     const QDate today = Clock::today();
@@ -173,9 +174,8 @@ void rawRentAccounting(RawSqlite& raw, int billMonth, const QString& operatorNam
 void BM_RentAccounting(benchmark::State& state)
 {
     BenchDatabase estate;
-    Settings settings;
-    letEstate(estate, settings, static_cast<int>(state.range(0)));
-    RentAccounting accounting(estate.db, settings);
+    letEstate(estate, static_cast<int>(state.range(0)));
+    RentAccounting accounting(estate.db, EveryUnitEveryMonth);
     RawSqlite raw(estate.path());
     const SqlStatement written(QStringLiteral("select * from cb_zj order by id"));
     int made = 0;
@@ -187,7 +187,7 @@ void BM_RentAccounting(benchmark::State& state)
             const auto bills = accounting.run(202612, QStringLiteral("管理员"));
             made = bills ? *bills : -1;
         },
-        [&] { rawRentAccounting(raw, 202612, QStringLiteral("管理员"), RentBill::Rules::of(settings)); },
+        [&] { rawRentAccounting(raw, 202612, QStringLiteral("管理员"), EveryUnitEveryMonth); },
         [&] {
             ours = raw.rows(written);
             raw.execute("delete from cb_zj");
@@ -208,11 +208,10 @@ BENCHMARK(BM_RentAccounting)->Arg(1250)->Arg(5000)->Arg(20000)->Unit(benchmark::
 void BM_CollectOneBill(benchmark::State& state)
 {
     BenchDatabase estate;
-    Settings settings;
-    letEstate(estate, settings, static_cast<int>(state.range(0)));
+    letEstate(estate, static_cast<int>(state.range(0)));
     Dataset bills(estate.db);
-    CollectionDesk desk(bills, CollectionDesk::Page::Rent, settings);
-    if (!RentAccounting(estate.db, settings).run(202612, QStringLiteral("管理员")) || !desk.list()) {
+    CollectionDesk desk(bills, CollectionDesk::Page::Rent, EveryUnitEveryMonth);
+    if (!RentAccounting(estate.db, EveryUnitEveryMonth).run(202612, QStringLiteral("管理员")) || !desk.list()) {
         state.SkipWithError("the open bills could not be made or listed");
         Clock::reset();
         return;

@@ -104,7 +104,7 @@ struct EstateFolder {
         if (bills == Bills::MonthOpen) {
             Clock::setFixed(QDate(2026, 12, 12));
             dataModule.settings().set(QStringLiteral("sf_zj"), QStringLiteral("0"));
-            const bool made = static_cast<bool>(RentAccounting(dataModule.db(), dataModule.settings()).run(202612, QStringLiteral("管理员")));
+            const bool made = static_cast<bool>(RentAccounting(dataModule.db(), dataModule.rules()).run(202612, QStringLiteral("管理员")));
             Clock::reset();
             if (!made)
                 return;

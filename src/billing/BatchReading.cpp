@@ -13,7 +13,6 @@
 #include "data/columns/UtilityBillColumns.h"
 #include "framework/AmountInWords.h"
 #include "framework/NumberText.h"
-#include "runtime/Settings.h"
 #include "tenancy/RentTerms.h"
 
 #include <QSet>
@@ -203,19 +202,16 @@ bool BatchReading::Row::hasReadings() const
     return std::any_of(readings.cbegin(), readings.cend(), [](const auto& reading) { return reading.has_value(); });
 }
 
-BatchReading::BatchReading(Database& db, const Settings& settings, const Tclass_ctr_CB& billing)
-    : m_db(db), m_settings(settings), m_billing(billing)
-{
-}
+BatchReading::BatchReading(Database& db, const Tclass_ctr_CB& billing) : m_db(db), m_billing(billing) {}
+
+const EstateRules& BatchReading::rules() const { return m_billing.rules(); }
 
 Status BatchReading::load(int month)
 {
     m_month = month;
     m_rows.clear();
     m_rowOfUnit.clear();
-    m_chargeRules = UtilityBill::ChargeRules::of(m_settings);
-    m_usageLimits = UtilityBill::UsageLimits::of(m_settings);
-    const bool everyMonth = m_settings.value(QStringLiteral("iscb")) == QLatin1String("1");
+    const bool everyMonth = rules().everyMonth;
 
     // The previous bills: one cycle back for any cycle, or the month before.
     QList<int> months{ReadingPeriod::monthBefore(month)};
@@ -333,7 +329,7 @@ void BatchReading::compute(Row& row) const
     row.problem = row.tenancyProblem;
     if (!row.problem.isEmpty() || !row.hasReadings())
         return;
-    auto inputs = UtilityBill::priced(row.inputs, row.prices, m_chargeRules);
+    auto inputs = UtilityBill::priced(row.inputs, row.prices, rules());
     if (!inputs) {
         row.problem = inputs.error();
         return;
@@ -343,7 +339,7 @@ void BatchReading::compute(Row& row) const
         if (row.readings[slot])
             withReadings.meters[slot].reading = *row.readings[slot];
     }
-    const auto charges = UtilityBill::charges(withReadings, m_chargeRules);
+    const auto charges = UtilityBill::charges(withReadings, rules());
     if (!charges) {
         row.problem = charges.error();
         return;
@@ -353,7 +349,7 @@ void BatchReading::compute(Row& row) const
     MeterValues usages{};
     for (int slot = 0; slot < MeterCount; ++slot)
         usages[slot] = charges->meters[slot].usage;
-    row.abnormal = UtilityBill::abnormalUsages(m_usageLimits, usages, row.previousUsages);
+    row.abnormal = UtilityBill::abnormalUsages(rules(), usages, row.previousUsages);
 }
 
 Result<QList<BatchReading::Refused>> BatchReading::importFile(const QString& path)
@@ -379,7 +375,7 @@ QList<BatchReading::Refused> BatchReading::importRows(const SheetReader::Rows& r
             continue;
         }
         for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
-            if (namesMeter(text, m_settings.value(Meters[slot].captionKey), Meters[slot].reading))
+            if (namesMeter(text, rules().meterCaptions[slot], Meters[slot].reading))
                 meterColumns.append({column, slot});
         }
     }
@@ -401,7 +397,7 @@ QList<BatchReading::Refused> BatchReading::importRows(const SheetReader::Rows& r
                 continue;
             const std::optional<double> reading = NumberIn(text);
             if (!reading || *reading < 0) {
-                bad = QStringLiteral("第%1行：%2刻度“%3”不是数值").arg(line + 1).arg(m_settings.value(Meters[slot].captionKey), text);
+                bad = QStringLiteral("第%1行：%2刻度“%3”不是数值").arg(line + 1).arg(rules().meterCaptions[slot], text);
                 break;
             }
             readings.append({slot, *reading});

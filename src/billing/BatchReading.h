@@ -15,7 +15,6 @@
 #include <optional>
 
 class Database;
-class Settings;
 class Tclass_ctr_CB;
 
 // 批量抄表: a sheet of every let unit due for reading in a month with its previous readings and
@@ -66,7 +65,8 @@ public:
         QList<Refused> refused;
     };
 
-    BatchReading(Database& db, const Settings& settings, const Tclass_ctr_CB& billing);
+    // The estate's rules are the billing controller's.
+    BatchReading(Database& db, const Tclass_ctr_CB& billing);
 
     // The let units due in the month (yyyymm): without a bill of that month, let since the month or
     // before, and read every month (iscb) or with the rent running out by the month's end.
@@ -92,12 +92,10 @@ public:
 
 private:
     void compute(Row& row) const;
+    const EstateRules& rules() const;
 
     Database& m_db;
-    const Settings& m_settings;
     const Tclass_ctr_CB& m_billing;
-    UtilityBill::ChargeRules m_chargeRules;
-    UtilityBill::UsageLimits m_usageLimits;
     int m_month = 0;
     QVector<Row> m_rows;
     QHash<QString, int> m_rowOfUnit;

@@ -17,7 +17,6 @@
 #include "framework/Clock.h"
 #include "framework/Money.h"
 #include "framework/NumberText.h"
-#include "runtime/Settings.h"
 #include "tenancy/RentTerms.h"
 #include "tenancy/TenantLink.h"
 
@@ -110,11 +109,7 @@ Result<CheckOut::FinalMeters> CheckOut::finalMeters(Database& db, int unit, cons
     return meters;
 }
 
-CheckOut::CheckOut(Dataset& record, const Settings& settings) : m_record(record), m_settings(settings) {}
-
-bool CheckOut::wholeYuan() const { return m_settings.value(QStringLiteral("ismoney")) == QLatin1String("1"); }
-
-bool CheckOut::printsStatement() const { return m_settings.value(QStringLiteral("dy_tf")) == QLatin1String("1"); }
+CheckOut::CheckOut(Dataset& record, const EstateRules& rules) : m_record(record), m_rules(rules) {}
 
 Status CheckOut::start(const SelectedUnit& unit, const LastReading& last, const FinalMeters& meters, const QString& operatorName)
 {
@@ -175,7 +170,7 @@ double CheckOut::refund(const Dataset& record, bool wholeYuan)
     return RoundMoney(static_cast<double>(left), wholeYuan);
 }
 
-void CheckOut::amountsChanged() { m_record.setField(Column::Refund, refund(m_record, wholeYuan())); }
+void CheckOut::amountsChanged() { m_record.setField(Column::Refund, refund(m_record, m_rules.wholeYuan)); }
 
 Status CheckOut::confirm()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Result.h"
+#include "runtime/EstateRules.h"
 #include "runtime/Selections.h"
 
 #include <QDate>
@@ -10,7 +11,6 @@
 
 class Database;
 class Dataset;
-class Settings;
 
 // The end of a tenancy: the final readings priced like a bill's, the refund the deposit leaves after
 // what is still owed, and the check-out itself — its record, the tenancy ended, the unit freed and
@@ -44,7 +44,8 @@ public:
     static Result<FinalMeters> finalMeters(Database& db, int unit, const LastReading& last, const Texts& previous,
                                            const Texts& final, const std::function<QString(int slot)>& meterName);
 
-    CheckOut(Dataset& record, const Settings& settings);
+    CheckOut(Dataset& record, const EstateRules& rules);
+    CheckOut(Dataset&, EstateRules&&) = delete; // the rules are held, not copied
 
     // Starts the check-out record of the unit: readings and fees, the tenancy's deposit, the
     // unit's fixed charges, today's dates, and the refund.
@@ -54,14 +55,12 @@ public:
     // Refused while the unit has a reading not yet collected; otherwise all or nothing.
     Status confirm();
     // The statement is printed after a check-out (dy_tf).
-    bool printsStatement() const;
+    bool printsStatement() const { return m_rules.printsCheckOutStatement; }
 
     // What the deposit leaves after rent, penalty, balance, meter fees and fixed charges.
     static double refund(const Dataset& record, bool wholeYuan);
 
 private:
-    bool wholeYuan() const;
-
     Dataset& m_record;
-    const Settings& m_settings;
+    const EstateRules& m_rules;
 };

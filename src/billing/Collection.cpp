@@ -7,7 +7,6 @@
 #include "framework/AmountInWords.h"
 #include "framework/Money.h"
 #include "premises/UnitRegister.h"
-#include "runtime/Settings.h"
 #include "tenancy/RentTerms.h"
 
 namespace Collection {
@@ -22,40 +21,37 @@ double sumOf(const UtilityBill::ValueOf& bill, std::initializer_list<const char*
     return total;
 }
 
-bool wholeYuan(const Settings& settings) { return settings.value(QStringLiteral("ismoney")) == QLatin1String("1"); }
-
-double setting(const Settings& settings, const char* key) { return settings.value(QString::fromLatin1(key)).toDouble(); }
 } // namespace
 
-LateFee lateFee(const UtilityBill::ValueOf& rentBill, const QDate& today, const Settings& settings)
+LateFee lateFee(const UtilityBill::ValueOf& rentBill, const QDate& today, const EstateRules::LateFee& rates, bool wholeYuan)
 {
     const QDate settled = QDate::fromString(rentBill(BillColumn::Settled).toString().left(10), Qt::ISODate);
     const int days = settled.isValid() ? static_cast<int>(settled.daysTo(today)) : 0;
     const double rent = rentBill(BillColumn::Rent).toDouble();
     const double charges = sumOf(rentBill, {"dsf", "fwzj", "swf", "field1", "field2", "field3", "field4", "field5", "field6"});
     LateFee result;
-    result.daysInArrears = days - static_cast<int>(setting(settings, "fday"));
+    result.daysInArrears = days - static_cast<int>(rates.rentFreeDays);
     // One sum, clamped as a whole: a negative rent term reduces the other charges' term.
-    const double fee = (days - setting(settings, "fday")) * rent * setting(settings, "znl") +
-                       (charges - rent) * (days - setting(settings, "start_n")) * setting(settings, "khbh");
+    const double fee = (days - rates.rentFreeDays) * rent * rates.rentRate +
+                       (charges - rent) * (days - rates.chargeFreeDays) * rates.chargeRate;
     result.fee = fee < 0 ? 0 : fee;
-    result.due = RoundMoney(charges + result.fee, wholeYuan(settings));
+    result.due = RoundMoney(charges + result.fee, wholeYuan);
     return result;
 }
 
-double rentBillTotal(const UtilityBill::ValueOf& rentBill, const Settings& settings)
+double rentBillTotal(const UtilityBill::ValueOf& rentBill, bool wholeYuan)
 {
     return RoundMoney(sumOf(rentBill, {"fwzj", "field1", "field2", "field3", "field4", "field5", "field6", "dsf", "swf",
                                        "up_yskye", "znj"}),
-                      wholeYuan(settings));
+                      wholeYuan);
 }
 
-double utilityBillTotal(const UtilityBill::ValueOf& bill, const Settings& settings)
+double utilityBillTotal(const UtilityBill::ValueOf& bill, bool wholeYuan)
 {
     return RoundMoney(sumOf(bill, {"fwzj", "rsfy1", "rsfy2", "rsfy3", "rsfy4", "rsfy5", "rsfy6", "lsfy", "rsfy", "ydfy",
                                    "field1", "field2", "field3", "field4", "field5", "field6", "dsf", "swf", "mqfy",
                                    "up_yskye", "znj"}),
-                      wholeYuan(settings));
+                      wholeYuan);
 }
 
 Status collect(Dataset& bills, const QString& operatorName)

@@ -6,7 +6,6 @@
 #include <QDate>
 
 class Dataset;
-class Settings;
 
 // Collecting open bills: late fees and totals of a bill on plain values, and the payment that
 // closes a bill — with, for a rent bill, the unit's balance, rent-valid-until date and rent and
@@ -22,12 +21,12 @@ struct LateFee {
 
 // The late fee of a rent bill on `today`: the rent's days beyond the free days (fday) at the rent
 // rate (znl), the other charges' days beyond their free days (start_n) at their rate (khbh).
-LateFee lateFee(const UtilityBill::ValueOf& rentBill, const QDate& today, const Settings& settings);
+LateFee lateFee(const UtilityBill::ValueOf& rentBill, const QDate& today, const EstateRules::LateFee& rates, bool wholeYuan);
 
 // A rent bill's total after a fee changed: rent, fees, arrears carried and late fee, rounded.
-double rentBillTotal(const UtilityBill::ValueOf& rentBill, const Settings& settings);
+double rentBillTotal(const UtilityBill::ValueOf& rentBill, bool wholeYuan);
 // A utility bill's total after a fee changed, rounded.
-double utilityBillTotal(const UtilityBill::ValueOf& bill, const Settings& settings);
+double utilityBillTotal(const UtilityBill::ValueOf& bill, bool wholeYuan);
 
 inline const QString AlreadyCollected = QStringLiteral("该单据已经收款，不能重复收费！");
 

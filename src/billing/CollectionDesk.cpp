@@ -10,12 +10,11 @@
 #include "data/columns/BillColumns.h"
 #include "framework/AmountInWords.h"
 #include "framework/Money.h"
-#include "runtime/Settings.h"
 
 #include <QSqlQuery>
 
-CollectionDesk::CollectionDesk(Dataset& bills, Page page, const Settings& settings)
-    : m_bills(bills), m_page(page), m_settings(settings)
+CollectionDesk::CollectionDesk(Dataset& bills, Page page, const EstateRules& rules)
+    : m_bills(bills), m_page(page), m_rules(rules)
 {
 }
 
@@ -76,8 +75,8 @@ void CollectionDesk::feeChanged()
     if (!m_bills.isEditing())
         return;
     const UtilityBill::ValueOf bill = UtilityBill::valuesOf(m_bills);
-    const double total = m_page == Page::Rent ? Collection::rentBillTotal(bill, m_settings)
-                                              : Collection::utilityBillTotal(bill, m_settings);
+    const double total = m_page == Page::Rent ? Collection::rentBillTotal(bill, m_rules.wholeYuan)
+                                              : Collection::utilityBillTotal(bill, m_rules.wholeYuan);
     for (const char* column : {"zj", "ysje", "ssje"})
         m_bills.setField(QString::fromLatin1(column), total);
 }
@@ -86,7 +85,7 @@ bool CollectionDesk::lateFeeOfCurrent(const QDate& today)
 {
     if (!m_bills.isEditing() && !m_bills.edit())
         return false;
-    const Collection::LateFee fee = Collection::lateFee(UtilityBill::valuesOf(m_bills), today, m_settings);
+    const Collection::LateFee fee = Collection::lateFee(UtilityBill::valuesOf(m_bills), today, m_rules.lateFee, m_rules.wholeYuan);
     m_bills.setField(QStringLiteral("qfday"), fee.daysInArrears);
     m_bills.setField(QStringLiteral("znj"), fee.fee);
     m_bills.setField(QStringLiteral("ysje"), fee.due);

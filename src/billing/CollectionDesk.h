@@ -1,11 +1,11 @@
 #pragma once
 
 #include "framework/Result.h"
+#include "runtime/EstateRules.h"
 
 #include <QDate>
 
 class Dataset;
-class Settings;
 
 // One page of 租户交钱: the open rent bills or the open utility bills, their correction, late fees
 // (rent bills) and collection.
@@ -13,7 +13,8 @@ class CollectionDesk {
 public:
     enum class Page { Rent, Utility };
 
-    CollectionDesk(Dataset& bills, Page page, const Settings& settings);
+    CollectionDesk(Dataset& bills, Page page, const EstateRules& rules);
+    CollectionDesk(Dataset&, Page, EstateRules&&) = delete; // the rules are held, not copied
 
     Page page() const { return m_page; }
     // The open bills, or those whose room number and internal code contain the texts.
@@ -49,6 +50,6 @@ private:
 
     Dataset& m_bills;
     Page m_page;
-    const Settings& m_settings;
+    const EstateRules& m_rules;
     double m_offered = 0;
 };

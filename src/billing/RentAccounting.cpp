@@ -13,7 +13,6 @@
 #include "data/columns/TenantColumns.h"
 #include "data/columns/UnitColumns.h"
 #include "framework/Clock.h"
-#include "runtime/Settings.h"
 
 namespace {
 // A let unit due for a rent bill: its tenancy, the unit's rates and the tenant's contact, with the
@@ -106,7 +105,7 @@ QStringList writtenColumns()
 QVariant dateOrNull(const std::optional<QDate>& day) { return day ? QVariant(*day) : QVariant(); }
 
 void setBill(BulkInsert& insert, const Candidate& c, int id, int billMonth, const QString& operatorName,
-             const RentBill::Rules& rules)
+             const EstateRules& rules)
 {
     const RentBill::Fees fees = RentBill::feesFor(c.terms, billMonth, rules);
     const RentBill::Account bill = RentBill::account(fees, c.carried, c.terms.cycle, c.payDay, billMonth, rules);
@@ -155,7 +154,6 @@ Result<int> RentAccounting::run(int billMonth, const QString& operatorName, cons
 {
     const QString failed = QStringLiteral("每月租金核算失败，本次没有生成任何租金单：");
     const QDate today = Clock::today();
-    const RentBill::Rules rules = RentBill::Rules::of(m_settings);
     // The units still to bill are read inside the writing transaction, after any other workstation's
     // run of the month has finished: a second run bills only what the first left.
     Transaction transaction(m_db);
@@ -165,7 +163,7 @@ Result<int> RentAccounting::run(int billMonth, const QString& operatorName, cons
             return Result<int>::failure(failed + m_db.lastError());
     }
     RowCursor rows(m_db);
-    if (!rows.open(BillingQueries::rentCandidates(today.year() * 100 + today.month(), billMonth, rules.everyUnit)))
+    if (!rows.open(BillingQueries::rentCandidates(today.year() * 100 + today.month(), billMonth, m_rules.everyUnit)))
         return Result<int>::failure(failed + m_db.lastError());
     const QList<Candidate> candidates = readCandidates(rows);
     if (rows.failed())
@@ -178,7 +176,7 @@ Result<int> RentAccounting::run(int billMonth, const QString& operatorName, cons
     if (firstId == 0 || !insert.isValid())
         return Result<int>::failure(failed + m_db.lastError());
     for (int i = 0; i < candidates.size(); ++i) {
-        setBill(insert, candidates[i], firstId + i, billMonth, operatorName, rules);
+        setBill(insert, candidates[i], firstId + i, billMonth, operatorName, m_rules);
         if (!insert.write())
             return Result<int>::failure(failed + m_db.lastError());
         if (progress && (i % 100 == 99 || i + 1 == candidates.size()))

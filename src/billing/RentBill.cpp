@@ -7,7 +7,6 @@
 #include "framework/AmountInWords.h"
 #include "framework/DateText.h"
 #include "framework/Money.h"
-#include "runtime/Settings.h"
 #include "tenancy/RentTerms.h"
 
 namespace RentBill {
@@ -19,25 +18,14 @@ bool isOn(const QVariant& flag) { return flag.toBool() || flag.toString() == QLa
 QString column(QLatin1String name) { return QString(name); }
 } // namespace
 
-Rules Rules::of(const Settings& settings)
-{
-    Rules rules;
-    rules.everyMonth = settings.value(QStringLiteral("iscb")) == QLatin1String("1");
-    rules.everyUnit = settings.value(QStringLiteral("sf_zj")) == QLatin1String("0");
-    rules.wholeYuan = settings.value(QStringLiteral("ismoney")) == QLatin1String("1");
-    return rules;
-}
-
-double scaled(const QString& cycle, double monthly, const Rules& rules)
+double scaled(const QString& cycle, double monthly, const EstateRules& rules)
 {
     if (rules.everyMonth)
         return monthly;
     return monthly * RentTerms::cycleMonths(cycle).value_or(1);
 }
 
-double scaled(const QString& cycle, double monthly, const Settings& settings) { return scaled(cycle, monthly, Rules::of(settings)); }
-
-double rentForMonth(double monthlyRent, const QDate& paidUntil, int month, const QString& cycle, const Rules& rules)
+double rentForMonth(double monthlyRent, const QDate& paidUntil, int month, const QString& cycle, const EstateRules& rules)
 {
     const std::optional<int> months = RentTerms::cycleMonths(cycle);
     if (!months)
@@ -48,12 +36,7 @@ double rentForMonth(double monthlyRent, const QDate& paidUntil, int month, const
     return monthlyRent * *months;
 }
 
-double rentForMonth(double monthlyRent, const QDate& paidUntil, int month, const QString& cycle, const Settings& settings)
-{
-    return rentForMonth(monthlyRent, paidUntil, month, cycle, Rules::of(settings));
-}
-
-Fees feesFor(const Terms& terms, int month, const Rules& rules)
+Fees feesFor(const Terms& terms, int month, const EstateRules& rules)
 {
     const double factor = scaled(terms.cycle, 1, rules);
     Fees fees;
@@ -65,7 +48,7 @@ Fees feesFor(const Terms& terms, int month, const Rules& rules)
     return fees;
 }
 
-Account account(const Fees& fees, double carried, const QString& cycle, int payDay, int month, const Rules& rules)
+Account account(const Fees& fees, double carried, const QString& cycle, int payDay, int month, const EstateRules& rules)
 {
     double total = fees.rent;
     for (double fee : fees.customFees)
@@ -104,7 +87,7 @@ QString lastDayOfMonth(int month)
 }
 
 QVariantHash preparedColumns(const UtilityBill::ValueOf& tenancyWithUnit, const UtilityBill::ValueOf& tenant, int month,
-                             const Settings& settings)
+                             const EstateRules& rules)
 {
     Terms terms;
     terms.cycle = tenancyWithUnit(column(BillColumn::Cycle)).toString();
@@ -116,7 +99,7 @@ QVariantHash preparedColumns(const UtilityBill::ValueOf& tenancyWithUnit, const 
     terms.paidUntil = dateIn(tenancyWithUnit(QStringLiteral("yxq")));
     for (std::size_t i = 0; i < terms.customFees.size(); ++i)
         terms.customFees[i] = tenancyWithUnit(column(BillColumn::CustomFees[i])).toDouble();
-    const Fees fees = feesFor(terms, month, Rules::of(settings));
+    const Fees fees = feesFor(terms, month, rules);
     QVariantHash columns{{column(BillColumn::ContractEnd), dateIn(tenancyWithUnit(column(BillColumn::ContractEnd)))},
                          {column(BillColumn::NewRent), terms.rent},
                          {column(BillColumn::TenantId), tenancyWithUnit(column(BillColumn::TenantId))},
@@ -135,7 +118,7 @@ QVariantHash preparedColumns(const UtilityBill::ValueOf& tenancyWithUnit, const 
     return columns;
 }
 
-QVariantHash accountedColumns(const QVariantHash& prepared, int month, const Settings& settings)
+QVariantHash accountedColumns(const QVariantHash& prepared, int month, const EstateRules& rules)
 {
     const auto number = [&prepared](QLatin1String name) { return prepared.value(column(name)).toDouble(); };
     Fees fees;
@@ -146,7 +129,7 @@ QVariantHash accountedColumns(const QVariantHash& prepared, int month, const Set
         fees.customFees[i] = number(BillColumn::CustomFees[i]);
     const QString cycle = prepared.value(column(BillColumn::Cycle)).toString();
     const Account bill = account(fees, number(BillColumn::Carried), cycle, prepared.value(column(BillColumn::PayDay)).toInt(),
-                                 month, Rules::of(settings));
+                                 month, rules);
     return {{column(BillColumn::Total), bill.total},
             {column(BillColumn::Due), bill.due},
             {column(BillColumn::Paid), bill.due},

@@ -1,25 +1,16 @@
 #pragma once
 
 #include "billing/UtilityBill.h"
+#include "runtime/EstateRules.h"
 
 #include <QVariantHash>
 
 #include <array>
 #include <optional>
 
-class Settings;
-
 // The columns of a rent bill (table cb_zj) worked out from plain values: what preparing a rent bill
 // and the monthly rent accounting write, each from its own source of rows.
 namespace RentBill {
-
-// The estate's settings a rent bill is worked out by, read once.
-struct Rules {
-    bool everyMonth = false; // iscb: every unit billed monthly, whatever its cycle
-    bool everyUnit = false;  // sf_zj "0": every let unit billed every month, due or not
-    bool wholeYuan = false;  // ismoney: amounts rounded to whole yuan
-    static Rules of(const Settings& settings);
-};
 
 // What a tenancy with its unit's rates gives the bill's money.
 struct Terms {
@@ -54,21 +45,19 @@ struct Account {
 
 // A monthly fee for one bill: the amount when every unit is billed monthly, otherwise the amount
 // times the cycle's months (one for a text that is no cycle).
-double scaled(const QString& cycle, double monthly, const Rules& rules);
-double scaled(const QString& cycle, double monthly, const Settings& settings);
+double scaled(const QString& cycle, double monthly, const EstateRules& rules);
 
 // The rent a bill carries: a whole cycle's rent when the unit's rent runs out in the bill month
 // (yyyymm) or every unit is billed every month; otherwise 0. Nothing for a text that is no cycle.
-double rentForMonth(double monthlyRent, const QDate& paidUntil, int month, const QString& cycle, const Rules& rules);
-double rentForMonth(double monthlyRent, const QDate& paidUntil, int month, const QString& cycle, const Settings& settings);
+double rentForMonth(double monthlyRent, const QDate& paidUntil, int month, const QString& cycle, const EstateRules& rules);
 
 // The cycle's rent and fees; an exempt fee is 0, the six custom fees have no exemption.
-Fees feesFor(const Terms& terms, int month, const Rules& rules);
+Fees feesFor(const Terms& terms, int month, const EstateRules& rules);
 
 // The total and amount due of the fees with the arrears carried, the period, the settlement day
 // and date, the amount in words and the rent-valid-until date once paid. A month-end tenancy's
 // bill (pay day 0) covers the whole of the next month, as its utility bill does.
-Account account(const Fees& fees, double carried, const QString& cycle, int payDay, int month, const Rules& rules);
+Account account(const Fees& fees, double carried, const QString& cycle, int payDay, int month, const EstateRules& rules);
 
 // The day-of-month text a bill first carries as its settlement day: the month's last day, two digits.
 QString lastDayOfMonth(int month);
@@ -77,9 +66,9 @@ QString lastDayOfMonth(int month);
 // jznum, enddate and the unit's rent, fees and paid-until date yxq) and the tenant's row: contract
 // end, new rent, tenant, pay day, settlement day, heads, the cycle's fees and the rent.
 QVariantHash preparedColumns(const UtilityBill::ValueOf& tenancyWithUnit, const UtilityBill::ValueOf& tenant, int month,
-                             const Settings& settings);
+                             const EstateRules& rules);
 
 // What the rent accounting adds to a prepared bill with the arrears carried (up_yskye), as columns.
-QVariantHash accountedColumns(const QVariantHash& prepared, int month, const Settings& settings);
+QVariantHash accountedColumns(const QVariantHash& prepared, int month, const EstateRules& rules);
 
 } // namespace RentBill

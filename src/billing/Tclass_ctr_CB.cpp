@@ -8,7 +8,6 @@
 #include "data/columns/TenantColumns.h"
 #include "data/columns/UnitColumns.h"
 #include "premises/TenantRegister.h"
-#include "runtime/Settings.h"
 #include "tenancy/RentTerms.h"
 
 #include <QDate>
@@ -28,8 +27,6 @@ UtilityBill::ValueOf valuesOf(const QSqlQuery& query)
 }
 } // namespace
 
-bool Tclass_ctr_CB::everyMonth() const { return m_settings.value(QStringLiteral("iscb")) == QLatin1String("1"); }
-
 double Tclass_ctr_CB::ScaleFeeByCycle(bool exempt, const QString& cycle, double monthlyAmount) const
 {
     if (exempt)
@@ -39,7 +36,7 @@ double Tclass_ctr_CB::ScaleFeeByCycle(bool exempt, const QString& cycle, double 
 
 double Tclass_ctr_CB::ScaleFeeByCycle(const QString& cycle, double monthlyAmount) const
 {
-    return RentBill::scaled(cycle, monthlyAmount, m_settings);
+    return RentBill::scaled(cycle, monthlyAmount, m_rules);
 }
 
 double Tclass_ctr_CB::ScaleFixedWaterFee(const QString& cycle, double monthlyAmount) const
@@ -47,7 +44,7 @@ double Tclass_ctr_CB::ScaleFixedWaterFee(const QString& cycle, double monthlyAmo
     const std::optional<int> months = RentTerms::cycleMonths(cycle);
     if (!months)
         return 0;
-    return everyMonth() ? monthlyAmount : monthlyAmount * *months;
+    return m_rules.everyMonth ? monthlyAmount : monthlyAmount * *months;
 }
 
 double Tclass_ctr_CB::RentForMonth(int unitId, const QString& billMonth, const QString& cycle) const
@@ -56,7 +53,7 @@ double Tclass_ctr_CB::RentForMonth(int unitId, const QString& billMonth, const Q
     if (!readFirst(m_db, BillingQueries::tenancyWithUnitRates(unitId), tenancy))
         return 0;
     return RentBill::rentForMonth(tenancy.value(UnitColumn::Rent).toDouble(), dateOf(tenancy.value(QStringLiteral("yxq"))),
-                                  billMonth.toInt(), cycle, m_settings);
+                                  billMonth.toInt(), cycle, m_rules);
 }
 
 bool Tclass_ctr_CB::PrepareRentBill(int unitId, const QString& billMonth, Dataset& bill) const
@@ -67,7 +64,7 @@ bool Tclass_ctr_CB::PrepareRentBill(int unitId, const QString& billMonth, Datase
     QSqlQuery tenant;
     const bool found = readFirst(m_db, TenantRegister::activeTenant(unit.value(QStringLiteral("kh_id")).toInt()), tenant);
     UtilityBill::apply(bill, RentBill::preparedColumns(valuesOf(unit), found ? valuesOf(tenant) : UtilityBill::ValueOf(),
-                                                       billMonth.toInt(), m_settings));
+                                                       billMonth.toInt(), m_rules));
     return true;
 }
 
@@ -107,10 +104,10 @@ Status Tclass_ctr_CB::ComputeUtilityCharges(Dataset& bill, double fixedWaterFee)
     QSqlQuery unit;
     if (!readFirst(m_db, BillingQueries::tenancyWithUnitRates(bill.integer(QStringLiteral("fw_id"))), unit))
         return Status::failure(QStringLiteral("该房间还未出租,不能进行抄表处理!"));
-    const auto inputs = UtilityBill::chargeInputs(UtilityBill::valuesOf(bill), valuesOf(unit), m_settings, fixedWaterFee);
+    const auto inputs = UtilityBill::chargeInputs(UtilityBill::valuesOf(bill), valuesOf(unit), m_rules, fixedWaterFee);
     if (!inputs)
         return Status::failureOf(inputs);
-    const auto columns = UtilityBill::chargeColumns(*inputs, m_settings);
+    const auto columns = UtilityBill::chargeColumns(*inputs, m_rules);
     if (!columns)
         return Status::failureOf(columns);
     UtilityBill::apply(bill, *columns);

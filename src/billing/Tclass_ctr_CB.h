@@ -1,12 +1,12 @@
 #pragma once
 
 #include "framework/Result.h"
+#include "runtime/EstateRules.h"
 
 #include <QString>
 
 class Database;
 class Dataset;
-class Settings;
 
 // The billing controller: scales monthly fees to one bill of a rent cycle, works out the rent a
 // bill carries, prepares a rent bill from a unit's tenancy, and fills and computes a utility bill.
@@ -14,7 +14,8 @@ class Settings;
 // post it.
 class Tclass_ctr_CB {
 public:
-    Tclass_ctr_CB(Database& db, const Settings& settings) : m_db(db), m_settings(settings) {}
+    Tclass_ctr_CB(Database& db, const EstateRules& rules) : m_db(db), m_rules(rules) {}
+    Tclass_ctr_CB(Database&, EstateRules&&) = delete; // the rules are held, not copied
 
     // Fee 0 and fee 01: nothing when the tenancy is exempt; the monthly amount when every unit is
     // billed monthly (iscb); otherwise the amount times the cycle's months.
@@ -48,9 +49,9 @@ public:
     // The tenancy, tenant and unit columns of the bill, then ComputeUtilityCharges.
     Status PrepareUtilityBill(Dataset& bill, int unitId, int billMonth) const;
 
-private:
-    bool everyMonth() const;
+    const EstateRules& rules() const { return m_rules; }
 
+private:
     Database& m_db;
-    const Settings& m_settings;
+    const EstateRules& m_rules;
 };

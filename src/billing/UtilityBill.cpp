@@ -7,7 +7,6 @@
 #include "framework/AmountInWords.h"
 #include "framework/DateText.h"
 #include "framework/NumberText.h"
-#include "runtime/Settings.h"
 
 #include <cmath>
 
@@ -35,8 +34,6 @@ QDate dateIn(const QVariant& value) { return QDate::fromString(value.toString().
 bool isOn(const QVariant& flag) { return flag.toBool() || flag.toString() == QLatin1String("1"); }
 
 // The four main meters and the setting that holds each one's limit of usage change.
-constexpr std::pair<UtilityCharges::Meter, const char*> UsageLimitKeys[] = {
-    {UtilityCharges::Hot, "rs3"}, {UtilityCharges::Cold, "ls3"}, {UtilityCharges::Power, "df3"}, {UtilityCharges::Gas, "mq3"}};
 } // namespace
 
 ValueOf valuesOf(const Dataset& dataset)
@@ -99,29 +96,16 @@ QVariantHash previousReadingColumns(const ValueOf& previousBill, const ValueOf& 
 
 std::optional<double> priceIn(const QVariant& value) { return numberIn(value); }
 
-ChargeRules ChargeRules::of(const Settings& settings)
-{
-    ChargeRules rules;
-    for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
-        const UtilityBillColumn::MeterNames& meter = UtilityBillColumn::names(slot);
-        const QString lossBase = settings.value(meter.lossBase).trimmed();
-        rules.lossBases[slot] = lossBase.isEmpty() ? 0.0 : numberIn(lossBase);
-        rules.captions[slot] = settings.value(meter.captionKey);
-    }
-    rules.wholeYuan = settings.value(QStringLiteral("ismoney")) == QLatin1String("1");
-    return rules;
-}
-
-Result<UtilityCharges::Bill> priced(UtilityCharges::Bill inputs, const Prices& prices, const ChargeRules& rules)
+Result<UtilityCharges::Bill> priced(UtilityCharges::Bill inputs, const Prices& prices, const EstateRules& rules)
 {
     for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
         const UtilityBillColumn::MeterNames& meter = UtilityBillColumn::names(slot);
         if (!prices[slot])
             return Result<UtilityCharges::Bill>::failure(QStringLiteral("%1的单价（%2）为空或不是数值，请输入单价!")
-                                                             .arg(rules.captions[slot], meter.price));
+                                                             .arg(rules.meterCaptions[slot], meter.price));
         if (!rules.lossBases[slot])
             return Result<UtilityCharges::Bill>::failure(QStringLiteral("%1的损耗基数（login.ini 中的 %2）不是数值，请改正后再抄表!")
-                                                             .arg(rules.captions[slot], meter.lossBase));
+                                                             .arg(rules.meterCaptions[slot], meter.lossBase));
         inputs.meters[slot].price = *prices[slot];
         inputs.meters[slot].lossBase = *rules.lossBases[slot];
     }
@@ -129,16 +113,16 @@ Result<UtilityCharges::Bill> priced(UtilityCharges::Bill inputs, const Prices& p
     return inputs;
 }
 
-Result<UtilityCharges::Charges> charges(const UtilityCharges::Bill& inputs, const ChargeRules& rules)
+Result<UtilityCharges::Charges> charges(const UtilityCharges::Bill& inputs, const EstateRules& rules)
 {
     const UtilityCharges::Outcome outcome = UtilityCharges::compute(inputs);
     if (outcome.charges)
         return *outcome.charges;
     const UtilityCharges::Meter fallen = *outcome.fallingMeter;
-    return Result<UtilityCharges::Charges>::failure(UtilityCharges::fallingReadingMessage(fallen, rules.captions[fallen]));
+    return Result<UtilityCharges::Charges>::failure(UtilityCharges::fallingReadingMessage(fallen, rules.meterCaptions[fallen]));
 }
 
-Result<UtilityCharges::Bill> chargeInputs(const ValueOf& bill, const ValueOf& tenancyWithUnit, const Settings& settings,
+Result<UtilityCharges::Bill> chargeInputs(const ValueOf& bill, const ValueOf& tenancyWithUnit, const EstateRules& rules,
                                           double fixedWaterFee)
 {
     UtilityCharges::Bill inputs;
@@ -161,12 +145,12 @@ Result<UtilityCharges::Bill> chargeInputs(const ValueOf& bill, const ValueOf& te
     inputs.gasOff = isOn(tenancyWithUnit(QStringLiteral("ismq")));
     inputs.fixedWaterFee = fixedWaterFee;
     inputs.rent = bill(QStringLiteral("fwzj")).toDouble();
-    return priced(inputs, prices, ChargeRules::of(settings));
+    return priced(inputs, prices, rules);
 }
 
-Result<QVariantHash> chargeColumns(const UtilityCharges::Bill& inputs, const Settings& settings)
+Result<QVariantHash> chargeColumns(const UtilityCharges::Bill& inputs, const EstateRules& rules)
 {
-    const auto computed = charges(inputs, ChargeRules::of(settings));
+    const auto computed = charges(inputs, rules);
     if (!computed)
         return Result<QVariantHash>::failure(computed.error());
     QVariantHash columns;
@@ -240,36 +224,26 @@ QString lastDayOfMonthText(int month)
     return QStringLiteral("%1").arg(QDate(month / 100, month % 100, 1).daysInMonth(), 2, 10, QLatin1Char('0'));
 }
 
-UsageLimits UsageLimits::of(const Settings& settings)
-{
-    UsageLimits limits;
-    for (std::size_t i = 0; i < std::size(UsageLimitKeys); ++i) {
-        limits.limits[i] = settings.value(QString::fromLatin1(UsageLimitKeys[i].second)).toDouble();
-        limits.captions[i] = settings.value(UtilityBillColumn::names(UsageLimitKeys[i].first).captionKey);
-    }
-    return limits;
-}
-
-QStringList abnormalUsages(const UsageLimits& limits, const std::array<double, UtilityCharges::MeterCount>& usages,
+QStringList abnormalUsages(const EstateRules& rules, const std::array<double, UtilityCharges::MeterCount>& usages,
                            const std::array<double, UtilityCharges::MeterCount>& previousUsages)
 {
     QStringList meters;
-    for (std::size_t i = 0; i < std::size(UsageLimitKeys); ++i) {
-        const int slot = UsageLimitKeys[i].first;
-        if (limits.limits[i] > 0 && std::abs(usages[slot] - previousUsages[slot]) > limits.limits[i])
-            meters << limits.captions[i];
+    for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
+        const double limit = rules.usageLimits[slot];
+        if (limit > 0 && std::abs(usages[slot] - previousUsages[slot]) > limit)
+            meters << rules.meterCaptions[slot];
     }
     return meters;
 }
 
-QStringList abnormalUsages(const ValueOf& bill, const Settings& settings)
+QStringList abnormalUsages(const ValueOf& bill, const EstateRules& rules)
 {
     std::array<double, UtilityCharges::MeterCount> usages{}, previousUsages{};
     for (int slot = 0; slot < UtilityCharges::MeterCount; ++slot) {
         usages[slot] = bill(UtilityBillColumn::names(slot).usage).toDouble();
         previousUsages[slot] = bill(UtilityBillColumn::names(slot).previousUsage).toDouble();
     }
-    return abnormalUsages(UsageLimits::of(settings), usages, previousUsages);
+    return abnormalUsages(rules, usages, previousUsages);
 }
 
 void apply(Dataset& bill, const QVariantHash& columns)

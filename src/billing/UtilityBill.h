@@ -3,6 +3,7 @@
 #include "billing/ReadingPeriod.h"
 #include "billing/UtilityCharges.h"
 #include "framework/Result.h"
+#include "runtime/EstateRules.h"
 
 #include <QDate>
 #include <QStringList>
@@ -13,7 +14,6 @@
 #include <optional>
 
 class Dataset;
-class Settings;
 
 // The columns of a utility bill (table cb) worked out from plain values: what the reading window
 // and the batch sheet write into a bill, each from its own source of rows.
@@ -42,28 +42,21 @@ QVariantHash previousReadingColumns(const ValueOf& previousBill, const ValueOf& 
 // bill; switches, multipliers, loss rates and minimums of the tenancy-with-unit row; loss bases
 // of login.ini (a missing one counts as 0). A price or loss base that is no number is the reason
 // for none.
-Result<UtilityCharges::Bill> chargeInputs(const ValueOf& bill, const ValueOf& tenancyWithUnit, const Settings& settings,
+Result<UtilityCharges::Bill> chargeInputs(const ValueOf& bill, const ValueOf& tenancyWithUnit, const EstateRules& rules,
                                           double fixedWaterFee);
 // The computed columns: usages, fees, loss fees, the multipliers used, total, amount due and paid;
 // the falling-reading message when a reading is below the previous one.
-Result<QVariantHash> chargeColumns(const UtilityCharges::Bill& inputs, const Settings& settings);
+Result<QVariantHash> chargeColumns(const UtilityCharges::Bill& inputs, const EstateRules& rules);
 
 // The same on plain values, for work on many bills. A price as a bill holds it: none for an empty
 // text or one that is no number.
 using Prices = std::array<std::optional<double>, UtilityCharges::MeterCount>;
+static_assert(EstateRules::MeterCount == UtilityCharges::MeterCount);
 std::optional<double> priceIn(const QVariant& value);
-// The estate's charge settings, read once: loss bases (none for one that is no number), whole
-// yuan, the meters' captions.
-struct ChargeRules {
-    Prices lossBases;
-    bool wholeYuan = false;
-    std::array<QString, UtilityCharges::MeterCount> captions;
-    static ChargeRules of(const Settings& settings);
-};
 // The inputs with their prices and loss bases; the first meter whose price or loss base is no
 // number is the reason for none.
-Result<UtilityCharges::Bill> priced(UtilityCharges::Bill inputs, const Prices& prices, const ChargeRules& rules);
-Result<UtilityCharges::Charges> charges(const UtilityCharges::Bill& inputs, const ChargeRules& rules);
+Result<UtilityCharges::Bill> priced(UtilityCharges::Bill inputs, const Prices& prices, const EstateRules& rules);
+Result<UtilityCharges::Charges> charges(const UtilityCharges::Bill& inputs, const EstateRules& rules);
 
 // What a save adds to a computed bill, from the month (yyyymm), the tenancy's settlement day and
 // whether the bill is saved for the first time: the reading date and settlement day of the bill,
@@ -92,14 +85,9 @@ QString lastDayOfMonthText(int month);
 
 // The meters among hot water, cold water, electricity and gas whose usage differs from the
 // previous period's by more than the estate's limit (rs3, ls3, df3, mq3; 0: no check), by caption.
-QStringList abnormalUsages(const ValueOf& bill, const Settings& settings);
-struct UsageLimits {
-    std::array<double, 4> limits{};
-    std::array<QString, 4> captions;
-    static UsageLimits of(const Settings& settings);
-};
+QStringList abnormalUsages(const ValueOf& bill, const EstateRules& rules);
 // The same on plain values: usages and previous usages by meter slot.
-QStringList abnormalUsages(const UsageLimits& limits, const std::array<double, UtilityCharges::MeterCount>& usages,
+QStringList abnormalUsages(const EstateRules& rules, const std::array<double, UtilityCharges::MeterCount>& usages,
                            const std::array<double, UtilityCharges::MeterCount>& previousUsages);
 
 void apply(Dataset& bill, const QVariantHash& columns);

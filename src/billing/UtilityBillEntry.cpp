@@ -14,7 +14,6 @@
 #include "data/columns/TenancyColumns.h"
 #include "data/columns/UtilityBillColumns.h"
 #include "framework/Clock.h"
-#include "runtime/Settings.h"
 
 #include <QSqlQuery>
 
@@ -34,8 +33,7 @@ SqlStatement pricesToUnit(const Dataset& bill)
 }
 } // namespace
 
-UtilityBillEntry::UtilityBillEntry(Dataset& bills, const Tclass_ctr_CB& billing, const Settings& settings)
-    : m_bills(bills), m_billing(billing), m_settings(settings)
+UtilityBillEntry::UtilityBillEntry(Dataset& bills, const Tclass_ctr_CB& billing) : m_bills(bills), m_billing(billing)
 {
 }
 
@@ -158,7 +156,7 @@ Status UtilityBillEntry::save(const Confirm& confirm, const QString& operatorNam
         return checked;
     if (Status computed = m_billing.PrepareUtilityBill(m_bills, unitId, billMonth); !computed)
         return computed;
-    const QStringList abnormal = UtilityBill::abnormalUsages(UtilityBill::valuesOf(m_bills), m_settings);
+    const QStringList abnormal = UtilityBill::abnormalUsages(UtilityBill::valuesOf(m_bills), m_billing.rules());
     if (!abnormal.isEmpty() &&
         !confirm(QStringLiteral("%1的本月用量与上月用量相差超过设定的异常值，请核对刻度。是否仍然保存？").arg(abnormal.join(QStringLiteral("、")))))
         return Status::failure({});

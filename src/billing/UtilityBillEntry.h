@@ -4,7 +4,6 @@
 #include "runtime/Selections.h"
 
 class Dataset;
-class Settings;
 class Tclass_ctr_CB;
 
 // Recording a unit's meter readings for a month as its utility bill: a new bill or an open one
@@ -12,7 +11,7 @@ class Tclass_ctr_CB;
 // computes and writes the bill with its prices carried back to the unit, in one transaction.
 class UtilityBillEntry {
 public:
-    UtilityBillEntry(Dataset& bills, const Tclass_ctr_CB& billing, const Settings& settings);
+    UtilityBillEntry(Dataset& bills, const Tclass_ctr_CB& billing);
 
     // The open bills, or those whose room number and internal code contain the texts.
     Status list(const QString& unitCode = {}, const QString& internalCode = {});
@@ -46,6 +45,5 @@ private:
 
     Dataset& m_bills;
     const Tclass_ctr_CB& m_billing;
-    const Settings& m_settings;
     bool m_new = false;
 };

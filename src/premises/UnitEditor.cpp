@@ -6,7 +6,6 @@
 #include "data/RecordServices.h"
 #include "data/columns/UnitColumns.h"
 #include "premises/UnitRegister.h"
-#include "runtime/ProgramValues.h"
 
 #include <QSqlQuery>
 
@@ -54,11 +53,11 @@ Status UnitEditor::add()
     return Status::success();
 }
 
-Status UnitEditor::edit()
+Status UnitEditor::edit(const QString& operatorName)
 {
     if (m_units.isEmpty())
         return Status::failure(QStringLiteral("没有需要编辑的房屋信息!"));
-    if (Status unlocked = RecordLocks::LockCheck(m_units, ProgramValues::current().CurrentOperatorName); !unlocked)
+    if (Status unlocked = RecordLocks::LockCheck(m_units, operatorName); !unlocked)
         return unlocked;
     m_previousInternalCode = m_units.text(QStringLiteral("dxze"));
     return Tclass_ctr_Baseinfo::instance().EditRecord(m_units, m_toggle);
@@ -99,13 +98,13 @@ Status UnitEditor::save(const QString& unitTypeText)
 
 void UnitEditor::cancel() { Tclass_ctr_Baseinfo::instance().CancelEdit(m_units, m_toggle); }
 
-Status UnitEditor::remove(const Confirm& confirm)
+Status UnitEditor::remove(const QString& operatorName, const Confirm& confirm)
 {
     if (m_units.isEmpty())
         return Status::failure({});
     if (m_units.flag(UnitColumn::Let))
         return Status::failure(QStringLiteral("该房屋已经租出,不能删除,请先进行退房处理,再进行删除!"));
-    if (Status unlocked = RecordLocks::LockCheck(m_units, ProgramValues::current().CurrentOperatorName); !unlocked)
+    if (Status unlocked = RecordLocks::LockCheck(m_units, operatorName); !unlocked)
         return unlocked;
     return Tclass_ctr_Baseinfo::instance().DeleteRecord(UnitKind, m_units, false, UnitNoun, confirm);
 }

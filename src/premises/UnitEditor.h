@@ -13,11 +13,11 @@ public:
     UnitEditor(Dataset& units, QString companyName, ModeSwitch toggleEditMode);
 
     Status add();
-    Status edit();
+    Status edit(const QString& operatorName);
     // unitTypeText: the unit type as the drop-down shows it, stored in fwlx.
     Status save(const QString& unitTypeText);
     void cancel();
-    Status remove(const Confirm& confirm);
+    Status remove(const QString& operatorName, const Confirm& confirm);
 
     // Rules run when a box is left: rent and fee 0 from area and rates, the deposit total, the
     // building's letting and unit types, the default internal code.

@@ -6,7 +6,6 @@
 #include "data/columns/OtherIncomeColumns.h"
 #include "data/columns/SupplementaryChargeColumns.h"
 #include "framework/Clock.h"
-#include "runtime/ProgramValues.h"
 
 #include <QStringList>
 
@@ -144,7 +143,8 @@ bool LedgerBuilder::build(const QDate& from, const QDate& to, QString* error)
     return true;
 }
 
-bool BatchLock::lock(const QDate& from, const QDate& to, const std::function<void(int)>& progress, QString* error)
+bool BatchLock::lock(const QDate& from, const QDate& to, const QString& operatorName, const std::function<void(int)>& progress,
+                     QString* error)
 {
     if (!checkRange(from, to, error))
         return false;
@@ -154,7 +154,7 @@ bool BatchLock::lock(const QDate& from, const QDate& to, const std::function<voi
     Transaction transaction(m_db);
     for (int step = 0; step < updates.size(); ++step) {
         SqlStatement update = ranged(updates[step], from, to);
-        update.bind(QStringLiteral("op"), ProgramValues::current().CurrentOperatorName)
+        update.bind(QStringLiteral("op"), operatorName)
             .bind(QStringLiteral("today"), Clock::today());
         if (!m_db.execute(update)) {
             *error = QStringLiteral("批量加锁失败，没有任何数据被加锁：") + m_db.lastError();

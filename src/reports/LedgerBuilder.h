@@ -33,7 +33,8 @@ class BatchLock {
 public:
     static constexpr int Steps = 8;
     explicit BatchLock(Database& db) : m_db(db) {}
-    bool lock(const QDate& from, const QDate& to, const std::function<void(int done)>& progress, QString* error);
+    bool lock(const QDate& from, const QDate& to, const QString& operatorName, const std::function<void(int done)>& progress,
+              QString* error);
 
 private:
     Database& m_db;

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Dataset.h"
+#include "runtime/EstateRules.h"
 #include "runtime/Settings.h"
 
 #include <QString>
@@ -22,6 +23,12 @@ public:
     Database& db() { return m_db; }
     Settings& settings() { return m_settings; }
     QString setting(const QString& key) const { return m_settings.value(key); }
+    // The money rules as the settings now stand; what was handed out before sees them too.
+    const EstateRules& rules()
+    {
+        m_rules = EstateRules::of(m_settings);
+        return m_rules;
+    }
     QString AppDir() const;
     QString databaseFile() const;
     QString lastError() const { return m_lastError; }
@@ -48,6 +55,7 @@ private:
 
     Database m_db;
     Settings m_settings;
+    EstateRules m_rules;
     QString m_lastError;
     std::vector<SharedDataset> m_datasets;
 };

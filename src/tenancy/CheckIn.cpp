@@ -10,7 +10,6 @@
 #include "framework/AmountInWords.h"
 #include "framework/Clock.h"
 #include "framework/Money.h"
-#include "runtime/Settings.h"
 #include "tenancy/EntryCharges.h"
 #include "tenancy/RentTerms.h"
 #include "tenancy/TenantLink.h"
@@ -19,9 +18,7 @@
 
 namespace Column = TenancyColumn;
 
-CheckIn::CheckIn(Dataset& tenancy, const Settings& settings) : m_tenancy(tenancy), m_settings(settings) {}
-
-bool CheckIn::wholeYuan() const { return m_settings.value(QStringLiteral("ismoney")) == QLatin1String("1"); }
+CheckIn::CheckIn(Dataset& tenancy, const EstateRules& rules) : m_tenancy(tenancy), m_rules(rules) {}
 
 Status CheckIn::start(const SelectedUnit& unit)
 {
@@ -39,7 +36,7 @@ Status CheckIn::start(const SelectedUnit& unit)
     m_tenancy.setField(Column::Start, today);
     m_tenancy.setField(Column::LastReadOn, today);
     m_tenancy.setField(Column::End, RentTerms::DefaultEndDate(today));
-    m_tenancy.setField(Column::PayDay, RentTerms::DefaultPayDay(m_settings.value(QStringLiteral("mrjz")), today));
+    m_tenancy.setField(Column::PayDay, RentTerms::DefaultPayDay(m_rules.defaultPayDay, today));
     m_tenancy.setField(Column::Cycle, RentTerms::Monthly);
     m_tenancy.setField(Column::CycleAtCheckIn, RentTerms::Monthly);
     for (QLatin1String column : {Column::DepositTotal, Column::Rent, Column::FurtherAmount, Column::EntryRent, Column::Balance})
@@ -92,7 +89,7 @@ void CheckIn::updateDates()
 
 void CheckIn::termsChanged()
 {
-    EntryCharges::ComputeEntryCharges(m_tenancy.text(Column::Cycle), m_tenancy, wholeYuan());
+    EntryCharges::ComputeEntryCharges(m_tenancy.text(Column::Cycle), m_tenancy, m_rules.wholeYuan);
     updateDates();
 }
 
@@ -120,12 +117,12 @@ void CheckIn::cycleChanged()
                                                        m_tenancy.date(Column::Start))) {
         m_tenancy.setField(Column::FirstRentPaidUntil, *due);
     }
-    EntryCharges::ComputeEntryCharges(cycle, m_tenancy, wholeYuan());
+    EntryCharges::ComputeEntryCharges(cycle, m_tenancy, m_rules.wholeYuan);
 }
 
 void CheckIn::amountsChanged()
 {
-    const double due = EntryCharges::total(m_tenancy, wholeYuan());
+    const double due = EntryCharges::total(m_tenancy, m_rules.wholeYuan);
     m_tenancy.setField(Column::Received, due);
     m_tenancy.setField(Column::Due, due);
 }

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "framework/Result.h"
+#include "runtime/EstateRules.h"
 #include "runtime/Selections.h"
 
 class Dataset;
-class Settings;
 
 // A new tenancy of a vacant unit: its defaults, the unit's rent and deposits, the last check-out
 // readings, the entry charges and dates, and the save that lets the unit.
 class CheckIn {
 public:
-    CheckIn(Dataset& tenancy, const Settings& settings);
+    CheckIn(Dataset& tenancy, const EstateRules& rules);
+    CheckIn(Dataset&, EstateRules&&) = delete; // the rules are held, not copied
 
     // Starts the new tenancy row for the unit.
     Status start(const SelectedUnit& unit);
@@ -32,9 +33,8 @@ public:
     Status save(const QString& operatorName);
 
 private:
-    bool wholeYuan() const;
     void updateDates();
 
     Dataset& m_tenancy;
-    const Settings& m_settings;
+    const EstateRules& m_rules;
 };

@@ -7,8 +7,8 @@
 #include "data/RecordLocks.h"
 #include "data/RecordServices.h"
 #include "data/columns/BillColumns.h"
+#include "data/columns/TenancyColumns.h"
 #include "framework/AmountInWords.h"
-#include "runtime/ProgramValues.h"
 #include "tenancy/RentTerms.h"
 #include "tenancy/TenantLink.h"
 
@@ -28,13 +28,30 @@ SqlStatement tenancies(Which which, const QString& unitCode, const QString& inte
     return statement;
 }
 
+namespace {
+// The tenancy as the clerk's screen showed it: still current or ended as listed, with its money as
+// read. A correction or deletion made at another workstation since, or a check-out, is not
+// overwritten.
+QString asShown(const Dataset& tenancies)
+{
+    using namespace TenancyColumn;
+    return tenancies.numbersAsRead({Received, DepositTotal, Rent, Balance}) +
+           (tenancies.flag(Active) ? QStringLiteral(" and istrue = true") : QStringLiteral(" and istrue = false"));
+}
+
+QString whatFailed(const Dataset& tenancies, Database& db)
+{
+    return tenancies.lastError().isEmpty() ? db.lastError() : tenancies.lastError();
+}
+} // namespace
+
 SqlStatement allCurrent() { return QStringLiteral("select * from client_into where istrue = true order by kdrq desc, id desc"); }
 
-Status edit(Dataset& tenancies)
+Status edit(Dataset& tenancies, const QString& operatorName)
 {
     if (tenancies.isEmpty())
         return Status::failure(QStringLiteral("没有可编辑的数据!"));
-    if (Status unlocked = RecordLocks::LockCheck(tenancies, ProgramValues::current().CurrentOperatorName); !unlocked)
+    if (Status unlocked = RecordLocks::LockCheck(tenancies, operatorName); !unlocked)
         return unlocked;
     return tenancies.edit() ? Status::success() : Status::failure({});
 }
@@ -47,11 +64,12 @@ void depositsChanged(Dataset& tenancies)
     tenancies.setField(QStringLiteral("sbyj"), total);
 }
 
-Status save(Dataset& tenancies)
+Status save(Dataset& tenancies, const QString& operatorName)
 {
     if (!RentTerms::isValidPayDay(tenancies.integer(QStringLiteral("jfdate"))))
         return Status::failure(RentTerms::PayDayOutOfRange);
     Database& db = tenancies.database();
+    const QString shown = asShown(tenancies);
     const QVariant unit = tenancies.value(QStringLiteral("fw_id"));
     const SqlStatement linkTenant = LinkTenantToUnit(db, tenancies);
     SqlStatement company(QStringLiteral("update baseinfo set tp = :company where flag = 4 and id = :unit"));
@@ -60,18 +78,22 @@ Status save(Dataset& tenancies)
     tenancies.setField(QStringLiteral("dxze"), AmountInWords(tenancies.number(QStringLiteral("hj"))));
 
     Transaction transaction(db);
-    if (!AuditTrail::recordCorrection(db, ProgramValues::current().CurrentOperatorName, tenancies) || !db.execute(linkTenant) ||
-        !db.execute(company) || !tenancies.post() || !transaction.commit())
-        return Status::failure(QStringLiteral("保存失败：") +
-                               (tenancies.lastError().isEmpty() ? db.lastError() : tenancies.lastError()));
+    const QString failed = QStringLiteral("保存失败：");
+    if (!AuditTrail::recordCorrection(db, operatorName, tenancies) || !db.execute(linkTenant) || !db.execute(company))
+        return Status::failure(failed + db.lastError());
+    if (!tenancies.postWhile(shown))
+        return tenancies.changedMeanwhile() ? Status::changedMeanwhile(failed + tenancies.lastError())
+                                            : Status::failure(failed + whatFailed(tenancies, db));
+    if (!transaction.commit())
+        return Status::failure(failed + db.lastError());
     return Status::success();
 }
 
-Status remove(Dataset& tenancies, const Confirm& confirm)
+Status remove(Dataset& tenancies, const QString& operatorName, const Confirm& confirm)
 {
     if (tenancies.isEmpty())
         return Status::failure(QStringLiteral("没有可删除的数据!"));
-    if (Status unlocked = RecordLocks::LockCheck(tenancies, ProgramValues::current().CurrentOperatorName); !unlocked)
+    if (Status unlocked = RecordLocks::LockCheck(tenancies, operatorName); !unlocked)
         return unlocked;
     Database& db = tenancies.database();
     const QVariant unit = tenancies.value(QStringLiteral("fw_id"));
@@ -86,11 +108,11 @@ Status remove(Dataset& tenancies, const Confirm& confirm)
     Status failed = Status::success();
     {
         Transaction transaction(db);
-        if (AuditTrail::recordDeletion(db, ProgramValues::current().CurrentOperatorName, tenancies) &&
-            tenancies.deleteCurrent() && (!active || ReleaseUnit(db, unit)) && transaction.commit())
+        if (AuditTrail::recordDeletion(db, operatorName, tenancies) && tenancies.deleteCurrentWhile(asShown(tenancies)) &&
+            (!active || ReleaseUnit(db, unit)) && transaction.commit())
             return Status::success();
-        failed = Status::failure(QStringLiteral("删除失败，入住信息没有改动：") +
-                                 (tenancies.lastError().isEmpty() ? db.lastError() : tenancies.lastError()));
+        const QString message = QStringLiteral("删除失败，入住信息没有改动：") + whatFailed(tenancies, db);
+        failed = tenancies.changedMeanwhile() ? Status::changedMeanwhile(message) : Status::failure(message);
     }
     // The row left the list with the delete; read the list again as the database still holds it.
     (void)ReopenQuery(tenancies);

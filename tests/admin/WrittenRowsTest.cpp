@@ -62,7 +62,8 @@ TEST_F(WrittenRowsTest, RentAccountingWritesTheSameBills)
     ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set yskye = (id % 7 - 3) * 12.35, expand13 = id % 5 * 10.5, "
                                           "expand14 = id % 3 * 7, field2 = id % 4 * 2.25 where flag = 4")));
     ASSERT_TRUE(db.execute(QStringLiteral("update client_into set isdsf = id % 2, isswf = id % 3 = 0")));
-    const auto made = RentAccounting(db, settings).run(202701, QStringLiteral("管理员"));
+    const EstateRules rules = EstateRules::of(settings);
+    const auto made = RentAccounting(db, rules).run(202701, QStringLiteral("管理员"));
     ASSERT_TRUE(made) << made.error().toStdString();
     EXPECT_EQ(digest(QStringLiteral("select * from cb_zj where thismonth = 202701 order by id")), QStringLiteral("285 rows ad5d44437ac5e000"));
 }
@@ -72,8 +73,9 @@ TEST_F(WrittenRowsTest, TheBatchSheetWritesTheSameUtilityBills)
     settings.set(QStringLiteral("iscb"), QStringLiteral("1"));
     for (const char* key : {"rs3", "ls3", "df3", "mq3"})
         settings.set(QString::fromLatin1(key), QStringLiteral("50"));
-    Tclass_ctr_CB billing(db, settings);
-    BatchReading sheet(db, settings, billing);
+    const EstateRules rules = EstateRules::of(settings);
+    Tclass_ctr_CB billing(db, rules);
+    BatchReading sheet(db, billing);
     ASSERT_TRUE(sheet.load(202701));
     const QList<int> meters = sheet.metersInUse();
     for (int row = 0; row < sheet.rows().size(); ++row) {

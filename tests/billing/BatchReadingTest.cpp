@@ -7,7 +7,6 @@
 #include "data/Dataset.h"
 #include "framework/XlsxExport.h"
 #include "runtime/ProgramValues.h"
-#include "runtime/Settings.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -20,10 +19,10 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        const char* captions[][2] = {{"rs", "热水"}, {"ls", "冷水"}, {"db", "电表"}, {"mq", "煤气"}};
-        for (const auto& [key, caption] : captions)
-            settings.set(QString::fromLatin1(key), QString::fromUtf8(caption));
-        settings.set(QStringLiteral("iscb"), QStringLiteral("0"));
+        rules.meterCaptions[UtilityCharges::Hot] = QStringLiteral("热水");
+        rules.meterCaptions[UtilityCharges::Cold] = QStringLiteral("冷水");
+        rules.meterCaptions[UtilityCharges::Power] = QStringLiteral("电表");
+        rules.meterCaptions[UtilityCharges::Gas] = QStringLiteral("煤气");
         ProgramValues::current().CurrentOperatorName = QStringLiteral("管理员");
         EstateBuilder build(db);
         monthly = let(build, "A#101", RentTerms::Monthly, 15);
@@ -78,9 +77,9 @@ protected:
         return bills;
     }
 
-    Settings settings;
-    Tclass_ctr_CB billing{db, settings};
-    BatchReading sheet{db, settings, billing};
+    EstateRules rules;
+    Tclass_ctr_CB billing{db, rules};
+    BatchReading sheet{db, billing};
     int monthly = 0, quarterly = 0, never = 0;
 };
 
@@ -92,7 +91,7 @@ TEST_F(BatchReadingTest, TheSheetHoldsTheLetUnitsDueThatMonth)
     EXPECT_DOUBLE_EQ(row.previousReadings[UtilityCharges::Power], 500);
     EXPECT_DOUBLE_EQ(row.previousUsages[UtilityCharges::Power], 90);
     EXPECT_DOUBLE_EQ(sheet.rows()[rowOf(QStringLiteral("A#103"))].previousReadings[UtilityCharges::Power], 300);
-    settings.set(QStringLiteral("iscb"), QStringLiteral("1"));
+    rules.everyMonth = true;
     ASSERT_TRUE(sheet.load(202403));
     EXPECT_TRUE(sheetUnits().contains(QStringLiteral("A#107")));
     EXPECT_EQ(sheetUnits().size(), 4);
@@ -118,7 +117,7 @@ TEST_F(BatchReadingTest, ASheetSavesTheBillsTheReadingWindowWouldSave)
         QStringLiteral("delete from cb where thismonth = 202403 and fw_id in (%1, %2, %3)").arg(monthly).arg(quarterly).arg(never)));
 
     Dataset bills(db);
-    UtilityBillEntry entry(bills, billing, settings);
+    UtilityBillEntry entry(bills, billing);
     ASSERT_TRUE(entry.list());
     for (const auto& [unit, values] : readings) {
         ASSERT_TRUE(entry.startNew());
@@ -195,7 +194,7 @@ TEST_F(BatchReadingTest, AFailureInTheMiddleOfTheSaveLeavesNoBillOfTheSheet)
 
 TEST_F(BatchReadingTest, AnAbnormalUsageIsMarkedAndTheBillStillSaved)
 {
-    settings.set(QStringLiteral("df3"), QStringLiteral("100"));
+    rules.usageLimits[UtilityCharges::Power] = 100;
     ASSERT_TRUE(sheet.load(202403));
     const int row = rowOf(QStringLiteral("A#101"));
     sheet.setReading(row, 2, 380);
@@ -231,8 +230,8 @@ TEST_F(BatchReadingTest, TheSecondSheetToSaveNamesTheUnitsReadMeanwhile)
 {
     Database other;
     ASSERT_TRUE(openSecond(other));
-    Tclass_ctr_CB otherBilling(other, settings);
-    BatchReading otherSheet(other, settings, otherBilling);
+    Tclass_ctr_CB otherBilling(other, rules);
+    BatchReading otherSheet(other, otherBilling);
     ASSERT_TRUE(sheet.load(202403));
     ASSERT_TRUE(otherSheet.load(202403));
     sheet.setReading(rowOf(QStringLiteral("A#101")), 2, 900);

@@ -5,7 +5,6 @@
 #include "data/Dataset.h"
 #include "framework/AmountInWords.h"
 #include "framework/Clock.h"
-#include "runtime/Settings.h"
 
 namespace {
 constexpr int Cold = 1;
@@ -67,9 +66,9 @@ protected:
 
     int unit = 0;
     int bills = 0;
-    Settings settings;
+    EstateRules rules;
     Dataset record{db};
-    CheckOut checkOut{record, settings};
+    CheckOut checkOut{record, rules};
 };
 
 struct FinalReadingCase {
@@ -137,7 +136,7 @@ class RefundTest : public CheckOutTest, public ::testing::WithParamInterface<Ref
 
 TEST_P(RefundTest, TheRefundIsRoundedByTheSetting)
 {
-    settings.set(QStringLiteral("ismoney"), GetParam().wholeYuan ? QStringLiteral("1") : QStringLiteral("0"));
+    rules.wholeYuan = GetParam().wholeYuan;
     start(QStringLiteral("20"));
     record.setField(QStringLiteral("thfz"), GetParam().rentDue);
     checkOut.amountsChanged();
@@ -225,7 +224,7 @@ TEST_F(CheckOutTest, AUnitCheckedOutMeanwhileIsNotCheckedOutTwice)
 {
     start(QStringLiteral("20"));
     Dataset other(db);
-    CheckOut second(other, settings);
+    CheckOut second(other, rules);
     const auto last = CheckOut::lastReading(db, unit);
     ASSERT_TRUE(last);
     ASSERT_TRUE(second.start({unit, QStringLiteral("A#101"), {}, QStringLiteral("一号厂区")}, *last, meters(*last, QStringLiteral("20")),

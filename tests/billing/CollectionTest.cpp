@@ -6,7 +6,6 @@
 #include "billing/SupplementaryPayment.h"
 #include "data/Dataset.h"
 #include "framework/AmountInWords.h"
-#include "runtime/Settings.h"
 
 namespace {
 struct LateFeeCase {
@@ -26,14 +25,11 @@ class LateFees : public ::testing::TestWithParam<LateFeeCase> {};
 TEST_P(LateFees, FollowTheDaysBeyondTheFreeDays)
 {
     const LateFeeCase& c = GetParam();
-    Settings settings;
-    for (const auto& [key, value] : {std::pair{"fday", "3"}, std::pair{"znl", "0.01"}, std::pair{"khbh", "0.02"}})
-        settings.set(QString::fromLatin1(key), QString::fromLatin1(value));
-    settings.set(QStringLiteral("start_n"), QString::number(c.freeDaysOther));
+    const EstateRules::LateFee rates{.rentFreeDays = 3, .rentRate = 0.01, .chargeFreeDays = c.freeDaysOther, .chargeRate = 0.02};
     const QDate today(2024, 4, 20);
     const QVariantHash bill{{QStringLiteral("fwzj"), 1000.0}, {QStringLiteral("dsf"), 50.0},
                             {QStringLiteral("cbdatetime"), today.addDays(-c.daysAgo)}};
-    const Collection::LateFee fee = Collection::lateFee([&bill](const QString& column) { return bill.value(column); }, today, settings);
+    const Collection::LateFee fee = Collection::lateFee([&bill](const QString& column) { return bill.value(column); }, today, rates, false);
     EXPECT_EQ(fee.daysInArrears, c.expectedDays);
     EXPECT_DOUBLE_EQ(fee.fee, c.expectedFee);
     EXPECT_DOUBLE_EQ(fee.due, c.expectedDue);
@@ -93,7 +89,7 @@ protected:
     }
 
     Dataset bills{db};
-    Settings deskSettings;
+    EstateRules deskRules;
     int unit = 0;
 };
 
@@ -163,14 +159,12 @@ TEST_F(CollectionTest, ASecondWorkstationCannotCollectTheSameBillAgain)
 
 TEST_F(CollectionTest, TotalsAfterAFeeChangedCountTheirOwnBillsColumns)
 {
-    Settings settings;
     const QVariantHash rent{{QStringLiteral("fwzj"), 1000.0}, {QStringLiteral("dsf"), 100.0}, {QStringLiteral("up_yskye"), 150.0},
                             {QStringLiteral("znj"), 12.345}, {QStringLiteral("lsfy"), 99.0}};
     const auto values = [&rent](const QString& column) { return rent.value(column); };
-    EXPECT_DOUBLE_EQ(Collection::rentBillTotal(values, settings), 1262.35);
-    EXPECT_DOUBLE_EQ(Collection::utilityBillTotal(values, settings), 1361.35);
-    settings.set(QStringLiteral("ismoney"), QStringLiteral("1"));
-    EXPECT_DOUBLE_EQ(Collection::rentBillTotal(values, settings), 1262);
+    EXPECT_DOUBLE_EQ(Collection::rentBillTotal(values, false), 1262.35);
+    EXPECT_DOUBLE_EQ(Collection::utilityBillTotal(values, false), 1361.35);
+    EXPECT_DOUBLE_EQ(Collection::rentBillTotal(values, true), 1262);
 }
 
 // What the payment dialog offers is 1125; whatever is paid, the rest stays on the bill and goes to
@@ -181,7 +175,7 @@ TEST_F(CollectionTest, ThePartOfTheAmountDueNotPaidIsCarriedToTheUnit)
         double paid, rest;
     };
     for (const Case c : {Case{900, 225}, Case{1124.99, 0.01}, Case{1125, 0}, Case{1125.01, -0.01}, Case{1300, -175}, Case{0, 1125}}) {
-        CollectionDesk desk(bills, CollectionDesk::Page::Rent, deskSettings);
+        CollectionDesk desk(bills, CollectionDesk::Page::Rent, deskRules);
         collectAtDesk(desk, 50);
         bills.setField(QStringLiteral("ssje"), c.paid);
         desk.paidChanged();
@@ -220,7 +214,7 @@ TEST_F(CollectionTest, AUtilityBillIsPaidInFullAndCarriesNoRemainder)
     ASSERT_TRUE(db.execute(QStringLiteral("insert into cb (id, fw_id, fw_code, thismonth, isover, istrue, ysje, ssje, yskye) "
                                           "values (60, %1, 'A#101', 202404, false, true, 320, 320, 0)")
                                .arg(unit)));
-    CollectionDesk desk(bills, CollectionDesk::Page::Utility, deskSettings);
+    CollectionDesk desk(bills, CollectionDesk::Page::Utility, deskRules);
     collectAtDesk(desk, 60);
     bills.setField(QStringLiteral("ssje"), 100.0);
     desk.paidChanged();
@@ -251,7 +245,7 @@ TEST_F(CollectionTest, ACollectionRefusedAfterItsFirstWritesLeavesBillUnitAndTen
 // with the reason, and the list shows the bills as they now are.
 TEST_F(CollectionTest, TheDeskShowsTheListAgainWhenTheBillWasCollectedMeanwhile)
 {
-    CollectionDesk desk(bills, CollectionDesk::Page::Rent, deskSettings);
+    CollectionDesk desk(bills, CollectionDesk::Page::Rent, deskRules);
     collectAtDesk(desk, 50);
     Database other;
     ASSERT_TRUE(openSecond(other));
@@ -271,7 +265,7 @@ TEST_F(CollectionTest, ACollectedBillLeavesTheListWithoutTheListBeingReadAgain)
     ASSERT_TRUE(db.execute(QStringLiteral("insert into cb_zj (id, fw_id, fw_code, thismonth, isover, istrue, fwzj, ssje) values "
                                           "(51, %1, 'A#101', 202405, false, true, 1000, 1000)")
                                .arg(unit)));
-    CollectionDesk desk(bills, CollectionDesk::Page::Rent, deskSettings);
+    CollectionDesk desk(bills, CollectionDesk::Page::Rent, deskRules);
     ASSERT_TRUE(desk.list());
     ASSERT_EQ(bills.rowCount(), 2);
     Database other;
@@ -339,7 +333,7 @@ TEST_F(CollectionTest, TheDeskLeavesABillCollectedMeanwhileAsItWasPaid)
     for (const Action& action : actions) {
         SCOPED_TRACE(action.name);
         ASSERT_TRUE(db.execute(QStringLiteral("update cb_zj set isover = false, oprman_sf = null where id = 50")));
-        CollectionDesk desk(bills, CollectionDesk::Page::Rent, deskSettings);
+        CollectionDesk desk(bills, CollectionDesk::Page::Rent, deskRules);
         ASSERT_TRUE(desk.list());
         ASSERT_TRUE(bills.locate(QStringLiteral("id"), 50));
         ASSERT_TRUE(other.execute(QStringLiteral("update cb_zj set isover = true, oprman_sf = '李四' where id = 50")));

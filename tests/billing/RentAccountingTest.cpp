@@ -6,7 +6,6 @@
 #include "billing/RentAccounting.h"
 #include "framework/AmountInWords.h"
 #include "framework/Clock.h"
-#include "runtime/Settings.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,8 +22,6 @@ protected:
     {
         DatabaseTest::SetUp();
         Clock::setFixed(QDate(2024, 4, 10));
-        settings.set(QStringLiteral("sf_zj"), QStringLiteral("1"));
-        settings.set(QStringLiteral("iscb"), QStringLiteral("0"));
         build.emplace(db);
         EstateBuilder::LetUnit due;
         due.paidUntil = QDate(2024, 4, 15);
@@ -49,9 +46,9 @@ protected:
     }
     int bills() { return db.scalar(QStringLiteral("select count(*) from cb_zj")).toInt(); }
 
-    Settings settings;
+    EstateRules rules;
     std::optional<EstateBuilder> build;
-    RentAccounting accounting{db, settings};
+    RentAccounting accounting{db, rules};
     int owing = 0;
 };
 
@@ -73,7 +70,7 @@ TEST_F(RentAccountingTest, ADueUnitsBillCarriesRentFeesAndArrears)
     EXPECT_EQ(billValue(unit, "oprman_cb").toString(), QStringLiteral("管理员"));
     EXPECT_EQ(billValue(unit, "cb_month").toString(), QStringLiteral("4"));
 
-    settings.set(QStringLiteral("sf_zj"), QStringLiteral("0"));
+    rules.everyUnit = true;
     ASSERT_TRUE(accounting.run(202404, QStringLiteral("管理员")));
     EXPECT_EQ(bills(), 2);
     EXPECT_DOUBLE_EQ(billValue(QStringLiteral("A#102"), "fwzj").toDouble(), 1000);
@@ -118,7 +115,7 @@ TEST_F(RentAccountingTest, AMonthEndTenancyIsBilledForTheNextWholeMonthAndADaily
 
 TEST_F(RentAccountingTest, AFailureInTheMiddleLeavesNoBillOfTheRun)
 {
-    settings.set(QStringLiteral("sf_zj"), QStringLiteral("0"));
+    rules.everyUnit = true;
     ASSERT_TRUE(TestEngine::RefuseWrites(db, QStringLiteral("insert"), QStringLiteral("cb_zj"),
                                          QStringLiteral("new.fw_code = 'A#102'"), QStringLiteral("injected")));
     const auto made = accounting.run(202404, QStringLiteral("管理员"));
@@ -151,7 +148,7 @@ TEST_F(RentAccountingWindowTest, TheWindowMakesTheBillsOfTheMonthChosenAndSaysIt
 // run refuses, and neither bill nor the ids stay.
 TEST_F(RentAccountingTest, ARunRefusedAfterItsFirstWritesLeavesNoBillAndNoIdTaken)
 {
-    settings.set(QStringLiteral("sf_zj"), QStringLiteral("0"));
+    rules.everyUnit = true;
     const QVariant idsBefore = db.scalar(QStringLiteral("select count(*) from maxvalue where tablename = 'cb_zj'"));
     ASSERT_TRUE(TestEngine::IgnoreWrites(db, QStringLiteral("insert"), QStringLiteral("cb_zj"), QStringLiteral("new.fw_code = 'A#102'")));
     const auto made = accounting.run(202404, QStringLiteral("管理员"));

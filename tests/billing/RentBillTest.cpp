@@ -2,7 +2,6 @@
 #include "billing/RentBill.h"
 #include "billing/Tclass_ctr_CB.h"
 #include "data/Dataset.h"
-#include "runtime/Settings.h"
 #include "tenancy/RentTerms.h"
 
 class RentBillTest : public DatabaseTest {
@@ -10,8 +9,6 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        settings.set(QStringLiteral("iscb"), QStringLiteral("0"));
-        settings.set(QStringLiteral("sf_zj"), QStringLiteral("1"));
         ASSERT_TRUE(db.execute(QStringLiteral(
             "insert into baseinfo (id, flag, code, expand5, expand10, expand13, expand14, field1, field6, zjyxq) "
             "values (101, 4, 'A#101', 2000, true, 100, 30, 12, 5, '2024-04-15')")));
@@ -24,8 +21,8 @@ protected:
     }
     void exemptFee0() { ASSERT_TRUE(db.execute(QStringLiteral("update client_into set isdsf = true"))); }
 
-    Settings settings;
-    Tclass_ctr_CB billing{db, settings};
+    EstateRules rules;
+    Tclass_ctr_CB billing{db, rules};
 };
 
 TEST_F(RentBillTest, FeesScaleByTheCycleUnlessEveryMonthIsBilledOrTheTenancyIsExempt)
@@ -37,7 +34,7 @@ TEST_F(RentBillTest, FeesScaleByTheCycleUnlessEveryMonthIsBilledOrTheTenancyIsEx
     EXPECT_DOUBLE_EQ(billing.ScaleFeeByCycle(QStringLiteral("其它"), 12.5), 12.5);
     EXPECT_DOUBLE_EQ(billing.ScaleFixedWaterFee(RentTerms::HalfYearly, 20), 120);
     EXPECT_DOUBLE_EQ(billing.ScaleFixedWaterFee(QStringLiteral("其它"), 20), 0);
-    settings.set(QStringLiteral("iscb"), QStringLiteral("1"));
+    rules.everyMonth = true;
     EXPECT_DOUBLE_EQ(billing.ScaleFeeByCycle(false, RentTerms::Quarterly, 100), 100);
     EXPECT_DOUBLE_EQ(billing.ScaleFeeByCycle(true, RentTerms::Quarterly, 100), 0);
     EXPECT_DOUBLE_EQ(billing.ScaleFixedWaterFee(RentTerms::HalfYearly, 20), 20);
@@ -47,11 +44,11 @@ TEST_F(RentBillTest, RentIsChargedForAWholeCycleInTheMonthItRunsOut)
 {
     EXPECT_DOUBLE_EQ(billing.RentForMonth(101, QStringLiteral("202404"), RentTerms::Quarterly), 6000);
     EXPECT_DOUBLE_EQ(billing.RentForMonth(101, QStringLiteral("202405"), RentTerms::Quarterly), 0);
-    settings.set(QStringLiteral("sf_zj"), QStringLiteral("0"));
+    rules.everyUnit = true;
     EXPECT_DOUBLE_EQ(billing.RentForMonth(101, QStringLiteral("202405"), RentTerms::Quarterly), 6000);
     EXPECT_DOUBLE_EQ(billing.RentForMonth(101, QStringLiteral("202405"), RentTerms::Daily), 2000);
     EXPECT_DOUBLE_EQ(billing.RentForMonth(101, QStringLiteral("202405"), QStringLiteral("其它")), 0);
-    settings.set(QStringLiteral("iscb"), QStringLiteral("1"));
+    rules.everyMonth = true;
     EXPECT_DOUBLE_EQ(billing.RentForMonth(101, QStringLiteral("202405"), RentTerms::Quarterly), 6000);
     EXPECT_DOUBLE_EQ(billing.RentForMonth(999, QStringLiteral("202404"), RentTerms::Quarterly), 0);
 }
@@ -103,10 +100,10 @@ TEST(MonthEndRentBills, RunUntilTheLastDayOfThePeriodTheyCover)
         {RentTerms::Yearly, 202402, QDate(2024, 2, 29), QDate(2024, 3, 1), QDate(2025, 2, 28)},
         {RentTerms::Quarterly, 202311, QDate(2023, 11, 30), QDate(2023, 12, 1), QDate(2024, 2, 29)},
     };
-    Settings settings;
+    const EstateRules rules;
     for (const Case& c : cases) {
         const QVariantHash prepared{{QStringLiteral("jzlx"), c.cycle}, {QStringLiteral("jfdate"), 0}};
-        const QVariantHash bill = RentBill::accountedColumns(prepared, c.month, settings);
+        const QVariantHash bill = RentBill::accountedColumns(prepared, c.month, rules);
         const std::string name = c.cycle.toStdString() + " " + std::to_string(c.month);
         EXPECT_EQ(bill.value(QStringLiteral("cbdatetime")).toDate(), c.settled) << name;
         EXPECT_EQ(bill.value(QStringLiteral("jfdate1")).toString(), QString::number(c.settled.day())) << name;
@@ -131,10 +128,10 @@ TEST(PayDayRentBills, RunUntilThePayDayACycleLater)
         {RentTerms::Yearly, 202402, 29, QDate(2024, 2, 29), QDate(2025, 2, 28)},
         {RentTerms::TwoMonthly, 202412, 1, QDate(2024, 12, 1), QDate(2025, 2, 1)},
     };
-    Settings settings;
+    const EstateRules rules;
     for (const Case& c : cases) {
         const QVariantHash prepared{{QStringLiteral("jzlx"), c.cycle}, {QStringLiteral("jfdate"), c.payDay}};
-        const QVariantHash bill = RentBill::accountedColumns(prepared, c.month, settings);
+        const QVariantHash bill = RentBill::accountedColumns(prepared, c.month, rules);
         const std::string name = c.cycle.toStdString() + " " + std::to_string(c.month);
         EXPECT_EQ(bill.value(QStringLiteral("cbdatetime")).toDate(), c.settled) << name;
         EXPECT_EQ(bill.value(QStringLiteral("jfdate1")).toString(), QString::number(c.payDay)) << name;

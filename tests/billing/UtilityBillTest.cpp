@@ -1,10 +1,10 @@
 #include "TestDatabase.h"
 #include "billing/Tclass_ctr_CB.h"
+#include "billing/UtilityCharges.h"
 #include "billing/UtilityBillEntry.h"
 #include "data/Dataset.h"
 #include "framework/Clock.h"
 #include "runtime/ProgramValues.h"
-#include "runtime/Settings.h"
 #include "tenancy/RentTerms.h"
 
 #include <QSqlQuery>
@@ -16,10 +16,8 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        for (const char* key : {"rs", "ls", "db", "mq", "b1", "b2", "b3", "b4", "b5", "b6"})
-            settings.set(QString::fromLatin1(key), QStringLiteral("表") + QString::fromLatin1(key));
-        settings.set(QStringLiteral("ls"), QStringLiteral("冷水"));
-        settings.set(QStringLiteral("db"), QStringLiteral("电表"));
+        rules.meterCaptions[UtilityCharges::Cold] = QStringLiteral("冷水");
+        rules.meterCaptions[UtilityCharges::Power] = QStringLiteral("电表");
         ProgramValues::current().CurrentOperatorName = QStringLiteral("管理员");
         ASSERT_TRUE(db.execute(QStringLiteral(
             "insert into baseinfo (id, flag, code, dxze, expand30, expand5, expand10, z1, z2, z3, z4, z5, z6, z7, z8, "
@@ -61,8 +59,8 @@ protected:
             bills.setField(QString::fromLatin1(price), 2);
     }
 
-    Settings settings;
-    Tclass_ctr_CB billing{db, settings};
+    EstateRules rules;
+    Tclass_ctr_CB billing{db, rules};
     Dataset bills{db};
 };
 
@@ -114,7 +112,7 @@ TEST_F(UtilityBillTest, PreparedBillCarriesTenancyTenantAndCharges)
     EXPECT_DOUBLE_EQ(bills.number(QStringLiteral("zj")), 345);
     EXPECT_DOUBLE_EQ(bills.number(QStringLiteral("ssje")), 345);
 
-    settings.set(QStringLiteral("iscb"), QStringLiteral("1"));
+    rules.everyMonth = true;
     ASSERT_TRUE(billing.PrepareUtilityBill(bills, 101, 202402));
     EXPECT_DOUBLE_EQ(bills.number(QStringLiteral("lsfy")), 15);
     tenancy(QStringLiteral("isls = true"));
@@ -135,7 +133,7 @@ TEST_F(UtilityBillTest, ARefusedComputationWritesNoChargeAndNamesTheMeterOrField
         {"empty price", [&] { bills.setField(QStringLiteral("dfprice"), QVariant()); }, QStringLiteral("电表的单价（dfprice）为空或不是数值，请输入单价!")},
         {"infinite price", [&] { bills.setField(QStringLiteral("dfprice"), QStringLiteral("inf")); },
          QStringLiteral("电表的单价（dfprice）为空或不是数值，请输入单价!")},
-        {"loss base no number", [&] { settings.set(QStringLiteral("sh3"), QStringLiteral("abc")); },
+        {"loss base no number", [&] { rules.lossBases[UtilityCharges::Power] = std::nullopt; },
          QStringLiteral("电表的损耗基数（login.ini 中的 sh3）不是数值，请改正后再抄表!")},
     };
     for (const Case& c : cases) {
@@ -148,7 +146,7 @@ TEST_F(UtilityBillTest, ARefusedComputationWritesNoChargeAndNamesTheMeterOrField
         EXPECT_TRUE(bills.value(QStringLiteral("rsyl")).isNull());
         EXPECT_TRUE(bills.value(QStringLiteral("zj")).isNull());
         bills.cancel();
-        settings.set(QStringLiteral("sh3"), QString());
+        rules.lossBases[UtilityCharges::Power] = 0.0;
     }
 }
 
@@ -159,7 +157,7 @@ TEST_F(UtilityBillTest, AMissingLossBaseCountsAsNothing)
     bills.setField(QStringLiteral("df"), 400);
     ASSERT_TRUE(billing.ComputeUtilityCharges(bills, 0));
     EXPECT_DOUBLE_EQ(bills.number(QStringLiteral("db_sh")), 20);
-    settings.set(QStringLiteral("sh3"), QStringLiteral("50"));
+    rules.lossBases[UtilityCharges::Power] = 50;
     ASSERT_TRUE(billing.ComputeUtilityCharges(bills, 0));
     EXPECT_DOUBLE_EQ(bills.number(QStringLiteral("db_sh")), 30);
 }
@@ -188,7 +186,7 @@ protected:
         return db.scalar(QStringLiteral("select count(*) from cb where fw_id = 101")).toInt();
     }
 
-    UtilityBillEntry entry{bills, billing, settings};
+    UtilityBillEntry entry{bills, billing};
 };
 
 TEST_F(UtilityBillEntryTest, OneBillPerUnitAndMonthWhileEditingTheBillIsAccepted)
@@ -266,7 +264,7 @@ TEST_F(UtilityBillEntryTest, PricesEditedOnABillAreTheUnitsForTheNextBill)
 
 TEST_F(UtilityBillEntryTest, AnAbnormalUsageIsConfirmedBeforeSaving)
 {
-    settings.set(QStringLiteral("df3"), QStringLiteral("100"));
+    rules.usageLimits[UtilityCharges::Power] = 100;
     storedBill(500, 202311, 320, 20, QStringLiteral("2023-11-15"));
     QString asked;
     const Confirm no = [&asked](const QString& question) {

@@ -5,7 +5,6 @@
 #include "framework/Messages.h"
 #include "premises/UnitEditor.h"
 #include "premises/UnitRegister.h"
-#include "runtime/ProgramValues.h"
 
 class UnitRegisterTest : public DatabaseTest {
 protected:
@@ -14,7 +13,6 @@ protected:
         DatabaseTest::SetUp();
         ASSERT_TRUE(units.open(UnitRegister::units()));
     }
-    void TearDown() override { ProgramValues::current().CurrentOperatorName.clear(); }
     void fillNewUnit(const QString& code)
     {
         ASSERT_TRUE(Reported(editor.add()));
@@ -54,7 +52,7 @@ TEST_F(UnitRegisterTest, ARoomIsStoredUnderItsBuildingWithItsDefaults)
         EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where code = 'A#101' and yj%1 = 0").arg(deposit)), 1)
             << "deposit " << deposit;
 
-    ASSERT_TRUE(Reported(editor.edit()));
+    ASSERT_TRUE(Reported(editor.edit(QStringLiteral("管理员"))));
     ASSERT_TRUE(Reported(editor.save(QStringLiteral("厂房"))));
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where code = 'A#101' and expand23 = '101'")), 1);
 
@@ -168,19 +166,17 @@ TEST_F(UnitRegisterTest, LetOrLockedUnitsAreNotDeletedOrEdited)
     const int vacant = build.vacantUnit(QStringLiteral("B#1"));
     ASSERT_TRUE(units.open(UnitRegister::units()));
     ASSERT_TRUE(units.locate(QStringLiteral("code"), QStringLiteral("A#101")));
-    EXPECT_FALSE(Reported(editor.remove(Messages::asker())));
+    EXPECT_FALSE(Reported(editor.remove(QStringLiteral("管理员"), Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("该房屋已经租出,不能删除,请先进行退房处理,再进行删除!"));
 
     ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set js_man = '李四' where id = %1").arg(vacant)));
     ASSERT_TRUE(units.open(UnitRegister::units()));
     ASSERT_TRUE(units.locate(QStringLiteral("id"), vacant));
-    ProgramValues::current().CurrentOperatorName = QStringLiteral("张三");
-    EXPECT_FALSE(Reported(editor.edit()));
-    EXPECT_FALSE(Reported(editor.remove(Messages::asker())));
+    EXPECT_FALSE(Reported(editor.edit(QStringLiteral("张三"))));
+    EXPECT_FALSE(Reported(editor.remove(QStringLiteral("张三"), Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("该数据已经加锁，你没有权力操作数据!"));
-    ProgramValues::current().CurrentOperatorName = QStringLiteral("李四");
     messages.answerNext(true);
-    EXPECT_TRUE(Reported(editor.remove(Messages::asker())));
+    EXPECT_TRUE(Reported(editor.remove(QStringLiteral("李四"), Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("是否要删除该房屋信息"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1").arg(vacant)), 0);
 }
@@ -188,6 +184,6 @@ TEST_F(UnitRegisterTest, LetOrLockedUnitsAreNotDeletedOrEdited)
 TEST_F(UnitRegisterTest, EditingAnEmptyListSaysSo)
 {
     ASSERT_TRUE(units.open(UnitRegister::units(UnitRegister::Filter::Let)));
-    EXPECT_FALSE(Reported(editor.edit()));
+    EXPECT_FALSE(Reported(editor.edit(QStringLiteral("管理员"))));
     EXPECT_EQ(messages.last(), QStringLiteral("没有需要编辑的房屋信息!"));
 }

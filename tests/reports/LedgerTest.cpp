@@ -4,7 +4,6 @@
 #include "framework/Clock.h"
 #include "reports/LedgerBuilder.h"
 #include "reports/ReportQueries.h"
-#include "runtime/ProgramValues.h"
 
 class LedgerTest : public DatabaseTest {
 protected:
@@ -131,11 +130,9 @@ TEST_F(LedgerTest, BatchLockRestampsEveryRecordOfTheRange)
     build.reading(unit, 202404, {}, true, QDate(2024, 4, 7));
     build.reading(unit, 202402, {}, false, QDate(2024, 3, 7));
     ASSERT_TRUE(db.execute(QStringLiteral("update cb set js_man = '李四' where id = %1").arg(bill)));
-    ProgramValues::current().CurrentOperatorName = QStringLiteral("张三");
     QList<int> steps;
     QString error;
-    ASSERT_TRUE(BatchLock(db).lock(QDate(2024, 3, 1), QDate(2024, 3, 31), [&steps](int done) { steps << done; }, &error));
-    ProgramValues::current().CurrentOperatorName.clear();
+    ASSERT_TRUE(BatchLock(db).lock(QDate(2024, 3, 1), QDate(2024, 3, 31), QStringLiteral("张三"), [&steps](int done) { steps << done; }, &error));
     EXPECT_EQ(steps, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(db.scalar(QStringLiteral("select js_man from cb where id = %1").arg(bill)).toString(), QStringLiteral("张三"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from cb where js_man = '张三'")), 1);

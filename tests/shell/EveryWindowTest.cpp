@@ -78,7 +78,7 @@ protected:
         ProgramValues::current().CurrentModuleCode = ModuleCode::Collection;
         with("TfrmSf", TfrmSf(*dm, [](Dataset&, CollectionDesk&, QWidget*) { return false; }));
         Dataset rentBills(dm->db());
-        CollectionDesk desk(rentBills, CollectionDesk::Page::Rent, dm->settings());
+        CollectionDesk desk(rentBills, CollectionDesk::Page::Rent, dm->rules());
         (void)desk.list();
         with("TfrmSf_sub1", TfrmSf_sub(rentBills, desk));
         const SelectedUnit unit{1, QStringLiteral("A#101"), {}, QStringLiteral("一号厂区")};

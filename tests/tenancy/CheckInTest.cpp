@@ -8,7 +8,6 @@
 #include "framework/Money.h"
 #include "billing/RentAccounting.h"
 #include "premises/UnitRegister.h"
-#include "runtime/Settings.h"
 #include "tenancy/CheckIn.h"
 #include "tenancy/CheckInCorrection.h"
 #include "tenancy/EntryCharges.h"
@@ -88,8 +87,7 @@ protected:
     {
         DatabaseTest::SetUp();
         Clock::setFixed(QDate(2024, 3, 3));
-        settings.set(QStringLiteral("mrjz"), QStringLiteral("10"));
-        settings.set(QStringLiteral("ismoney"), QStringLiteral("0"));
+        rules.defaultPayDay = QStringLiteral("10");
         unitId = build.vacantUnit(QStringLiteral("A#101"));
         ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set expand5 = '3100', expand4 = '3500', yj1 = 3000, yj2 = "
                                               "500, expand7 = 'A' where id = %1").arg(unitId)));
@@ -102,9 +100,9 @@ protected:
 
     EstateBuilder build{db};
     int unitId = 0;
-    Settings settings;
+    EstateRules rules;
     Dataset tenancy{db};
-    CheckIn checkIn{tenancy, settings};
+    CheckIn checkIn{tenancy, rules};
 };
 
 TEST_F(CheckInTest, ANewTenancyStartsFromTheUnitAndTheLastCheckOut)
@@ -186,7 +184,6 @@ TEST_F(CheckInTest, AContractStartingOnAnotherDayIsDatedAndFirstBilledFromItsSta
         QDate start, firstDue;
     };
     const Case cases[] = {{"B#1", QDate(2024, 4, 12), QDate(2024, 5, 10)}, {"B#2", QDate(2024, 2, 20), QDate(2024, 3, 10)}};
-    settings.set(QStringLiteral("sf_zj"), QStringLiteral("1"));
     for (const Case& c : cases) {
         const QString code = QString::fromLatin1(c.unit);
         const int id = build.vacantUnit(code);
@@ -206,7 +203,7 @@ TEST_F(CheckInTest, AContractStartingOnAnotherDayIsDatedAndFirstBilledFromItsSta
                            {QStringLiteral("zjyxq"), c.firstDue}, {QStringLiteral("unit_zjyxq"), c.firstDue}}))
             << c.unit;
 
-        RentAccounting accounting(db, settings);
+        RentAccounting accounting(db, rules);
         const int dueMonth = c.firstDue.year() * 100 + c.firstDue.month();
         Clock::setFixed(c.firstDue.addMonths(-1));
         ASSERT_TRUE(accounting.run(dueMonth - 1, QStringLiteral("管理员")));
@@ -298,24 +295,55 @@ TEST_F(CheckInTest, CorrectionDeletesOnlyWithoutOpenReadingsAndAfterYes)
     Dataset list(db);
     ASSERT_TRUE(list.open(CheckInCorrection::tenancies(CheckInCorrection::Which::Current, QStringLiteral("A#101"))));
     ASSERT_EQ(list.rowCount(), 1);
-    EXPECT_FALSE(Reported(CheckInCorrection::remove(list, Messages::asker())));
+    EXPECT_FALSE(Reported(CheckInCorrection::remove(list, QStringLiteral("管理员"), Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("房号有抄表信息,不能删除入住,请先删除抄表或进行收费处理,再删除入住信息!"));
 
     ASSERT_TRUE(db.execute(QStringLiteral("update cb set isover = true where id = %1").arg(reading)));
     messages.answerNext(false);
-    EXPECT_FALSE(Reported(CheckInCorrection::remove(list, Messages::asker())));
+    EXPECT_FALSE(Reported(CheckInCorrection::remove(list, QStringLiteral("管理员"), Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("是否要删除该入住信息"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = true").arg(unitId)), 1);
 
     messages.answerNext(true);
-    EXPECT_TRUE(Reported(CheckInCorrection::remove(list, Messages::asker())));
+    EXPECT_TRUE(Reported(CheckInCorrection::remove(list, QStringLiteral("管理员"), Messages::asker())));
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = false and zjyxq is null and "
                                    "tp = ''").arg(unitId)),
               1);
     EXPECT_EQ(count(QStringLiteral("select expand8 from baseinfo where id = 900")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 14")), 0);
+}
+
+// Another workstation corrected the tenancy's money or checked the tenant out after this screen
+// read it: neither this correction nor this deletion goes through, and no log row is written.
+TEST_F(CheckInTest, ACorrectionOrDeletionHoldsOnlyOnTheTenancyAsShown)
+{
+    ASSERT_TRUE(Reported(checkIn.start(unit())));
+    checkIn.tenantChosen(tenant());
+    ASSERT_TRUE(Reported(checkIn.save(QStringLiteral("管理员"))));
+    const auto logRows = [this] { return count(QStringLiteral("select count(*) from log")); };
+    const int logged = logRows();
+    Dataset list(db);
+    ASSERT_TRUE(list.open(CheckInCorrection::allCurrent()));
+    ASSERT_TRUE(Reported(CheckInCorrection::edit(list, QStringLiteral("管理员"))));
+    Database other;
+    ASSERT_TRUE(openSecond(other));
+    ASSERT_TRUE(other.execute(QStringLiteral("update client_into set hj = hj + 100")));
+
+    list.setField(QStringLiteral("fwzj"), 5000.0);
+    const Status saved = CheckInCorrection::save(list, QStringLiteral("管理员"));
+    EXPECT_EQ(saved.reason(), Reason::ChangedMeanwhile) << saved.error().toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where fwzj = 5000")), 0);
+    list.cancel();
+
+    ASSERT_TRUE(other.execute(QStringLiteral("update client_into set hj = hj - 100, istrue = false")));
+    const Status removed = CheckInCorrection::remove(list, QStringLiteral("管理员"), [](const QString&) { return true; });
+    EXPECT_EQ(removed.reason(), Reason::ChangedMeanwhile) << removed.error().toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = true").arg(unitId)), 1)
+        << "the unit is not freed by a deletion that did not happen";
+    EXPECT_EQ(logRows(), logged);
 }
 
 TEST_F(CheckInTest, CorrectingTheRentLeavesTheUnitsRentAlone)
@@ -325,23 +353,23 @@ TEST_F(CheckInTest, CorrectingTheRentLeavesTheUnitsRentAlone)
     ASSERT_TRUE(Reported(checkIn.save(QStringLiteral("管理员"))));
     Dataset list(db);
     ASSERT_TRUE(list.open(CheckInCorrection::allCurrent()));
-    ASSERT_TRUE(Reported(CheckInCorrection::edit(list)));
+    ASSERT_TRUE(Reported(CheckInCorrection::edit(list, QStringLiteral("管理员"))));
     list.setField(QStringLiteral("jfdate"), -2);
-    EXPECT_FALSE(Reported(CheckInCorrection::save(list)));
+    EXPECT_FALSE(Reported(CheckInCorrection::save(list, QStringLiteral("管理员"))));
     EXPECT_EQ(messages.last(), RentTerms::PayDayOutOfRange);
     list.setField(QStringLiteral("jfdate"), 10);
     list.setField(QStringLiteral("fwzj"), 5000.0);
     list.setField(QStringLiteral("yj2"), 800.0);
     CheckInCorrection::depositsChanged(list);
-    ASSERT_TRUE(Reported(CheckInCorrection::save(list)));
+    ASSERT_TRUE(Reported(CheckInCorrection::save(list, QStringLiteral("管理员"))));
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where fwzj = 5000 and sbyj = 3800")), 1);
     EXPECT_EQ(db.scalar(QStringLiteral("select expand5 from baseinfo where id = %1").arg(unitId)).toString(), QStringLiteral("3100"));
 
     Dataset empty(db);
     ASSERT_TRUE(empty.open(CheckInCorrection::tenancies(CheckInCorrection::Which::Ended)));
-    EXPECT_FALSE(Reported(CheckInCorrection::edit(empty)));
+    EXPECT_FALSE(Reported(CheckInCorrection::edit(empty, QStringLiteral("管理员"))));
     EXPECT_EQ(messages.last(), QStringLiteral("没有可编辑的数据!"));
-    EXPECT_FALSE(Reported(CheckInCorrection::remove(empty, Messages::asker())));
+    EXPECT_FALSE(Reported(CheckInCorrection::remove(empty, QStringLiteral("管理员"), Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("没有可删除的数据!"));
 }
 

@@ -8,7 +8,7 @@
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "runtime/Selections.h"
-#include "runtime/Settings.h"
+#include "runtime/EstateRules.h"
 #include "tenancy/CheckIn.h"
 
 #include <QCoreApplication>
@@ -25,10 +25,10 @@ int main(int argc, char** argv)
         return 3;
     const int tenant = args[2].toInt();
     QTextStream out(stdout);
-    Settings settings;
+    const EstateRules rules;
     for (int unit = args[3].toInt(); unit <= args[4].toInt(); ++unit) {
         Dataset tenancy(db);
-        CheckIn checkIn(tenancy, settings);
+        CheckIn checkIn(tenancy, rules);
         const QString code = db.scalar(QStringLiteral("select code from baseinfo where id = %1").arg(unit)).toString();
         Status done = checkIn.start(SelectedUnit{unit, code, code, QStringLiteral("一号厂区")});
         if (done) {

@@ -12,7 +12,7 @@
 #include "reports/LedgerBuilder.h"
 #include "runtime/ProgramValues.h"
 #include "runtime/Selections.h"
-#include "runtime/Settings.h"
+#include "runtime/EstateRules.h"
 #include "tenancy/CheckIn.h"
 #include "tenancy/CheckInCorrection.h"
 
@@ -22,7 +22,7 @@
 
 namespace {
 // A collected reading of the unit, then its check-out at the readings it left.
-void checkOut(Database& db, const Settings& settings, int unit, const QString& code)
+void checkOut(Database& db, const EstateRules& rules, int unit, const QString& code)
 {
     SqlStatement reading(QStringLiteral("insert into cb (id, fw_id, fw_code, lxr, thismonth, istrue, isover, ls) values (:id, "
                                         ":unit, :code, '租户', 202403, true, true, 30)"));
@@ -38,7 +38,7 @@ void checkOut(Database& db, const Settings& settings, int unit, const QString& c
         readings[slot] = QString::number(last->readings[slot]);
     const auto meters = CheckOut::finalMeters(db, unit, *last, readings, readings, [](int) { return QString(); });
     Dataset record(db);
-    CheckOut out(record, settings);
+    CheckOut out(record, rules);
     if (meters && out.start(SelectedUnit{unit, code, code, QStringLiteral("一号厂区")}, *last, *meters, QStringLiteral("worker")))
         (void)out.confirm();
 }
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     if (!OpenWorkerDatabase(db, args[1]))
         return 3;
     const int tenant = args[2].toInt();
-    Settings settings;
+    const EstateRules rules;
     for (int round = 0;; ++round) {
         QSqlQuery vacant;
         QList<QPair<int, QString>> units;
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
             units.append({vacant.value(0).toInt(), vacant.value(1).toString()});
         for (const auto& [id, code] : units) {
             Dataset tenancy(db);
-            CheckIn checkIn(tenancy, settings);
+            CheckIn checkIn(tenancy, rules);
             if (!checkIn.start(SelectedUnit{id, code, code, QStringLiteral("一号厂区")}))
                 continue;
             checkIn.tenantChosen(SelectedTenant{tenant, QString(), QStringLiteral("租户"), QStringLiteral("公司%1").arg(round),
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
         }
         ProgramValues::current().CurrentOperatorName = QStringLiteral("L%1").arg(round);
         QString error;
-        BatchLock(db).lock(QDate(2024, 1, 1), QDate(2024, 12, 31), {}, &error);
+        BatchLock(db).lock(QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("worker"), {}, &error);
         QSqlQuery let;
         QList<QPair<int, QString>> even;
         if (!db.run(let, QStringLiteral("select id, code from baseinfo where flag = 4 and expand10 = true and id % 2 = 0")))
@@ -81,11 +81,11 @@ int main(int argc, char** argv)
         while (let.next())
             even.append({let.value(0).toInt(), let.value(1).toString()});
         for (const auto& [id, code] : even)
-            checkOut(db, settings, id, code);
+            checkOut(db, rules, id, code);
         Dataset current(db);
         current.open(CheckInCorrection::allCurrent());
         while (!current.isEmpty())
-            if (!CheckInCorrection::remove(current, [](const QString&) { return true; }))
+            if (!CheckInCorrection::remove(current, QStringLiteral("worker"), [](const QString&) { return true; }))
                 break;
     }
 }

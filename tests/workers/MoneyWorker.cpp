@@ -13,7 +13,7 @@
 #include "billing/Tclass_ctr_CB.h"
 #include "data/Dataset.h"
 #include "framework/Clock.h"
-#include "runtime/Settings.h"
+#include "runtime/EstateRules.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -67,10 +67,8 @@ int main(int argc, char** argv)
     if (!OpenWorkerDatabase(db, args[1]))
         return 3;
     Clock::setFixed(QDate(2026, 12, 12));
-    Settings settings;
-    settings.set(QStringLiteral("sf_zj"), QStringLiteral("0"));
-    settings.set(QStringLiteral("iscb"), QStringLiteral("1"));
-    Tclass_ctr_CB billing(db, settings);
+    const EstateRules rules{.everyMonth = true, .everyUnit = true};
+    Tclass_ctr_CB billing(db, rules);
     QList<std::pair<int, QString>> units;
     QSqlQuery let;
     if (!db.run(let, QStringLiteral("select id, code from baseinfo where flag = 4 and expand10 = true order by id")))
@@ -80,10 +78,10 @@ int main(int argc, char** argv)
     const int newest = db.scalar(QStringLiteral("select max(thismonth) from cb_zj")).toInt();
     for (int month = newest > 0 ? monthAfter(newest) : 202701;; month = monthAfter(month)) {
         const double round = month % 10000;
-        (void)RentAccounting(db, settings).run(month, QStringLiteral("worker"));
+        (void)RentAccounting(db, rules).run(month, QStringLiteral("worker"));
         collectRent(db, month, round / 100);
         takePayments(db, units, round);
-        BatchReading sheet(db, settings, billing);
+        BatchReading sheet(db, billing);
         if (!sheet.load(month))
             continue;
         for (int row = 0; row < sheet.rows().size(); ++row)

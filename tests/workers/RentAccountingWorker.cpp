@@ -6,7 +6,7 @@
 #include "WorkerDatabase.h"
 #include "billing/RentAccounting.h"
 #include "framework/Clock.h"
-#include "runtime/Settings.h"
+#include "runtime/EstateRules.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,12 +24,11 @@ int main(int argc, char** argv)
         return 3;
     const int month = args[2].toInt();
     Clock::setFixed(QDate(month / 100, month % 100, 10));
-    Settings settings;
-    settings.set(QStringLiteral("sf_zj"), QStringLiteral("0"));
+    const EstateRules rules{.everyUnit = true};
     const qint64 wait = args[3].toLongLong() - QDateTime::currentMSecsSinceEpoch();
     if (wait > 0)
         QThread::msleep(static_cast<unsigned long>(wait));
-    const auto made = RentAccounting(db, settings).run(month, QStringLiteral("worker"));
+    const auto made = RentAccounting(db, rules).run(month, QStringLiteral("worker"));
     QTextStream out(stdout);
     out << (made ? QStringLiteral("made %1").arg(*made) : QStringLiteral("refused ") + made.error()) << '\n';
     return 0;

@@ -37,7 +37,7 @@ using UtilityBillColumn::Meters;
 TfrmOperation::TfrmOperation(TDM& dataModule, Pickers::UnitPicker chooseUnit, QWidget* parent)
     : QDialog(parent), m_dm(dataModule),
       m_bills(std::make_unique<Dataset>(dataModule.db(), QStringLiteral("cdsCb"))),
-      m_billing(dataModule.db(), dataModule.settings()), m_entry(*m_bills, m_billing, dataModule.settings())
+      m_billing(dataModule.db(), dataModule.rules()), m_entry(*m_bills, m_billing)
 {
     setObjectName(QStringLiteral("TfrmOperation"));
     setWindowTitle(QStringLiteral("每月水电核算"));

@@ -34,8 +34,8 @@ public:
 } // namespace
 
 TfrmPlcb::TfrmPlcb(TDM& dataModule, FileChooser chooseFile, QWidget* parent)
-    : QDialog(parent), m_dm(dataModule), m_billing(dataModule.db(), dataModule.settings()),
-      m_sheet(dataModule.db(), dataModule.settings(), m_billing), m_chooseFile(std::move(chooseFile))
+    : QDialog(parent), m_dm(dataModule), m_billing(dataModule.db(), dataModule.rules()),
+      m_sheet(dataModule.db(), m_billing), m_chooseFile(std::move(chooseFile))
 {
     setObjectName(QStringLiteral("TfrmPlcb"));
     setWindowTitle(QStringLiteral("批量抄表"));

@@ -49,7 +49,7 @@ CollectionPage::CollectionPage(TDM& dataModule, CollectionDesk::Page page, Payme
     : QWidget(parent), m_dm(dataModule),
       m_bills(std::make_unique<Dataset>(dataModule.db(), page == CollectionDesk::Page::Rent ? QStringLiteral("cdsCb_zj")
                                                                                           : QStringLiteral("cdsCb"))),
-      m_desk(*m_bills, page, dataModule.settings()), m_pay(std::move(pay))
+      m_desk(*m_bills, page, dataModule.rules()), m_pay(std::move(pay))
 {
     const bool rent = page == CollectionDesk::Page::Rent;
     setObjectName(rent ? QStringLiteral("rentPage") : QStringLiteral("utilityPage"));

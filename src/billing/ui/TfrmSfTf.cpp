@@ -28,7 +28,7 @@ using UtilityBillColumn::Meters;
 TfrmSfTf::TfrmSfTf(TDM& dataModule, const SelectedUnit& unit, const CheckOut::LastReading& last, const CheckOut::FinalMeters& meters,
                    QWidget* parent)
     : QDialog(parent), m_dm(dataModule), m_record(std::make_unique<Dataset>(dataModule.db(), QStringLiteral("tf"))),
-      m_checkOut(*m_record, dataModule.settings())
+      m_checkOut(*m_record, dataModule.rules())
 {
     setObjectName(QStringLiteral("TfrmSfTf"));
     setWindowTitle(QStringLiteral("退房处理"));

@@ -43,7 +43,7 @@ Tfrm_zj::Tfrm_zj(TDM& dataModule, QWidget* parent) : QDialog(parent), m_dm(dataM
 
 void Tfrm_zj::run()
 {
-    RentAccounting accounting(m_dm.db(), m_dm.settings());
+    RentAccounting accounting(m_dm.db(), m_dm.rules());
     m_progress->setValue(0);
     const auto made = accounting.run(m_year->value() * 100 + m_month->value(), ProgramValues::current().CurrentOperatorName,
                                      [this](int done, int total) {

@@ -331,10 +331,10 @@ void TfrmFw::buildButtons()
             focusCode();
     });
     m_frame->addButton(QStringLiteral("编辑"), QStringLiteral("edit"), [this, focusCode] {
-        if (Reported(m_editor->edit()))
+        if (Reported(m_editor->edit(ProgramValues::current().CurrentOperatorName)))
             focusCode();
     });
-    m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"), [this] { Reported(m_editor->remove(Messages::asker())); });
+    m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"), [this] { Reported(m_editor->remove(ProgramValues::current().CurrentOperatorName, Messages::asker())); });
     m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] {
         if (Reported(m_binder->checkNumbers()))
             Reported(m_editor->save(findChild<QComboBox*>(UnitColumn::UnitTypeId)->currentText()));

@@ -2,6 +2,7 @@
 
 #include "framework/Messages.h"
 #include "reports/LedgerBuilder.h"
+#include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ void Tfrm_pljs::lockRange()
 {
     m_progress->setValue(0);
     QString error;
-    const bool done = BatchLock(m_dm.db()).lock(m_from->date(), m_to->date(),
+    const bool done = BatchLock(m_dm.db()).lock(m_from->date(), m_to->date(), ProgramValues::current().CurrentOperatorName,
                                                 [this](int step) {
                                                     m_progress->setValue(step);
                                                     QApplication::processEvents();

@@ -38,7 +38,7 @@ QLineEdit* lineEdit(const QString& column, QWidget* parent, bool readOnly = fals
 TfrmRz::TfrmRz(TDM& dataModule, const SelectedUnit& unit, Pickers::TenantPicker chooseTenant, Pickers::TenantPicker readCard, Opener tenantRegister,
                QWidget* parent)
     : QDialog(parent), m_dm(dataModule), m_tenancy(std::make_unique<Dataset>(dataModule.db(), QStringLiteral("cdsClient_into"))),
-      m_checkIn(*m_tenancy, dataModule.settings())
+      m_checkIn(*m_tenancy, dataModule.rules())
 {
     setObjectName(QStringLiteral("TfrmRz"));
     setWindowTitle(QStringLiteral("客户入住登记"));

@@ -93,13 +93,13 @@ TfrmRz1::TfrmRz1(TDM& dataModule, const QString& unitCode, Pickers::TenantPicker
     m_frame->addButton(QStringLiteral("导出"), QStringLiteral("export"), [this] { ExportGrid(*m_model, this); });
     m_frame->addStretch();
     m_frame->addButton(QStringLiteral("编辑"), QStringLiteral("edit"), [this] {
-        if (Reported(CheckInCorrection::edit(*m_tenancies)))
+        if (Reported(CheckInCorrection::edit(*m_tenancies, ProgramValues::current().CurrentOperatorName)))
             toggleEditMode();
     });
     m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"),
-                       [this] { Reported(CheckInCorrection::remove(*m_tenancies, Messages::asker())); });
+                       [this] { Reported(CheckInCorrection::remove(*m_tenancies, ProgramValues::current().CurrentOperatorName, Messages::asker())); });
     m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] {
-        if (Reported(m_binder->checkNumbers()) && Reported(CheckInCorrection::save(*m_tenancies)))
+        if (Reported(m_binder->checkNumbers()) && Reported(CheckInCorrection::save(*m_tenancies, ProgramValues::current().CurrentOperatorName)))
             toggleEditMode();
     })->setEnabled(false);
     m_frame->addButton(QStringLiteral("取消"), QStringLiteral("cancel"), [this] {
