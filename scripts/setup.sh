@@ -4,6 +4,8 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${LUMINGLU_BUILD:-$ROOT/build}"
+# A clone in another folder (CI's) reuses what the compiler cache holds from this machine's builds.
+export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 
 PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
