@@ -130,6 +130,31 @@ int EstateBuilder::rentBill(int unitId, int month, double amount, const QDate& p
     return id;
 }
 
+int EstateBuilder::openRentBill(const OpenRentBill& bill)
+{
+    const int id = bill.id != 0 ? bill.id : nextId();
+    SqlStatement insert(QStringLiteral(
+        "insert into cb_zj (id, fw_id, fw_code, glc, lxr, thismonth, istrue, isover, iscb, jzlx, fwzj, fwzj_new, dsf, "
+        "up_yskye, ysje, ssje, zj, enddate, zjyxq, cbdatetime) select :id, id, code, expand30, :tenant, :month, true, false, "
+        "true, :cycle, :rent, :newrent, :fee, :carried, :due, :due, :due, :contractend, :paiduntil, :settled from baseinfo "
+        "where id = :unit"));
+    insert.bind(QStringLiteral("id"), id)
+        .bind(QStringLiteral("tenant"), bill.tenant)
+        .bind(QStringLiteral("month"), bill.month)
+        .bind(QStringLiteral("cycle"), bill.cycle)
+        .bind(QStringLiteral("rent"), bill.rent)
+        .bind(QStringLiteral("newrent"), bill.newRent != 0 ? bill.newRent : bill.rent)
+        .bind(QStringLiteral("fee"), bill.managementFee)
+        .bind(QStringLiteral("carried"), bill.carried)
+        .bind(QStringLiteral("due"), bill.due)
+        .bind(QStringLiteral("contractend"), bill.contractEnd.isValid() ? QVariant(bill.contractEnd) : QVariant())
+        .bind(QStringLiteral("paiduntil"), bill.paidUntil.isValid() ? QVariant(bill.paidUntil) : QVariant())
+        .bind(QStringLiteral("settled"), bill.settled.isValid() ? QVariant(bill.settled) : QVariant())
+        .bind(QStringLiteral("unit"), bill.unitId);
+    run(insert);
+    return id;
+}
+
 void EstateBuilder::letManyUnits(int count, const QDate& today, int vacant)
 {
     Transaction transaction(m_db);

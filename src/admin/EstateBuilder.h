@@ -28,6 +28,23 @@ public:
         QDate rentIncrease;
         double balance = 0;
     };
+    // A rent bill made by the month-end run and not yet collected; its unit's code and office are
+    // the unit's.
+    struct OpenRentBill {
+        int id = 0; // 0: the builder's next id
+        int unitId = 0;
+        int month = 202404;
+        QString cycle = RentTerms::Monthly;
+        double rent = 1000;
+        double newRent = 0; // 0: the rent
+        double managementFee = 0;
+        double carried = 0;
+        double due = 1000; // the total, the amount due and the amount the payment dialog offers
+        QDate contractEnd;
+        QDate paidUntil;
+        QDate settled;
+        QString tenant = QStringLiteral("甲公司");
+    };
     struct Reading {
         double hot = 0, cold = 0, power = 0, gas = 0;
         double hotUse = 0, coldUse = 0, powerUse = 0, gasUse = 0;
@@ -46,6 +63,7 @@ public:
     int reading(int unitId, int month, const Reading& values, bool paid = false, const QDate& paidOn = {});
     // A paid rent bill.
     int rentBill(int unitId, int month, double amount, const QDate& paidOn);
+    int openRentBill(const OpenRentBill& bill);
     // The history of a unit's lets: a tenancy checked in on the day and since ended, and a
     // check-out on the day. Each takes the id after the table's highest, so that rows made in turn
     // keep their order whatever built the estate before.

@@ -57,11 +57,8 @@ protected:
         EstateBuilder::LetUnit lease;
         lease.paidUntil = QDate(2024, 4, 15);
         unit = build.letUnit(lease);
-        ASSERT_TRUE(db.execute(QStringLiteral(
-            "insert into cb_zj (id, fw_id, fw_code, thismonth, isover, istrue, iscb, fwzj, fwzj_new, ysje, ssje, zj, jzlx, "
-            "enddate, zjyxq) values (50, %1, 'A#101', 202404, false, true, true, 1000, 1200, 1125, 1125, 1125, '月交租', "
-            "'2025-06-30', '2024-05-15')")
-                                   .arg(unit)));
+        build.openRentBill({.id = 50, .unitId = unit, .newRent = 1200, .due = 1125, .contractEnd = QDate(2025, 6, 30),
+                            .paidUntil = QDate(2024, 5, 15)});
     }
     // Starts collecting the bill as the payment dialog does: edit state, paid and remainder typed.
     void startCollecting(Dataset& rentBills, double paid, double rest)
@@ -262,17 +259,13 @@ TEST_F(CollectionTest, TheDeskShowsTheListAgainWhenTheBillWasCollectedMeanwhile)
 // workstation made meanwhile shows only when the list is read next.
 TEST_F(CollectionTest, ACollectedBillLeavesTheListWithoutTheListBeingReadAgain)
 {
-    ASSERT_TRUE(db.execute(QStringLiteral("insert into cb_zj (id, fw_id, fw_code, thismonth, isover, istrue, fwzj, ssje) values "
-                                          "(51, %1, 'A#101', 202405, false, true, 1000, 1000)")
-                               .arg(unit)));
+    EstateBuilder(db).openRentBill({.id = 51, .unitId = unit, .month = 202405});
     CollectionDesk desk(bills, CollectionDesk::Page::Rent, deskRules);
     ASSERT_TRUE(desk.list());
     ASSERT_EQ(bills.rowCount(), 2);
     Database other;
     ASSERT_TRUE(openSecond(other));
-    ASSERT_TRUE(other.execute(QStringLiteral("insert into cb_zj (id, fw_id, fw_code, thismonth, isover, istrue, fwzj, ssje) values "
-                                             "(52, %1, 'A#101', 202406, false, true, 1000, 1000)")
-                                  .arg(unit)));
+    EstateBuilder(other).openRentBill({.id = 52, .unitId = unit, .month = 202406});
     other.close();
     ASSERT_TRUE(bills.locate(QStringLiteral("id"), 50));
     ASSERT_TRUE(desk.startCollecting(QDate(2024, 4, 20)));

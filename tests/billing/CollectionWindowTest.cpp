@@ -27,11 +27,8 @@ protected:
         unit = build.letUnit(lease);
         build.reading(unit, 202403, {12, 25, 340, 6, 2, 5, 40, 1});
         build.recordIssuedIds();
-        ASSERT_TRUE(dm->db().execute(QStringLiteral(
-            "insert into cb_zj (id, fw_id, fw_code, lxr, thismonth, isover, istrue, iscb, fwzj, fwzj_new, dsf, ysje, ssje, zj, "
-            "jzlx, enddate, zjyxq, cbdatetime, up_yskye) values (50, %1, 'B#202', '甲公司', 202404, false, true, true, 1000, "
-            "1000, 50, 1125, 1125, 1125, '季度交租', '2024-12-31', '2024-07-10', '2024-04-10', 0)")
-                                         .arg(unit)));
+        build.openRentBill({.id = 50, .unitId = unit, .cycle = RentTerms::Quarterly, .managementFee = 50, .due = 1125,
+                            .contractEnd = QDate(2024, 12, 31), .paidUntil = QDate(2024, 7, 10), .settled = QDate(2024, 4, 10)});
         Printing::registerPrinter([this](const PrintRequest& request, QWidget*) { printed << request.document; });
         // 3 free days at 1 % a day for rent, 5 at 2 % for the other charges.
         for (const auto& [key, value] : {std::pair{"fday", "3"}, std::pair{"znl", "0.01"}, std::pair{"start_n", "5"},
