@@ -97,6 +97,10 @@ BulkInsert::BulkInsert(Database& db, const QString& table, const QStringList& co
     m_text = QStringLiteral("insert into %1 (%2) values ").arg(table, columns.join(QStringLiteral(", ")));
     m_cells.resize(columns.size());
     m_cellSet.resize(columns.size());
+    if (db.transactionFailed()) {
+        m_failed = true;
+        return;
+    }
     sqlite3* sqlite = db.engine() == SqlEngine::SQLite ? sqliteHandle(db.connection()) : nullptr;
     if (!sqlite) {
         const QVariant handle = db.connection().driver()->handle();

@@ -9,9 +9,11 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <memory>
@@ -168,6 +170,7 @@ bool Database::openPostgres(const PostgresTarget& target)
     }
     QSqlQuery session(db);
     session.exec(QStringLiteral("set client_min_messages = warning"));
+    m_serverConnected = true;
     return true;
 }
 
@@ -180,6 +183,9 @@ void Database::close()
         db.close();
     m_depth = 0;
     m_rollbackOnly = false;
+    m_beginFailed = false;
+    m_serverConnected = false;
+    m_connectionLost = false;
 }
 
 bool Database::isNetworkFileSystem(long type)
@@ -226,7 +232,61 @@ QVariant Database::storable(const QVariant& value) const
     }
 }
 
+namespace {
+const QString ServerLost = QStringLiteral("与数据库服务器的连接中断了（服务器重启或网络断开），本次操作没有完成，请再试一次。");
+// A commit whose answer never came: the server may or may not have made it stick.
+const QString LostAtCommit = QStringLiteral("提交时与数据库服务器的连接中断了，无法确定这次操作是否已经保存，请重新打开查看后再决定。");
+} // namespace
+
+bool Database::serverLost() const
+{
+    if (m_engine != SqlEngine::PostgreSQL || !m_serverConnected)
+        return false;
+    if (m_connectionLost)
+        return true;
+    const QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return true; // the driver closed it on the server's word
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return false;
+    PGconn* server = *static_cast<PGconn* const*>(handle.constData());
+    return !server || PQstatus(server) == CONNECTION_BAD;
+}
+
+bool Database::reconnect()
+{
+    QSqlDatabase db = connection();
+    db.close();
+    if (!db.open()) {
+        m_lastError = QStringLiteral("连接不上数据库服务器，请检查服务器和网络后再试：") + db.lastError().text();
+        AppLog::AppendLog(m_lastError);
+        return false;
+    }
+    QSqlQuery session(db);
+    session.exec(QStringLiteral("set client_min_messages = warning"));
+    m_connectionLost = false;
+    AppLog::AppendLog(QStringLiteral("reconnected to the database server"));
+    return true;
+}
+
 bool Database::run(QSqlQuery& query, const SqlStatement& statement)
+{
+    if (transactionFailed()) {
+        m_lastError = m_beginError;
+        return false;
+    }
+    if (m_depth == 0 && serverLost() && !reconnect())
+        return false;
+    if (exec(query, statement))
+        return true;
+    const bool reading = statement.text().trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+    if (m_depth == 0 && reading && serverLost() && reconnect() && exec(query, statement))
+        return true;
+    return false;
+}
+
+bool Database::exec(QSqlQuery& query, const SqlStatement& statement)
 {
     query = QSqlQuery(connection());
     query.setForwardOnly(true);
@@ -243,8 +303,20 @@ bool Database::run(QSqlQuery& query, const SqlStatement& statement)
         m_lastError.clear();
         return true;
     }
+    noteConnectionLoss(query.lastError());
     reportFailure(statement, query.lastError().text());
     return false;
+}
+
+void Database::noteConnectionLoss(const QSqlError& error)
+{
+    // The server's word that it ends the session (57P01 shut down by an administrator or a restart,
+    // 57P02 after a crash, 57P03 not yet taking connections) or a connection failure (class 08);
+    // libpq may still call the connection good until it is next used.
+    const QString code = error.nativeErrorCode();
+    if (m_engine == SqlEngine::PostgreSQL &&
+        (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P0"))))
+        m_connectionLost = true;
 }
 
 namespace {
@@ -255,6 +327,10 @@ struct Finalizer {
 
 sqlite3_stmt* Database::prepareOnSqlite(const SqlStatement& statement)
 {
+    if (transactionFailed()) {
+        m_lastError = m_beginError;
+        return nullptr;
+    }
     sqlite3* sqlite = m_engine == SqlEngine::SQLite ? sqliteHandle(connection()) : nullptr;
     if (!sqlite) {
         reportFailure(statement, QStringLiteral("typed rows are read from SQLite only"));
@@ -308,7 +384,7 @@ bool Database::fetch(const SqlStatement& statement, CellTable& cells, QStringLis
 
 void Database::reportFailure(const SqlStatement& statement, const QString& error)
 {
-    m_lastError = error;
+    m_lastError = serverLost() ? ServerLost : error;
     AppLog::AppendLog(statement.expanded() + QStringLiteral("  -- ") + error);
     if (m_depth > 0)
         m_rollbackOnly = true;
@@ -379,11 +455,17 @@ bool Database::hasTable(const QString& table) { return !columnsOf(table).isEmpty
 bool Database::begin()
 {
     if (m_depth++ > 0)
-        return true;
+        return !m_beginFailed;
     m_rollbackOnly = false;
-    if (startTransaction())
+    m_beginFailed = false;
+    // Nothing is done before the transaction starts: one that finds the server connection lost
+    // starts on a new connection.
+    const bool started = (!serverLost() || reconnect()) && (startTransaction() || (serverLost() && reconnect() && startTransaction()));
+    if (started)
         return true;
-    m_depth = 0;
+    m_beginFailed = true;
+    m_beginError = serverLost() ? ServerLost : m_lastError;
+    m_lastError = m_beginError;
     return false;
 }
 
@@ -395,6 +477,7 @@ bool Database::startTransaction()
     if (m_engine != SqlEngine::SQLite) {
         if (connection().transaction())
             return true;
+        noteConnectionLoss(connection().lastError());
         m_lastError = connection().lastError().text();
         return false;
     }
@@ -411,7 +494,9 @@ bool Database::endTransaction(bool commit)
         QSqlDatabase db = connection();
         if (commit ? db.commit() : db.rollback())
             return true;
-        m_lastError = db.lastError().text();
+        noteConnectionLoss(db.lastError());
+        m_lastError = !serverLost() ? db.lastError().text() : commit ? LostAtCommit : ServerLost;
+        AppLog::AppendLog((commit ? QStringLiteral("commit  -- ") : QStringLiteral("rollback  -- ")) + db.lastError().text());
         return false;
     }
     const QString error = runSqliteCommand(connection(), commit ? "commit" : "rollback");
@@ -425,6 +510,12 @@ bool Database::finish(bool commit)
 {
     if (m_depth == 0)
         return false;
+    if (m_beginFailed) {
+        if (--m_depth == 0)
+            m_beginFailed = false;
+        m_lastError = m_beginError;
+        return false;
+    }
     if (!commit)
         m_rollbackOnly = true;
     if (--m_depth > 0)
@@ -444,14 +535,14 @@ Transaction::Transaction(Database& db) : m_db(db), m_open(db.begin()) {}
 
 Transaction::~Transaction()
 {
-    if (m_open)
+    if (m_pending)
         m_db.finish(false);
 }
 
 bool Transaction::commit()
 {
-    if (!m_open)
+    if (!m_pending)
         return false;
-    m_open = false;
+    m_pending = false;
     return m_db.finish(true);
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class CellTable;
+class QSqlError;
 struct sqlite3_stmt;
 
 // Where a PostgreSQL database is: libpq's "key=value" words (host, port, dbname, user). The password
@@ -59,6 +60,10 @@ public:
     // driver; the caller finalizes it. Null (and the statement logged) when it fails or the engine
     // is not SQLite.
     sqlite3_stmt* prepareOnSqlite(const SqlStatement& statement);
+    // A lost server connection is opened anew before the next statement outside a transaction or
+    // the next transaction; a reading statement that finds the connection lost is run once more on
+    // the new one. A writing statement or transaction whose connection is lost is not repeated:
+    // it fails and the clerk decides.
     // Runs a statement that returns no rows.
     bool execute(const SqlStatement& statement);
     // Runs a changing statement and tells how many rows it changed; -1 when it failed. A rule of
@@ -75,8 +80,13 @@ public:
     QStringList columnsOf(const QString& table);
     bool hasTable(const QString& table);
 
+    // Whether the operation under way could not start its transaction (the file busy, the server
+    // gone): until it ends, its statements are refused instead of running one by one outside it.
+    bool transactionFailed() const { return m_depth > 0 && m_beginFailed; }
+
     // Logs a statement the database refused (with its parameters) and, inside a transaction,
-    // makes the whole operation roll back.
+    // makes the whole operation roll back. A statement that failed because the server connection
+    // was lost (the server restarted, the network dropped) is told as such.
     void reportFailure(const SqlStatement& statement, const QString& error);
 
     // The value as this engine stores it (dates as ISO text and flags as 0/1 on SQLite).
@@ -88,6 +98,11 @@ private:
     bool finish(bool commit);
     bool startTransaction();
     bool endTransaction(bool commit);
+    // On PostgreSQL: whether the server connection is lost, and opening it anew.
+    bool serverLost() const;
+    void noteConnectionLoss(const QSqlError& error);
+    bool reconnect();
+    bool exec(QSqlQuery& query, const SqlStatement& statement);
 
     QString m_name;
     SqlEngine m_engine = SqlEngine::SQLite;
@@ -96,6 +111,10 @@ private:
     QHash<QString, QStringList> m_columns;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    bool m_beginFailed = false;
+    QString m_beginError;
+    bool m_serverConnected = false;
+    bool m_connectionLost = false;
 };
 
 // Runs a multi-statement operation as one transaction: commit() makes it stick, leaving the scope
@@ -108,10 +127,11 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    bool isOpen() const { return m_open; }
+    bool isOpen() const { return m_open && m_pending; }
     bool commit();
 
 private:
     Database& m_db;
     bool m_open = false;
+    bool m_pending = true;
 };

@@ -229,6 +229,35 @@ TEST(DatabaseFile, TheDamageCheckLeavesLittleInMemoryAndTheWorkingCacheInPlace)
     EXPECT_EQ(db.scalar(QStringLiteral("pragma cache_size")), workingCache);
 }
 
+// Another workstation holds the file's write lock beyond the wait: the operation cannot start its
+// transaction, and none of its statements runs on its own outside one.
+TEST_F(DatabaseTest, AnOperationWhoseTransactionCannotStartRunsNoStatement)
+{
+    if (db.engine() != SqlEngine::SQLite)
+        GTEST_SKIP() << "a file's write lock";
+    Database other;
+    ASSERT_TRUE(openSecond(other));
+    ASSERT_TRUE(other.execute(QStringLiteral("begin immediate")));
+    ASSERT_TRUE(db.execute(QStringLiteral("pragma busy_timeout = 20")));
+    {
+        Transaction transaction(db);
+        EXPECT_FALSE(transaction.isOpen());
+        const QString why = db.lastError();
+        EXPECT_FALSE(why.isEmpty());
+        bool ok = true;
+        db.scalar(QStringLiteral("select count(*) from tf"), &ok);
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(db.execute(QStringLiteral("create temporary table scratch (a integer)")));
+        EXPECT_EQ(db.lastError(), why);
+        EXPECT_FALSE(transaction.commit());
+    }
+    ASSERT_TRUE(other.execute(QStringLiteral("rollback")));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from sqlite_temp_master")), 0);
+    Transaction transaction(db);
+    EXPECT_TRUE(db.execute(QStringLiteral("insert into tf (id) values (1)")));
+    EXPECT_TRUE(transaction.commit());
+}
+
 TEST_F(DatabaseTest, ALocalFolderKeepsTheWriteAheadLogAndNetworkFileSystemsAreKnown)
 {
     if (db.engine() != SqlEngine::SQLite)
