@@ -98,16 +98,20 @@ Status remove(Dataset& tenancies, const QString& operatorName, const Confirm& co
     Database& db = tenancies.database();
     const QVariant unit = tenancies.value(QStringLiteral("fw_id"));
     const bool active = tenancies.flag(QStringLiteral("istrue"));
-    if (active) {
-        SqlStatement openReading(QStringLiteral("select count(*) from cb where ") + BillColumn::Unpaid + QStringLiteral(" and fw_id = :unit"));
-        if (db.scalar(openReading.bind(QStringLiteral("unit"), unit)).toInt() > 0)
-            return Status::failure(QStringLiteral("房号有抄表信息,不能删除入住,请先删除抄表或进行收费处理,再删除入住信息!"));
-    }
+    SqlStatement openReading(QStringLiteral("select count(*) from cb where ") + BillColumn::Unpaid + QStringLiteral(" and fw_id = :unit"));
+    openReading.bind(QStringLiteral("unit"), unit);
+    const auto hasOpenReading = [&] { return active && db.scalar(openReading).toInt() > 0; };
+    const Status readingOpen = Status::failure(QStringLiteral("房号有抄表信息,不能删除入住,请先删除抄表或进行收费处理,再删除入住信息!"));
+    if (hasOpenReading())
+        return readingOpen;
     if (!confirm(QStringLiteral("是否要删除该入住信息")))
         return Status::failure({});
     Status failed = Status::success();
     {
         Transaction transaction(db);
+        // A reading saved at another workstation while the question was open holds the deletion too.
+        if (hasOpenReading())
+            return readingOpen;
         if (AuditTrail::recordDeletion(db, operatorName, tenancies) && tenancies.deleteCurrentWhile(asShown(tenancies)) &&
             (!active || ReleaseUnit(db, unit)) && transaction.commit())
             return Status::success();

@@ -346,6 +346,23 @@ TEST_F(CheckInTest, ACorrectionOrDeletionHoldsOnlyOnTheTenancyAsShown)
     EXPECT_EQ(logRows(), logged);
 }
 
+TEST_F(CheckInTest, AReadingSavedElsewhereWhileTheDeletionWasAskedHoldsIt)
+{
+    ASSERT_TRUE(Reported(checkIn.start(unit())));
+    checkIn.tenantChosen(tenant());
+    ASSERT_TRUE(Reported(checkIn.save(QStringLiteral("管理员"))));
+    Dataset list(db);
+    ASSERT_TRUE(list.open(CheckInCorrection::allCurrent()));
+    Database other;
+    ASSERT_TRUE(openSecond(other));
+    const Status removed = CheckInCorrection::remove(list, QStringLiteral("管理员"), [&](const QString&) {
+        EstateBuilder(other).reading(unitId, 202403, {});
+        return true;
+    });
+    EXPECT_EQ(removed.error(), QStringLiteral("房号有抄表信息,不能删除入住,请先删除抄表或进行收费处理,再删除入住信息!"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 1);
+}
+
 TEST_F(CheckInTest, CorrectingTheRentLeavesTheUnitsRentAlone)
 {
     ASSERT_TRUE(Reported(checkIn.start(unit())));
