@@ -11,8 +11,9 @@ namespace {
 // Sections deeper than this are no document's layout, and cost the renderer more than the machine has.
 constexpr int MaxNesting = 32;
 // The most a template may make, in characters written; rows inside rows multiply. Entering a
-// section costs the renderer as much as writing SectionCost characters, so that sections repeated
-// many times over count even when they write little.
+// section costs the renderer as much as writing SectionCost characters for each section it is in
+// (its name is looked up through every one of them), so that sections repeated many times over
+// count even when they write little.
 constexpr qint64 MaxRenderedSize = 32 * 1024 * 1024;
 constexpr qint64 SectionCost = 64;
 // A name is a column or a value of the document; the renderer looks each dotted part up again from
@@ -116,7 +117,7 @@ int lineWhereTooLong(const QString& text, qint64 rows, qint64 longestValue)
             const qint64 times = kind == QLatin1Char('#') && tag.mid(1).trimmed() == QLatin1String("rows") ? std::max<qint64>(rows, 1) : 1;
             // Past the limit the count need not grow: every character then is too many.
             repeats << std::min(repeats.last() * times, MaxRenderedSize + 1);
-            if (const int line = add(SectionCost, at))
+            if (const int line = add(SectionCost * (repeats.size() - 1), at))
                 return line;
         }
         else if (kind == QLatin1Char('/'))

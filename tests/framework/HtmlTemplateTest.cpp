@@ -46,6 +46,10 @@ TEST(HtmlTemplateTest, DeepSectionsAndRowsInsideRowsBeyondAnyDocumentAreRefusedB
          500, QStringLiteral("第2行起模板展开后超过33554432个字符（“{{#rows}}”嵌套重复过多），无法生成")},
         {"rows inside rows fourteen deep that write nothing", nested("{{#rows}}", "{{/rows}}", 14, {}), 3,
          QStringLiteral("第1行起模板展开后超过33554432个字符（“{{#rows}}”嵌套重复过多），无法生成")},
+        {"rows inside rows ten deep that write nothing", nested("{{#rows}}", "{{/rows}}", 10, {}), 3,
+         QStringLiteral("第1行起模板展开后超过33554432个字符（“{{#rows}}”嵌套重复过多），无法生成")},
+        {"rows inside rows eight deep", nested("{{#rows}}", "{{/rows}}", 8, {}), 3, {}},
+        {"a list of 5,000 rows with a flag in each", QStringLiteral("{{#rows}}<tr>{{#ok}}<td>{{code}}</td>{{/ok}}</tr>{{/rows}}"), 5000, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
