@@ -60,7 +60,7 @@ TEST_F(MaintenanceTest, TheConsoleRepairsTheCopiesOfCurrentTenanciesAndUnpaidBil
     ASSERT_TRUE(report) << report.error().toStdString();
     EXPECT_EQ(steps, ConsistencyConsole::StepCount);
 
-    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = false").arg(second)), 1)
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where id = %1").arg(second), {{"expand10", false}}))
         << "a unit whose tenancy was deleted is vacant";
     EXPECT_EQ(text(QStringLiteral("select zkhname || '|' || coalesce(lxdh, '') from client_into where id = 1")), QStringLiteral("|"))
         << "a tenancy whose tenant was deleted has no name";
@@ -86,6 +86,6 @@ TEST_F(MaintenanceTest, AStepThatFailsRollsTheWholeRunBack)
     ASSERT_TRUE(db.execute(QStringLiteral("delete from client_into where fw_id = %1").arg(second)));
     ASSERT_TRUE(TestEngine::RefuseUpdates(db, QStringLiteral("cb"), QStringLiteral("true"), QStringLiteral("injected")));
     EXPECT_FALSE(ConsistencyConsole::run(db));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = true").arg(second)), 1);
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where id = %1").arg(second), {{"expand10", true}}));
     EXPECT_EQ(text(QStringLiteral("select fw_code from client_into where fw_id = %1").arg(first)), QStringLiteral("A101"));
 }

@@ -174,11 +174,11 @@ TEST_F(CheckOutTest, ACheckOutEndsOnlyTheActiveTenancyAndFreesTheUnit)
     record.setField(QStringLiteral("tfdate"), QDate(2024, 4, 8));
     ASSERT_TRUE(checkOut.confirm());
 
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = false and coalesce(tp, '') = '' "
-                                    "and zjyxq is null and expand9 = '2024-04-08'")),
-              1);
+    EXPECT_TRUE(rowIs(QStringLiteral("select *, coalesce(tp, '') as tenant from baseinfo where id = %1").arg(unit),
+                      {{"expand10", false}, {"tenant", QString()}, {"zjyxq", QVariant()}, {"expand9", QDate(2024, 4, 8)}}));
     EXPECT_EQ(db.scalar(QStringLiteral("select tfdate from client_into where id = 1")).toDate(), QDate(2023, 6, 30));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from client_into where fw_id = %1 and istrue = false and tfdate = '2024-04-08'")), 1);
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from client_into where fw_id = %1 and id <> 1").arg(unit),
+                      {{"istrue", false}, {"tfdate", QDate(2024, 4, 8)}}));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from baseinfo where flag = 2 and expand8 = %1")), 0);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from baseinfo where flag = 14 and expand8 = %1")), 0);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from cb where fw_id = %1 and istrue = true")), 0);
@@ -215,7 +215,7 @@ TEST_F(CheckOutTest, AFailureOnTheWayLeavesTheTenancyTheUnitAndTheReadingsAsThey
     start(QStringLiteral("32"));
     EXPECT_FALSE(checkOut.confirm());
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from client_into where fw_id = %1 and istrue = true")), 1);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = true and tp = '甲公司'")), 1);
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where id = %1").arg(unit), {{"expand10", true}, {"tp", QStringLiteral("甲公司")}}));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from baseinfo where flag = 2 and expand8 = %1")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 0);
 }

@@ -120,7 +120,7 @@ TEST_F(CheckOutWindowTest, TheUnitRegisterChecksOutALetUnitAfterItsFinalReadings
     units->startCheckOut();
 
     EXPECT_EQ(printed, QStringList{QStringLiteral("Check-out")});
-    EXPECT_EQ(count(QStringLiteral("select count(*) from tf where fw_id = %1 and tfje = 1158 and lskd = 40 and upls = 30").arg(let)), 1);
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from tf where fw_id = %1").arg(let), {{"tfje", 1158}, {"lskd", 40}, {"upls", 30}}));
     ASSERT_TRUE(units->units().locate(QStringLiteral("id"), let));
     EXPECT_FALSE(units->units().flag(QStringLiteral("expand10")));
 }
@@ -162,9 +162,8 @@ TEST_F(CheckOutWindowTest, ACollectedRentBillIsCorrectedWithItsAmountInWordsAndL
     EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmSf2.png")));
     window.button(QStringLiteral("保存"))->click();
     EXPECT_FALSE(window.editorBox()->isEnabled());
-    EXPECT_EQ(count(QStringLiteral("select count(*) from cb_zj where id = 50 and ssje = 450 and ysje = 500")), 1);
-    EXPECT_EQ(dm->db().scalar(QStringLiteral("select dxze from cb_zj where id = 50")).toString(), AmountInWords(450));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and yskye = 300").arg(let)), 1);
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from cb_zj where id = 50"), {{"ssje", 450}, {"ysje", 500}, {"dxze", AmountInWords(450)}}));
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where id = %1").arg(let), {{"yskye", 300}}));
     EXPECT_EQ(count(QStringLiteral("select count(*) from log where tablename = 'cb_zj' and record_id = 50")), 1);
 
     window.button(QStringLiteral("全部数据"))->click();
@@ -189,8 +188,8 @@ TEST_F(CheckOutWindowTest, ASupplementaryPaymentFromTheUnitRegisterLeavesTheRest
     });
     units->menu()->actions().first()->trigger();
     EXPECT_EQ(printed, QStringList{QStringLiteral("bfy")});
-    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and yskye = 100").arg(let)), 1);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from bfy where fw_id = %1 and hj = 200 and up_yskye = 300").arg(let)), 1);
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where id = %1").arg(let), {{"yskye", 100}}));
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from bfy where fw_id = %1").arg(let), {{"hj", 200}, {"up_yskye", 300}}));
 
     TfrmBfy list(*dm, [](QWidget*) { return std::optional<SelectedUnit>(); });
     list.show();

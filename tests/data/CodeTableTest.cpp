@@ -78,7 +78,7 @@ TEST_F(CodeTableTest, EditedRowMayKeepItsOwnCode)
     EXPECT_EQ(messages.last(), QStringLiteral("楼栋号已经存在,请输入其他楼栋号"));
     controller.CancelEdit(buildings, toggle);
     EXPECT_EQ(buildings.text(QStringLiteral("expand4")), QStringLiteral("B"));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = 30 and code = '新地址' and expand4 = 'B'")), 1);
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where id = 30"), {{"code", QStringLiteral("新地址")}, {"expand4", QStringLiteral("B")}}));
 }
 
 TEST_F(CodeTableTest, RentCycleOfATenancyWithoutOneIsReported)

@@ -55,7 +55,7 @@ TEST_F(DatasetTest, InsertPostsAndShowsTheDatabaseDefaults)
     ASSERT_TRUE(units.post()) << units.lastError().toStdString();
     EXPECT_TRUE(units.flag(QStringLiteral("istrue")));
     EXPECT_EQ(units.date(QStringLiteral("expand9")), QDate(2012, 2, 29));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where code = 'B#1' and expand9 = '2012-02-29'")), 1);
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where code = 'B#1'"), {{"expand9", QDate(2012, 2, 29)}}));
 }
 
 TEST_F(DatasetTest, CancelRestoresTheRowOrDropsTheNewOne)

@@ -185,7 +185,7 @@ TEST_F(SmsWindowTest, EachMarkedBillIsSentInTurnAndOnlyTheGatewaysSuccessesAreRe
     EXPECT_TRUE(gateway.bodies.first().contains("Msg=A101%D5%C5%C8%FD%C4%E3%BA%C3,201212")) << gateway.bodies.first().toStdString();
     EXPECT_TRUE(gateway.bodies.first().contains("350.5%D4%AA,"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from dx")), 2);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from dx where fw_code = 'A101' and ysje = 350.5 and thismonth = 201212 and fbr = 'system'")), 1);
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from dx where fw_code = 'A101'"), {{"ysje", 350.5}, {"thismonth", 201212}, {"fbr", QStringLiteral("system")}}));
     EXPECT_EQ(count(QStringLiteral("select count(*) from cb where otherfy_dq = 1")), 2);
     EXPECT_EQ(window.history().rowCount(), 2);
     window.resize(1366, 700);

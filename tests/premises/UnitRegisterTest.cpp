@@ -42,19 +42,21 @@ TEST_F(UnitRegisterTest, ARoomIsStoredUnderItsBuildingWithItsDefaults)
               1);
 
     // Every meter starts at a multiplier of 1 with no price, loss or minimum; every fee and deposit at 0.
+    ExpectedColumns defaults;
     for (int meter = 1; meter <= 10; ++meter)
-        EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where code = 'A#101' and bl%1 = 1 and shl%1 = 0 and "
-                                       "z%1 = 0 and sbsl%1 = 0").arg(meter)),
-                  1) << "meter " << meter;
+        for (const char* column : {"shl", "z", "sbsl"})
+            defaults.push_back({QString::fromLatin1(column) + QString::number(meter), 0});
+    for (int meter = 1; meter <= 10; ++meter)
+        defaults.push_back({QStringLiteral("bl%1").arg(meter), 1});
     for (int fee = 1; fee <= 6; ++fee)
-        EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where code = 'A#101' and field%1 = 0").arg(fee)), 1) << "fee " << fee;
+        defaults.push_back({QStringLiteral("field%1").arg(fee), 0});
     for (int deposit = 1; deposit <= 4; ++deposit)
-        EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where code = 'A#101' and yj%1 = 0").arg(deposit)), 1)
-            << "deposit " << deposit;
+        defaults.push_back({QStringLiteral("yj%1").arg(deposit), 0});
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where code = 'A#101'"), defaults));
 
     ASSERT_TRUE(Reported(editor.edit(QStringLiteral("管理员"))));
     ASSERT_TRUE(Reported(editor.save(QStringLiteral("厂房"))));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where code = 'A#101' and expand23 = '101'")), 1);
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where code = 'A#101'"), {{"expand23", QStringLiteral("101")}}));
 
     fillNewUnit(QStringLiteral("A#101"));
     units.setField(QStringLiteral("dxze"), QStringLiteral("X1"));

@@ -127,8 +127,9 @@ TEST_F(UnitWindowsTest, TheForcedChangeRewritesBalanceDatesAndCycle)
     window.units().setField(QStringLiteral("zjyxq"), QDate(2024, 6, 15));
     window.cycleBox()->setCurrentText(QStringLiteral("季度交租"));
     QTest::mouseClick(window.button(QStringLiteral("保存")), Qt::LeftButton);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and yskye = 250 and zjyxq = '2024-06-15'").arg(unit)), 1);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where fw_id = %1 and istrue = true and jzlx = '季度交租'").arg(unit)), 1);
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where id = %1").arg(unit), {{"yskye", 250}, {"zjyxq", QDate(2024, 6, 15)}}));
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from client_into where fw_id = %1 and istrue = true").arg(unit),
+                      {{"jzlx", QStringLiteral("季度交租")}}));
 }
 
 TEST_F(UnitWindowsTest, OrderNumbersAreSavedAsTheyAreTyped)

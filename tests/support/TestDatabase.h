@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordingMessages.h"
+#include "RowCheck.h"
 #include "TestEngine.h"
 #include "data/Database.h"
 #include "data/Migrations.h"
@@ -32,6 +33,10 @@ protected:
     }
 
     int count(const QString& sql) { return db.scalar(sql).toInt(); }
+    ::testing::AssertionResult rowIs(const QString& select, const ExpectedColumns& expected)
+    {
+        return RowIs(db, select, expected);
+    }
     // A second connection to this test's database, as another workstation's.
     bool openSecond(Database& other) const
     {

@@ -2,6 +2,7 @@
 
 #include "QtPrinters.h"
 #include "RecordingMessages.h"
+#include "RowCheck.h"
 #include "runtime/DataFolder.h"
 #include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
@@ -39,6 +40,10 @@ protected:
     }
 
     int count(const QString& sql) { return dm->db().scalar(sql).toInt(); }
+    ::testing::AssertionResult rowIs(const QString& select, const ExpectedColumns& expected)
+    {
+        return RowIs(dm->db(), select, expected);
+    }
 
     // Runs `drive` on the next modal window that opens, then closes it.
     static void whenModalOpens(std::function<void(QWidget*)> drive)

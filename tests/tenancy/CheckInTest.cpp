@@ -303,7 +303,7 @@ TEST_F(CheckInTest, CorrectionDeletesOnlyWithoutOpenReadingsAndAfterYes)
     EXPECT_FALSE(Reported(CheckInCorrection::remove(list, QStringLiteral("管理员"), Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("是否要删除该入住信息"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 1);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = true").arg(unitId)), 1);
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where id = %1").arg(unitId), {{"expand10", true}}));
 
     messages.answerNext(true);
     EXPECT_TRUE(Reported(CheckInCorrection::remove(list, QStringLiteral("管理员"), Messages::asker())));
@@ -341,7 +341,7 @@ TEST_F(CheckInTest, ACorrectionOrDeletionHoldsOnlyOnTheTenancyAsShown)
     const Status removed = CheckInCorrection::remove(list, QStringLiteral("管理员"), [](const QString&) { return true; });
     EXPECT_EQ(removed.reason(), Reason::ChangedMeanwhile) << removed.error().toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 1);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = true").arg(unitId)), 1)
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where id = %1").arg(unitId), {{"expand10", true}}))
         << "the unit is not freed by a deletion that did not happen";
     EXPECT_EQ(logRows(), logged);
 }
@@ -379,7 +379,7 @@ TEST_F(CheckInTest, CorrectingTheRentLeavesTheUnitsRentAlone)
     list.setField(QStringLiteral("yj2"), 800.0);
     CheckInCorrection::depositsChanged(list);
     ASSERT_TRUE(Reported(CheckInCorrection::save(list, QStringLiteral("管理员"))));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where fwzj = 5000 and sbyj = 3800")), 1);
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from client_into"), {{"fwzj", 5000}, {"sbyj", 3800}}));
     EXPECT_EQ(db.scalar(QStringLiteral("select expand5 from baseinfo where id = %1").arg(unitId)).toString(), QStringLiteral("3100"));
 
     Dataset empty(db);
