@@ -2,7 +2,6 @@
 #include "billing/PrintedDocuments.h"
 #include "framework/PrintableDocument.h"
 #include "runtime/DataFolder.h"
-#include "runtime/ProgramValues.h"
 #include "runtime/Settings.h"
 
 #include <benchmark/benchmark.h>
@@ -20,10 +19,10 @@ void BM_UtilityReceiptToPdf(benchmark::State& state)
         "170.2, '壹佰柒拾元贰角', 0, 10, 12, 2, 25, 50, 300, 409.27, 109.27, 1.1, 120.2)"));
     Settings settings;
     settings.set(QStringLiteral("comp"), QStringLiteral("青禾工业园管理处"));
-    ProgramValues::current().CurrentOperatorName = QStringLiteral("管理员");
     const QString pdf = estate.dir.filePath(QStringLiteral("receipt.pdf"));
     for (auto _ : state) {
-        const auto html = PrintedDocuments::PrintTemplate(estate.db, settings, folder, {QStringLiteral("sd1"), 11, {}}, [] {});
+        const auto html = PrintedDocuments::PrintTemplate(estate.db, settings, folder, {QStringLiteral("sd1"), 11, {}}, QStringLiteral("管理员"),
+                                                            [](bool) { return QString(); });
         if (!html) {
             state.SkipWithError("the receipt cannot be prepared");
             break;

@@ -4,7 +4,6 @@
 #include "data/columns/UtilityBillColumns.h"
 #include "framework/AmountInWords.h"
 #include "framework/Clock.h"
-#include "runtime/ProgramValues.h"
 #include "runtime/Settings.h"
 
 #include <QDir>
@@ -117,10 +116,10 @@ SqlStatement statement(const QString& name, int id, const QString& issuer, const
     return statement;
 }
 
-QVariantMap commonValues(const Settings& settings, const QString& issuer)
+QVariantMap commonValues(const Settings& settings, const QString& issuer, const QString& notice)
 {
     QVariantMap values{{QStringLiteral("Memo_sys"), Footer},
-                       {QStringLiteral("Memo_tz"), ProgramValues::current().NoticeText},
+                       {QStringLiteral("Memo_tz"), notice},
                        {QStringLiteral("Memocz"), settings.value(QStringLiteral("comp"))},
                        {QStringLiteral("memo_kdr"), issuer}};
     for (int slot = 0; slot < 10; ++slot) {
@@ -135,14 +134,13 @@ QVariantMap commonValues(const Settings& settings, const QString& issuer)
 }
 
 Result<QString> PrintTemplate(Database& db, const Settings& settings, const QString& dataFolder, const Request& request,
-                              const std::function<void()>& askNotice)
+                              const QString& issuer, const NoticeText& notice)
 {
     const Document* document = find(request.document);
     if (!document)
         return Result<QString>::failure(QStringLiteral("没有这种打印单据：%1").arg(request.document));
     if (document->needsLetUnit && !unitIsLet(db, request.id))
         return Result<QString>::failure(NotLet);
-    const QString issuer = ProgramValues::current().CurrentOperatorName;
     QSqlQuery query;
     if (!db.run(query, statement(document->name, request.id, issuer, Clock::now())))
         return Result<QString>::failure(QStringLiteral("读取打印数据出错：") + db.lastError());
@@ -150,8 +148,7 @@ Result<QString> PrintTemplate(Database& db, const Settings& settings, const QStr
     values.rows = rowsOf(query);
     if (values.rows.isEmpty())
         return Result<QString>::failure(NoData);
-    if (document->notice && settings.value(QStringLiteral("is_dy_tz")) == QLatin1String("1"))
-        askNotice();
+    const QString noticeText = notice(document->notice && settings.value(QStringLiteral("is_dy_tz")) == QLatin1String("1"));
 
     const QString path = QDir(dataFolder).filePath(QStringLiteral("report/%1.html").arg(document->name));
     QFile file(path);
@@ -162,7 +159,7 @@ Result<QString> PrintTemplate(Database& db, const Settings& settings, const QStr
     const QString text = QString::fromUtf8(file.readAll());
 
     const QVariantMap& row = values.rows.first();
-    values.named = commonValues(settings, issuer);
+    values.named = commonValues(settings, issuer, noticeText);
     values.named.insert(QStringLiteral("title"), document->title);
     values.named.insert(QStringLiteral("print_time"), Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     values.named.insert(QStringLiteral("Memofh"), row.value(QStringLiteral("fw_code")));

@@ -36,15 +36,20 @@ SqlStatement statement(const QString& name, int id, const QString& issuer, const
 
 using Request = PrintRequest;
 
+// The notice text a document carries. Called once per document; askFirst is true for a payment notice
+// when is_dy_tz is "1", where the office is asked for the notice before printing. Otherwise the one
+// last typed is printed again.
+using NoticeText = std::function<QString(bool askFirst)>;
+
 // The common print procedure up to the document: the let-unit check, the statement's rows ("没有数据
-// 打印" without any), the notice dialog of payment notices when is_dy_tz is "1" (askNotice), the
-// template from the data folder and the named values. The rendered HTML, or why there is none.
+// 打印" without any), the notice, the template from the data folder and the named values, issued by
+// the operator named. The rendered HTML, or why there is none.
 Result<QString> PrintTemplate(Database& db, const Settings& settings, const QString& dataFolder, const Request& request,
-                              const std::function<void()>& askNotice);
+                              const QString& issuer, const NoticeText& notice);
 
 // The named values every document may use: the footer, the notice text, the company, the issuer,
 // the meter names (name_rs …) and the names of the six fixed fees (name_field1 …).
-QVariantMap commonValues(const Settings& settings, const QString& issuer);
+QVariantMap commonValues(const Settings& settings, const QString& issuer, const QString& notice);
 
 inline const QString NoData = QStringLiteral("没有数据打印");
 inline const QString NotLet = QStringLiteral("房号还没入住,不能打印");

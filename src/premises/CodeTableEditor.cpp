@@ -15,7 +15,6 @@
 #include "framework/Clock.h"
 #include "framework/PasswordHash.h"
 #include "runtime/ModuleCodes.h"
-#include "runtime/ProgramValues.h"
 
 #include <QSqlQuery>
 
@@ -31,29 +30,25 @@ CodeTableEditor::CodeTableEditor(const CodeTablePage& page, Dataset& dataset, Mo
         m_dataset.setSecretColumns({OperatorColumn::Password});
 }
 
-namespace {
-QString me() { return ProgramValues::current().CurrentOperatorName; }
-} // namespace
-
 Status CodeTableEditor::refresh() { return OpenQuery(m_page.statement, m_dataset); }
 
-Status CodeTableEditor::add()
+Status CodeTableEditor::add(const QString& operatorName)
 {
     if (const Result<int> added = Tclass_ctr_Baseinfo::instance().AddRecord(m_dataset, m_page.kind, m_toggle); !added)
         return Status::failureOf(added);
     if (m_page.defaults)
-        m_page.defaults(m_dataset);
+        m_page.defaults(m_dataset, operatorName);
     return Status::success();
 }
 
-Status CodeTableEditor::edit()
+Status CodeTableEditor::edit(const QString& operatorName)
 {
     if (m_dataset.isEmpty())
         return Status::failure({});
     if (!m_page.refusedWhenSet.isEmpty() && m_dataset.flag(m_page.refusedWhenSet))
         return Status::failure(m_page.refusal);
     if (m_page.lockable) {
-        if (Status unlocked = RecordLocks::LockCheck(m_dataset, me()); !unlocked)
+        if (Status unlocked = RecordLocks::LockCheck(m_dataset, operatorName); !unlocked)
             return unlocked;
     }
     return Tclass_ctr_Baseinfo::instance().EditRecord(m_dataset, m_toggle);
@@ -96,7 +91,7 @@ Status CodeTableEditor::save(const QString& newPassword)
 
 void CodeTableEditor::cancel() { Tclass_ctr_Baseinfo::instance().CancelEdit(m_dataset, m_toggle); }
 
-Status CodeTableEditor::remove(const Confirm& confirm)
+Status CodeTableEditor::remove(const QString& operatorName, const Confirm& confirm)
 {
     if (m_dataset.isEmpty())
         return Status::failure({});
@@ -105,15 +100,15 @@ Status CodeTableEditor::remove(const Confirm& confirm)
     if (m_page.code == ModuleCode::Operators && m_dataset.text(OperatorColumn::LoginName) == SystemOperator)
         return Status::failure(QStringLiteral("system操作员不能删除,只能修改密码!"));
     if (m_page.lockable) {
-        if (Status unlocked = RecordLocks::LockCheck(m_dataset, me()); !unlocked)
+        if (Status unlocked = RecordLocks::LockCheck(m_dataset, operatorName); !unlocked)
             return unlocked;
     }
     return Tclass_ctr_Baseinfo::instance().DeleteRecord(m_page.kind, m_dataset, true, m_page.noun, confirm);
 }
 
-Status CodeTableEditor::lock() { return m_page.lockable ? RecordLocks::Lock(m_dataset, me()) : Status::failure({}); }
+Status CodeTableEditor::lock(const QString& operatorName) { return m_page.lockable ? RecordLocks::Lock(m_dataset, operatorName) : Status::failure({}); }
 
-Status CodeTableEditor::unlock() { return m_page.lockable ? RecordLocks::Unlock(m_dataset, me()) : Status::failure({}); }
+Status CodeTableEditor::unlock(const QString& operatorName) { return m_page.lockable ? RecordLocks::Unlock(m_dataset, operatorName) : Status::failure({}); }
 
 Status CodeTableEditor::offsetDeposit(const Confirm& confirm)
 {

@@ -16,14 +16,16 @@ public:
 
     const CodeTablePage& page() const { return m_page; }
     Status refresh();
-    Status add();
-    Status edit();
+    // operatorName: who works in the register; a new row may carry the name, and a record locked by
+    // someone else is refused.
+    Status add(const QString& operatorName);
+    Status edit(const QString& operatorName);
     // newPassword: for operators, the password typed into the entry box ("" keeps the stored one).
     Status save(const QString& newPassword = {});
     void cancel();
-    Status remove(const Confirm& confirm);
-    Status lock();
-    Status unlock();
+    Status remove(const QString& operatorName, const Confirm& confirm);
+    Status lock(const QString& operatorName);
+    Status unlock(const QString& operatorName);
     // Takes the unit chosen in the unit dialog (booking deposits and other income): its id, code and
     // office, and for other income the current tenant and company (empty for a vacant unit).
     void unitPicked(int unitId, const QString& code, const QString& office);

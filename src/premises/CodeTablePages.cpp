@@ -11,7 +11,6 @@
 #include "data/columns/TenantEventColumns.h"
 #include "framework/Clock.h"
 #include "runtime/ModuleCodes.h"
-#include "runtime/ProgramValues.h"
 
 #include <QAnyStringView>
 
@@ -104,7 +103,7 @@ CodeTablePage operators()
         if (permission.boxCaption)
             page.fields << field(permission.boxCaption, permission.column, K::Check);
     }
-    page.defaults = [](Dataset& row) {
+    page.defaults = [](Dataset& row, const QString&) {
         for (QAnyStringView column : std::initializer_list<QAnyStringView>{OperatorColumn::MayUseConsole, OperatorColumn::MayBrowse, OperatorColumn::MaySeeToday, OperatorColumn::MayEditTenants, OperatorColumn::MayCorrectCharges, OperatorColumn::MayEditUnits, "is_field1",
                                    "is_field2", "is_field3", "is_field4", "is_field5", "is_field6"})
             row.setField(column.toString(), false);
@@ -115,7 +114,6 @@ CodeTablePage operators()
 QList<CodeTablePage> buildPages()
 {
     const auto today = [] { return Clock::today(); };
-    const auto me = [] { return ProgramValues::current().CurrentOperatorName; };
 
     CodeTablePage deposits{ModuleCode::Reservations,
                            29,
@@ -134,7 +132,7 @@ QList<CodeTablePage> buildPages()
     deposits.offsets = true;
     deposits.printButton = QStringLiteral("打印定金单");
     deposits.printDocument = QStringLiteral("Deposit");
-    deposits.defaults = [today](Dataset& row) {
+    deposits.defaults = [today](Dataset& row, const QString&) {
         row.setField(BookingDepositColumn::Amount, 0.0);
         row.setField(BookingDepositColumn::Date, today());
     };
@@ -159,10 +157,10 @@ QList<CodeTablePage> buildPages()
     income.printButton = QStringLiteral("打印其他收入");
     income.printDocument = QStringLiteral("Other");
     income.typeTextColumn = OtherIncomeColumn::TypeName;
-    income.defaults = [today, me](Dataset& row) {
+    income.defaults = [today](Dataset& row, const QString& me) {
         row.setField(OtherIncomeColumn::Received, today());
         row.setField(OtherIncomeColumn::Amount, 0.0);
-        row.setField(OtherIncomeColumn::Office, me());
+        row.setField(OtherIncomeColumn::Office, me);
     };
 
     CodeTablePage events{ModuleCode::TenantEvents,
@@ -177,7 +175,7 @@ QList<CodeTablePage> buildPages()
                          QStringLiteral("code"),
                          {required("事件标题", "code")},
                          QStringLiteral("客户事件")};
-    events.defaults = [today](Dataset& row) { row.setField(TenantEventColumn::Date, today()); };
+    events.defaults = [today](Dataset& row, const QString&) { row.setField(TenantEventColumn::Date, today()); };
 
     CodeTablePage buildings{ModuleCode::Buildings,
                             16,
@@ -196,7 +194,7 @@ QList<CodeTablePage> buildPages()
                              required("房屋地址", "code")},
                             QStringLiteral("房屋地址"),
                             QStringLiteral("楼栋号")};
-    buildings.defaults = [](Dataset& row) { row.setField(BuildingColumn::LettingType, QStringLiteral("房屋出租")); };
+    buildings.defaults = [](Dataset& row, const QString&) { row.setField(BuildingColumn::LettingType, QStringLiteral("房屋出租")); };
 
     CodeTablePage expenses{ModuleCode::Expenses,
                            23,
@@ -217,10 +215,10 @@ QList<CodeTablePage> buildPages()
     expenses.printButton = QStringLiteral("打印其他支出");
     expenses.printDocument = QStringLiteral("Other1");
     expenses.typeTextColumn = ExpenseColumn::TypeName;
-    expenses.defaults = [today, me](Dataset& row) {
+    expenses.defaults = [today](Dataset& row, const QString& me) {
         row.setField(ExpenseColumn::Amount, 0.0);
         row.setField(ExpenseColumn::Spent, today());
-        row.setField(ExpenseColumn::EnteredBy, me());
+        row.setField(ExpenseColumn::EnteredBy, me);
     };
 
     CodeTablePage equipment{ModuleCode::Equipment,
@@ -232,7 +230,7 @@ QList<CodeTablePage> buildPages()
                             QStringLiteral("code"),
                             {required("设备名称", "code")},
                             QStringLiteral("设备信息")};
-    equipment.defaults = [](Dataset& row) { row.setField(EquipmentColumn::Amount, 0.0); };
+    equipment.defaults = [](Dataset& row, const QString&) { row.setField(EquipmentColumn::Amount, 0.0); };
 
     return {
         deposits,

@@ -47,7 +47,7 @@ struct CodeTablePage {
     QString printButton;    // the caption of the button that prints the record; empty for none
     QString printDocument;  // the template that button prints
     QString typeTextColumn; // filled with the text of the type drop-down on saving
-    std::function<void(Dataset&)> defaults;
+    std::function<void(Dataset& row, const QString& operatorName)> defaults;
     // The office registers (the window 'TfrmBaseinfo1'): a visible "导出" button, unless the page
     // is not exportable.
     bool officeRegister = false;

@@ -3,7 +3,6 @@
 #include "data/Dataset.h"
 #include "framework/Clock.h"
 #include "runtime/ModuleCodes.h"
-#include "runtime/ProgramValues.h"
 
 #include <QAnyStringView>
 
@@ -41,7 +40,6 @@ CodeTablePage page(int code, int kind, const char* title, const char* table, QLi
 }
 
 QDate today() { return Clock::today(); }
-QString me() { return ProgramValues::current().CurrentOperatorName; }
 
 // The text a new weekly report starts from.
 QString weeklyTemplate()
@@ -64,7 +62,7 @@ QList<CodeTablePage> officeRegisterPages()
                                 "expand1", {required("房号", "code")}, "装修押金");
     fitOut.picksUnit = true;
     fitOut.takesUnitOffice = false;
-    fitOut.defaults = [](Dataset& row) {
+    fitOut.defaults = [](Dataset& row, const QString&) {
         row.setField(QStringLiteral("expand9"), today());
         row.setField(QStringLiteral("expand3"), QStringLiteral("0"));
     };
@@ -80,7 +78,7 @@ QList<CodeTablePage> officeRegisterPages()
                                    {required("公司名称", "name"), required("服务标题", "expand1"), required("联系人", "expand2"),
                                     required("联系电话", "expand3")},
                                    "服务公司");
-    companies.defaults = [](Dataset& row) { row.setField(QStringLiteral("expand9"), today()); };
+    companies.defaults = [](Dataset& row, const QString&) { row.setField(QStringLiteral("expand9"), today()); };
 
     CodeTablePage notices = page(ModuleCode::Notices, 69, "公告输入框", "baseinfo",
                                  {counted("code", "公告标题"), text("expand1", "发布部门"), text("name", "发布人"), date("expand15", "登记日期"),
@@ -89,7 +87,7 @@ QList<CodeTablePage> officeRegisterPages()
                                   field("登记日期", "expand15", K::Date), field("有效截止日期", "expand16", K::Date),
                                   field("公告内容", "expand20", K::Memo)},
                                  "code", {required("公告", "code")}, "公告");
-    notices.defaults = [](Dataset& row) {
+    notices.defaults = [](Dataset& row, const QString&) {
         row.setField(QStringLiteral("expand15"), today());
         row.setField(QStringLiteral("expand16"), today());
     };
@@ -102,9 +100,9 @@ QList<CodeTablePage> officeRegisterPages()
                                   "code", {required("工作标题", "code")}, "工作情况信息");
     requests.refusedWhenSet = QStringLiteral("expand11");
     requests.refusal = QStringLiteral("该工作已经审批,不能进行修改!");
-    requests.defaults = [](Dataset& row) {
+    requests.defaults = [](Dataset& row, const QString& me) {
         row.setField(QStringLiteral("expand9"), today());
-        row.setField(QStringLiteral("name"), me());
+        row.setField(QStringLiteral("name"), me);
     };
 
     CodeTablePage principals = page(
@@ -117,7 +115,7 @@ QList<CodeTablePage> officeRegisterPages()
          field("住宅", "is_field1", K::Check), field("宿舍", "is_field2", K::Check), field("商铺", "is_field3", K::Check),
          field("办公", "is_field4", K::Check), field("详细说明", "expand20", K::Memo)},
         "name", {required("委托人", "name")}, "委托人");
-    principals.defaults = [](Dataset& row) { row.setField(QStringLiteral("expand9"), today()); };
+    principals.defaults = [](Dataset& row, const QString&) { row.setField(QStringLiteral("expand9"), today()); };
 
     CodeTablePage inspections = page(
         ModuleCode::SafetyInspections, 60, "安全隐患检查和整改情况输入框", "baseinfo",
@@ -131,7 +129,7 @@ QList<CodeTablePage> officeRegisterPages()
     inspections.takesUnitOffice = false;
     inspections.unitIdColumn = QStringLiteral("expand8");
     inspections.entryAlwaysEnabled = true;
-    inspections.defaults = [](Dataset& row) {
+    inspections.defaults = [](Dataset& row, const QString&) {
         row.setField(QStringLiteral("expand9"), today());
         row.setField(QStringLiteral("expand1"), QStringLiteral("1"));
     };
@@ -145,9 +143,9 @@ QList<CodeTablePage> officeRegisterPages()
                                  field("领导审批", "memo5", K::ShownMemo)},
                                 "memo1", {required("本周工作完成情况", "memo1")}, "工作周报");
     weekly.exportable = false;
-    weekly.defaults = [](Dataset& row) {
+    weekly.defaults = [](Dataset& row, const QString& me) {
         row.setField(QStringLiteral("expand9"), today());
-        row.setField(QStringLiteral("name"), me());
+        row.setField(QStringLiteral("name"), me);
         row.setField(QStringLiteral("memo1"), weeklyTemplate());
     };
     CodeTablePage weeklyReading = page(ModuleCode::WeeklyReports, 61, "工作周报信息录入", "baseinfo1", weeklyColumns,
@@ -176,7 +174,7 @@ QList<CodeTablePage> officeRegisterPages()
                                  field("反馈日期", "expand10", K::Date), field("办事内容", "memo1", K::Memo), field("工作要求", "memo2", K::Memo),
                                  field("跟踪结果反馈", "memo3", K::Memo)},
                                 "expand1", {required("主题", "code")}, "工作联系单");
-    sheets.defaults = [](Dataset& row) {
+    sheets.defaults = [](Dataset& row, const QString&) {
         row.setField(QStringLiteral("expand9"), today());
         row.setField(QStringLiteral("expand10"), today());
     };

@@ -4,7 +4,6 @@
 #include "framework/Clock.h"
 #include "framework/PrintableDocument.h"
 #include "runtime/DataFolder.h"
-#include "runtime/ProgramValues.h"
 #include "runtime/Settings.h"
 
 #include <QDir>
@@ -58,7 +57,6 @@ protected:
         QString error;
         folder = DataFolder::prepare(dir.filePath(QStringLiteral("home")), &error);
         ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
-        ProgramValues::current().CurrentOperatorName = QStringLiteral("管理员");
         settings.set(QStringLiteral("comp"), QStringLiteral("青禾工业园管理处"));
         for (const char* key : {"rs", "ls", "db", "mq"})
             settings.set(QString::fromLatin1(key), QString::fromLatin1(key).toUpper());
@@ -109,12 +107,14 @@ protected:
     void TearDown() override
     {
         Clock::reset();
-        ProgramValues::current().NoticeText.clear();
         DatabaseTest::TearDown();
     }
     Result<QString> print(const QString& document, int id, const QVariantMap& named = {})
     {
-        return PrintedDocuments::PrintTemplate(db, settings, folder, {document, id, named}, [this] { ++noticesAsked; });
+        return PrintedDocuments::PrintTemplate(db, settings, folder, {document, id, named}, QStringLiteral("管理员"), [this](bool askFirst) {
+            noticesAsked += askFirst ? 1 : 0;
+            return notice;
+        });
     }
     QString pdfOf(const QString& document, const QString& html)
     {
@@ -127,6 +127,7 @@ protected:
     Settings settings;
     QString folder;
     int noticesAsked = 0;
+    QString notice;
 };
 
 class EveryDocument : public PrintedDocumentsTest, public ::testing::WithParamInterface<DocumentCase> {};
@@ -190,7 +191,7 @@ TEST_F(PrintedDocumentsTest, AMissingOrBrokenTemplateIsNamedAndNothingPrinted)
 
 TEST_F(PrintedDocumentsTest, TheNoticeIsAskedForWhenTheSettingSaysSoAndKeptForLaterNotices)
 {
-    ProgramValues::current().NoticeText = QStringLiteral("公告：三月十五日停水");
+    notice = QStringLiteral("公告：三月十五日停水");
     ASSERT_TRUE(print(QStringLiteral("sd"), 11));
     EXPECT_EQ(noticesAsked, 0);
     settings.set(QStringLiteral("is_dy_tz"), QStringLiteral("1"));
@@ -230,7 +231,7 @@ TEST_F(PrintedDocumentsTest, ScreenshotsOfPrintedPages)
 {
     const QString pages = qEnvironmentVariable("LUMINGLU_SCREENSHOTS", QDir::current().filePath(QStringLiteral("screenshots")));
     QDir().mkpath(pages);
-    ProgramValues::current().NoticeText = QStringLiteral("公告：三月十五日全园停水，请提前储水。");
+    notice = QStringLiteral("公告：三月十五日全园停水，请提前储水。");
     for (const auto& [document, id] : {std::pair{"sd", 11}, std::pair{"zj1", 12}, std::pair{"contract", 101}}) {
         const auto html = print(QString::fromLatin1(document), id);
         ASSERT_TRUE(html) << html.error().toStdString();

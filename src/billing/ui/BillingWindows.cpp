@@ -18,6 +18,7 @@
 #include "widgets/Pickers.h"
 #include "widgets/Printing.h"
 #include "runtime/ModuleCodes.h"
+#include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
 #include "widgets/ModuleWindows.h"
 
@@ -27,8 +28,13 @@ namespace {
 // The common print procedure, then the document in the preview window.
 void printDocument(TDM& dataModule, const PrintRequest& request, QWidget* parent)
 {
-    const Result<QString> html = PrintedDocuments::PrintTemplate(dataModule.db(), dataModule.settings(), dataModule.AppDir(),
-                                                                 request, [parent] { TfrmPrint_Tz(parent).exec(); });
+    const auto notice = [parent](bool askFirst) {
+        if (askFirst)
+            TfrmPrint_Tz(parent).exec();
+        return ProgramValues::current().NoticeText;
+    };
+    const Result<QString> html = PrintedDocuments::PrintTemplate(dataModule.db(), dataModule.settings(), dataModule.AppDir(), request,
+                                                                 ProgramValues::current().CurrentOperatorName, notice);
     if (!Reported(html))
         return;
     const PrintedDocuments::Document* document = PrintedDocuments::find(request.document);

@@ -32,6 +32,8 @@
 namespace {
 using Kind = CodeTableField::Kind;
 
+QString me() { return ProgramValues::current().CurrentOperatorName; }
+
 QWidget* makeEditor(const CodeTableField& field, QWidget* parent)
 {
     switch (field.kind) {
@@ -235,13 +237,13 @@ void TfrmBaseinfo::buildButtons()
             if (m_dataset->isEmpty() || m_dataset->value(QStringLiteral("id")).isNull())
                 return;
             Printing::print({m_page->printDocument, m_dataset->integer(QStringLiteral("id")),
-                             {{QStringLiteral("memo_kdr"), ProgramValues::current().CurrentOperatorName}}},
+                             {{QStringLiteral("memo_kdr"), me()}}},
                             this);
         });
     }
     if (m_page->lockable) {
-        m_frame->addButton(QStringLiteral("数据加锁"), QStringLiteral("lock"), [this] { Reported(m_editor->lock()); });
-        m_frame->addButton(QStringLiteral("数据解锁"), QStringLiteral("unlock"), [this] { Reported(m_editor->unlock()); });
+        m_frame->addButton(QStringLiteral("数据加锁"), QStringLiteral("lock"), [this] { Reported(m_editor->lock(me())); });
+        m_frame->addButton(QStringLiteral("数据解锁"), QStringLiteral("unlock"), [this] { Reported(m_editor->unlock(me())); });
     }
     m_frame->addStretch();
     auto focusFirst = [this] {
@@ -251,17 +253,17 @@ void TfrmBaseinfo::buildButtons()
     m_frame->addButton(QStringLiteral("新增"), QStringLiteral("add"), [this, focusFirst] {
         if (m_password)
             m_password->clear();
-        if (Reported(m_editor->add()))
+        if (Reported(m_editor->add(me())))
             focusFirst();
     });
     m_frame->addButton(QStringLiteral("编辑"), QStringLiteral("edit"), [this, focusFirst] {
         if (m_password)
             m_password->clear();
-        if (Reported(m_editor->edit()))
+        if (Reported(m_editor->edit(me())))
             focusFirst();
     });
     m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"),
-                       [this] { Reported(m_editor->remove(Messages::asker())); });
+                       [this] { Reported(m_editor->remove(me(), Messages::asker())); });
     QPushButton* exportButton = m_frame->addButton(QStringLiteral("导出"), QStringLiteral("export"), [this] { exportList(); });
     exportButton->setVisible(m_page->officeRegister);
     m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] {
