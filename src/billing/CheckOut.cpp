@@ -66,7 +66,7 @@ Result<CheckOut::LastReading> CheckOut::lastReading(Database& db, int unit)
         return Result<LastReading>::failure(db.lastError());
     if (!reading.next())
         return last;
-    last.readOn = dateOf(reading.value(QStringLiteral("cbdatetime")));
+    last.readOn = dateOf(reading.value(BillColumn::Settled));
     for (int slot = 0; slot < MeterCount; ++slot)
         last.readings[slot] = reading.value(QString(Meters[slot].reading)).toDouble();
     return last;

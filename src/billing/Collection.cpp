@@ -85,7 +85,7 @@ Status collect(Dataset& bills, const QString& operatorName)
         SqlStatement tenancyUpdate(
             QStringLiteral("update client_into set jzlx = :cycle, enddate = :end where istrue = true and fw_id = :unit"));
         tenancyUpdate.bind(QStringLiteral("cycle"), bills.text(Bill::Cycle))
-            .bind(QStringLiteral("end"), bills.date(QStringLiteral("enddate")))
+            .bind(QStringLiteral("end"), bills.date(BillColumn::ContractEnd))
             .bind(QStringLiteral("unit"), unit);
         // The rent renews a tenancy still running: a unit checked out meanwhile keeps no rent date.
         const int renewed = db.changedRows(tenancyUpdate);

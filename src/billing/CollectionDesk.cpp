@@ -8,6 +8,7 @@
 #include "data/Dataset.h"
 #include "data/RecordServices.h"
 #include "data/columns/BillColumns.h"
+#include "data/columns/RentBillColumns.h"
 #include "framework/AmountInWords.h"
 #include "framework/Money.h"
 
@@ -46,8 +47,8 @@ QString CollectionDesk::changedMeanwhile(const QString& notDone) const
 
 Status CollectionDesk::save()
 {
-    m_bills.setField(QStringLiteral("ssje"), m_bills.number(QStringLiteral("ysje")));
-    m_bills.setField(QStringLiteral("dxze"), AmountInWords(m_bills.number(QStringLiteral("ysje"))));
+    m_bills.setField(BillColumn::Paid, m_bills.number(BillColumn::Due));
+    m_bills.setField(BillColumn::AmountInWords, AmountInWords(m_bills.number(BillColumn::Due)));
     if (m_bills.postWhile(BillColumn::Unpaid))
         return Status::success();
     if (m_bills.changedMeanwhile())
@@ -86,11 +87,11 @@ bool CollectionDesk::lateFeeOfCurrent(const QDate& today)
     if (!m_bills.isEditing() && !m_bills.edit())
         return false;
     const Collection::LateFee fee = Collection::lateFee(UtilityBill::valuesOf(m_bills), today, m_rules.lateFee, m_rules.wholeYuan);
-    m_bills.setField(QStringLiteral("qfday"), fee.daysInArrears);
-    m_bills.setField(QStringLiteral("znj"), fee.fee);
-    m_bills.setField(QStringLiteral("ysje"), fee.due);
-    m_bills.setField(QStringLiteral("ssje"), fee.due);
-    m_bills.setField(QStringLiteral("dxze"), AmountInWords(fee.due));
+    m_bills.setField(RentBillColumn::DaysOverdue, fee.daysInArrears);
+    m_bills.setField(BillColumn::LateFee, fee.fee);
+    m_bills.setField(BillColumn::Due, fee.due);
+    m_bills.setField(BillColumn::Paid, fee.due);
+    m_bills.setField(BillColumn::AmountInWords, AmountInWords(fee.due));
     return m_bills.postWhile(BillColumn::Unpaid);
 }
 
@@ -133,22 +134,22 @@ Status CollectionDesk::startCollecting(const QDate& today)
         return Status::failure(NothingToCollect);
     if (!m_bills.isEditing() && !m_bills.edit())
         return Status::failure(m_bills.lastError());
-    m_bills.setField(QStringLiteral("cldate"), today);
-    m_offered = m_bills.number(QStringLiteral("ssje"));
+    m_bills.setField(BillColumn::CollectedOn, today);
+    m_offered = m_bills.number(BillColumn::Paid);
     return Status::success();
 }
 
 void CollectionDesk::paidChanged()
 {
     if (m_bills.isEditing() && m_page == Page::Rent)
-        m_bills.setField(QStringLiteral("yskye"), RoundMoney(m_offered - m_bills.number(QStringLiteral("ssje")), false));
+        m_bills.setField(BillColumn::Balance, RoundMoney(m_offered - m_bills.number(BillColumn::Paid), false));
 }
 
 Result<int> CollectionDesk::collect(const QString& operatorName)
 {
-    const int id = m_bills.integer(QStringLiteral("id"));
+    const int id = m_bills.integer(BillColumn::Id);
     if (m_page == Page::Utility)
-        m_bills.setField(QStringLiteral("ssje"), m_bills.number(QStringLiteral("ysje")));
+        m_bills.setField(BillColumn::Paid, m_bills.number(BillColumn::Due));
     if (Status collected = Collection::collect(m_bills, operatorName); !collected) {
         // Collected by another workstation meanwhile: show the list as it now is.
         if (collected.reason() == Reason::ChangedMeanwhile) {

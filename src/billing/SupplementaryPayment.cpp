@@ -11,23 +11,18 @@
 
 #include <QSqlQuery>
 
-namespace {
-using SupplementaryChargeColumn::Paid;
-const QString Received = QStringLiteral("hj");
-const QString Left = QStringLiteral("yskye");
-const QString BalanceBefore = QStringLiteral("up_yskye");
-} // namespace
+namespace Column = SupplementaryChargeColumn;
 
 SupplementaryPayment::SupplementaryPayment(Dataset& payments) : m_payments(payments) {}
 
 const QStringList& SupplementaryPayment::amountColumns()
 {
-    static const QStringList columns{
-        QStringLiteral("yj"),     QStringLiteral("fwzj"),   QStringLiteral("rsfy"),   QStringLiteral("rsfy1"),  QStringLiteral("rsfy2"),
-        QStringLiteral("rsfy3"),  QStringLiteral("rsfy4"),  QStringLiteral("rsfy5"),  QStringLiteral("rsfy6"),  QStringLiteral("lsfy"),
-        QStringLiteral("ydfy"),   QStringLiteral("mqfy"),   QStringLiteral("dsf"),    QStringLiteral("swf"),    QStringLiteral("field1"),
-        QStringLiteral("field2"), QStringLiteral("field3"), QStringLiteral("field4"), QStringLiteral("field5"), QStringLiteral("field6"),
-        QStringLiteral("znj")};
+    static const QStringList columns = [] {
+        QStringList names;
+        for (const QLatin1String amount : Column::Amounts)
+            names << amount;
+        return names;
+    }();
     return columns;
 }
 
@@ -58,9 +53,9 @@ Status SupplementaryPayment::startNew(const QDate& today)
         return Status::failure(m_payments.lastError());
     for (const QString& column : amountColumns())
         m_payments.setField(column, 0.0);
-    for (const QString& column : {Received, Left, BalanceBefore})
+    for (const QString& column : {Column::Received, Column::Left, Column::BalanceBefore})
         m_payments.setField(column, 0.0);
-    m_payments.setField(Paid, today);
+    m_payments.setField(Column::Paid, today);
     return Status::success();
 }
 
@@ -74,20 +69,20 @@ Status SupplementaryPayment::unitChosen(const SelectedUnit& unit)
         return Status::failure(db.lastError());
     if (!row.next())
         return Status::failure(QStringLiteral("没有找到该房号，请核对!"));
-    m_payments.setField(QStringLiteral("fw_id"), unit.id);
-    m_payments.setField(QStringLiteral("code"), unit.code);
-    m_payments.setField(QStringLiteral("glc"), unit.office);
-    m_payments.setField(BalanceBefore, row.value(0).toDouble());
-    m_payments.setField(Received, row.value(0).toDouble());
-    m_payments.setField(QStringLiteral("khname"), row.value(1));
-    m_payments.setField(QStringLiteral("qymc"), row.value(2));
-    m_payments.setField(QStringLiteral("kh_id"), row.value(3));
+    m_payments.setField(Column::UnitId, unit.id);
+    m_payments.setField(Column::UnitCode, unit.code);
+    m_payments.setField(Column::Office, unit.office);
+    m_payments.setField(Column::BalanceBefore, row.value(0).toDouble());
+    m_payments.setField(Column::Received, row.value(0).toDouble());
+    m_payments.setField(Column::Tenant, row.value(1));
+    m_payments.setField(Column::Company, row.value(2));
+    m_payments.setField(Column::TenantId, row.value(3));
     return Status::success();
 }
 
 double SupplementaryPayment::owed() const
 {
-    long double total = m_payments.number(BalanceBefore);
+    long double total = m_payments.number(Column::BalanceBefore);
     for (const QString& column : amountColumns())
         total += m_payments.number(column);
     return RoundMoney(static_cast<double>(total), false);
@@ -95,39 +90,39 @@ double SupplementaryPayment::owed() const
 
 void SupplementaryPayment::amountChanged()
 {
-    m_payments.setField(Received, owed());
-    m_payments.setField(Left, 0.0);
+    m_payments.setField(Column::Received, owed());
+    m_payments.setField(Column::Left, 0.0);
 }
 
 void SupplementaryPayment::receivedChanged()
 {
-    m_payments.setField(Left, RoundMoney(owed() - m_payments.number(Received), false));
+    m_payments.setField(Column::Left, RoundMoney(owed() - m_payments.number(Column::Received), false));
 }
 
 Status SupplementaryPayment::save(const QString& operatorName)
 {
-    if (m_payments.text(QStringLiteral("code")).isEmpty())
+    if (m_payments.text(Column::UnitCode).isEmpty())
         return Status::failure(QStringLiteral("请选择房号！"));
     if (m_payments.state() != Dataset::State::Insert)
-        return AuditedChanges::save(m_payments, operatorName, Received);
-    m_payments.setField(QStringLiteral("dxze"), AmountInWords(m_payments.number(Received)));
+        return AuditedChanges::save(m_payments, operatorName, Column::Received);
+    m_payments.setField(Column::AmountInWords, AmountInWords(m_payments.number(Column::Received)));
     Database& db = m_payments.database();
     const QString failed = QStringLiteral("补交费用没有保存，房号的结余也没有改动：");
     Transaction transaction(db);
     // The payment was worked out from the balance shown when the unit was chosen: it holds only while
     // the unit still carries that balance.
-    const QVariant unit = m_payments.value(QStringLiteral("fw_id"));
+    const QVariant unit = m_payments.value(Column::UnitId);
     SqlStatement balance(QStringLiteral("update baseinfo set yskye = :left where flag = 4 and id = :unit and "
                                         "coalesce(yskye, 0) = :before"));
-    balance.bind(QStringLiteral("left"), m_payments.number(Left))
+    balance.bind(QStringLiteral("left"), m_payments.number(Column::Left))
         .bind(QStringLiteral("unit"), unit)
-        .bind(QStringLiteral("before"), m_payments.number(BalanceBefore));
+        .bind(QStringLiteral("before"), m_payments.number(Column::BalanceBefore));
     const int changed = db.changedRows(balance);
     if (changed < 0)
         return Status::failure(failed + db.lastError());
     if (changed == 0) {
         return Status::changedMeanwhile(QStringLiteral("%1 的结余已经被其他工作站改为 %2 元，本次补交没有保存，请重新选择房号。")
-                                            .arg(m_payments.text(QStringLiteral("code")))
+                                            .arg(m_payments.text(Column::UnitCode))
                                             .arg(UnitRegister::balanceOf(db, unit), 0, 'f', 2));
     }
     return PostAndCommit(m_payments, transaction, failed);
@@ -139,5 +134,5 @@ Status SupplementaryPayment::edit(const QString& operatorName) { return AuditedC
 
 Status SupplementaryPayment::remove(const QString& operatorName, const Confirm& confirm)
 {
-    return AuditedChanges::remove(m_payments, operatorName, Received, QStringLiteral("是否要删除该信息？"), confirm);
+    return AuditedChanges::remove(m_payments, operatorName, Column::Received, QStringLiteral("是否要删除该信息？"), confirm);
 }

@@ -5,6 +5,7 @@
 #include "billing/UtilityBill.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
+#include "data/columns/TenancyColumns.h"
 #include "data/columns/TenantColumns.h"
 #include "data/columns/UnitColumns.h"
 #include "premises/TenantRegister.h"
@@ -62,7 +63,7 @@ bool Tclass_ctr_CB::PrepareRentBill(int unitId, const QString& billMonth, Datase
     if (!readFirst(m_db, BillingQueries::tenancyWithUnit(unitId), unit))
         return false;
     QSqlQuery tenant;
-    const bool found = readFirst(m_db, TenantRegister::activeTenant(unit.value(QStringLiteral("kh_id")).toInt()), tenant);
+    const bool found = readFirst(m_db, TenantRegister::activeTenant(unit.value(TenancyColumn::TenantId).toInt()), tenant);
     UtilityBill::apply(bill, RentBill::preparedColumns(valuesOf(unit), found ? valuesOf(tenant) : UtilityBill::ValueOf(),
                                                        billMonth.toInt(), m_rules));
     return true;
@@ -121,9 +122,9 @@ Status Tclass_ctr_CB::PrepareUtilityBill(Dataset& bill, int unitId, int billMont
         return Status::failure(QStringLiteral("该房间还未出租,不能进行抄表处理!"));
     UtilityBill::apply(bill, UtilityBill::termsColumns(valuesOf(unit), billMonth));
     const double fixedWaterFee =
-        FixedWaterFee(unit.value(UnitColumn::SharedColdWater).toBool(), unit.value(QStringLiteral("isls")).toBool(),
-                      unit.value(QStringLiteral("jzlx")).toString(),
-                      unit.value(QStringLiteral("jznum")).toDouble() * unit.value(UnitColumn::ColdWaterPerHead).toDouble());
-    CopyTenantContact(bill, unit.value(QStringLiteral("kh_id")).toInt());
+        FixedWaterFee(unit.value(UnitColumn::SharedColdWater).toBool(), unit.value(TenancyColumn::ColdWaterFeeExempt).toBool(),
+                      unit.value(TenancyColumn::Cycle).toString(),
+                      unit.value(TenancyColumn::Heads).toDouble() * unit.value(UnitColumn::ColdWaterPerHead).toDouble());
+    CopyTenantContact(bill, unit.value(TenancyColumn::TenantId).toInt());
     return ComputeUtilityCharges(bill, fixedWaterFee);
 }

@@ -88,7 +88,7 @@ TEST_F(ColumnVocabularyTest, EveryNamedColumnIsInItsTable)
                                                     RentPaidUntil, FirstRentPaidUntil, DaysCharged, EntryRent, DepositTotal, Received,
                                                     Due, FurtherAmount, Balance, ReceivedText, AmountInWords, Heads, TermMonths,
                                                     NewCheckIn, RegisteredOn, RegisteredBy, Operator, LastReadOn, CheckedOut,
-                                                    ManagementFeeExempt, OtherFeeExempt});
+                                                    ManagementFeeExempt, OtherFeeExempt, ColdWaterFeeExempt});
     }
     {
         using namespace CheckOutColumn;
@@ -100,7 +100,14 @@ TEST_F(ColumnVocabularyTest, EveryNamedColumnIsInItsTable)
             deposits << deposit;
         expectColumns(u"tf"_s, deposits);
     }
-    expectColumns(u"bfy"_s, {SupplementaryChargeColumn::Paid});
+    {
+        using namespace SupplementaryChargeColumn;
+        QStringList named{Id, UnitId, UnitCode, Office, TenantId, Tenant, Company, Paid, BalanceBefore, Received, Left, AmountInWords,
+                          Details};
+        for (QLatin1String amount : Amounts)
+            named << amount;
+        expectColumns(u"bfy"_s, named);
+    }
 
     QStringList charges, unitCharges;
     for (const FixedChargeColumn::Charge& charge : FixedChargeColumn::Charges) {

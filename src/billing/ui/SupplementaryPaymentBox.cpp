@@ -2,6 +2,7 @@
 
 #include "billing/SupplementaryPayment.h"
 #include "data/columns/FixedChargeColumns.h"
+#include "data/columns/SupplementaryChargeColumns.h"
 #include "data/columns/UtilityBillColumns.h"
 #include "framework/Messages.h"
 #include "runtime/TDM.h"
@@ -16,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace Column = SupplementaryChargeColumn;
 
 namespace {
 // The n-th label and editor, two to a row.
@@ -43,7 +46,7 @@ SupplementaryPaymentBox::SupplementaryPaymentBox(TDM& dataModule, Dataset& payme
     auto* unitRow = new QWidget(this);
     auto* unitLayout = new QHBoxLayout(unitRow);
     unitLayout->setContentsMargins(0, 0, 0, 0);
-    unitLayout->addWidget(shown(QStringLiteral("code")));
+    unitLayout->addWidget(shown(Column::UnitCode));
     auto* pick = new QPushButton(QStringLiteral("选"), unitRow);
     pick->setObjectName(QStringLiteral("chooseUnit"));
     pick->setAutoDefault(false);
@@ -56,17 +59,17 @@ SupplementaryPaymentBox::SupplementaryPaymentBox(TDM& dataModule, Dataset& payme
     unitLayout->addWidget(pick);
     int n = 0;
     placePair(grid, n++, QStringLiteral("房号："), unitRow);
-    placePair(grid, n++, QStringLiteral("客户名称："), shown(QStringLiteral("khname")));
-    QDateEdit* day = WindowParts::dateEdit(QStringLiteral("expand9"), this);
-    m_binder->bind(day, QStringLiteral("expand9"));
+    placePair(grid, n++, QStringLiteral("客户名称："), shown(Column::Tenant));
+    QDateEdit* day = WindowParts::dateEdit(Column::Paid, this);
+    m_binder->bind(day, Column::Paid);
     placePair(grid, n++, QStringLiteral("收费日期："), day);
     placePair(grid, n++, QStringLiteral("加锁人："), shown(QStringLiteral("js_man")));
-    placePair(grid, n++, QStringLiteral("上次结余："), amountBox(this, QStringLiteral("up_yskye"), false));
+    placePair(grid, n++, QStringLiteral("上次结余："), amountBox(this, Column::BalanceBefore, false));
     layout->addLayout(grid);
     auto* memo = new QPlainTextEdit(this);
     memo->setObjectName(QStringLiteral("expand20"));
     memo->setMaximumHeight(50);
-    m_binder->bind(memo, QStringLiteral("expand20"));
+    m_binder->bind(memo, Column::Details);
     auto* memoRow = new QHBoxLayout;
     memoRow->addWidget(new QLabel(QStringLiteral("详细说明："), this), 0, Qt::AlignTop);
     memoRow->addWidget(memo);
@@ -77,20 +80,20 @@ SupplementaryPaymentBox::SupplementaryPaymentBox(TDM& dataModule, Dataset& payme
     auto* feeGrid = new QGridLayout(fees);
     feeGrid->setVerticalSpacing(2);
     n = 0;
-    placePair(feeGrid, n++, QStringLiteral("押金："), amountBox(fees, QStringLiteral("yj")));
-    placePair(feeGrid, n++, QStringLiteral("租金："), amountBox(fees, QStringLiteral("fwzj")));
+    placePair(feeGrid, n++, QStringLiteral("押金："), amountBox(fees, Column::Deposit));
+    placePair(feeGrid, n++, QStringLiteral("租金："), amountBox(fees, Column::Rent));
     for (const UtilityBillColumn::Meter& meter : UtilityBillColumn::Meters)
         placePair(feeGrid, n++, dataModule.setting(meter.captionKey) + QStringLiteral("费用："), amountBox(fees, meter.fee));
     for (const FixedChargeColumn::Charge& charge : FixedChargeColumn::Charges)
         placePair(feeGrid, n++, dataModule.setting(charge.captionKey) + QStringLiteral("："), amountBox(fees, charge.column));
-    placePair(feeGrid, n++, QStringLiteral("滞纳金："), amountBox(fees, QStringLiteral("znj")));
+    placePair(feeGrid, n++, QStringLiteral("滞纳金："), amountBox(fees, Column::LateFee));
     layout->addWidget(fees);
 
     auto* totals = new QGridLayout;
-    QLineEdit* received = m_binder->numberBox(this, QStringLiteral("hj"), 120, [this] { m_payment.receivedChanged(); });
+    QLineEdit* received = m_binder->numberBox(this, Column::Received, 120, [this] { m_payment.receivedChanged(); });
     received->setStyleSheet(QStringLiteral("QLineEdit { color: #b00000; font-weight: bold; }"));
     placePair(totals, 0, QStringLiteral("实收金额："), received);
-    placePair(totals, 1, QStringLiteral("本次结余："), amountBox(this, QStringLiteral("yskye"), false));
+    placePair(totals, 1, QStringLiteral("本次结余："), amountBox(this, Column::Left, false));
     layout->addLayout(totals);
 }
 

@@ -2,6 +2,7 @@
 
 #include "billing/ui/SupplementaryPaymentBox.h"
 #include "data/Dataset.h"
+#include "data/columns/SupplementaryChargeColumns.h"
 #include "data/DatasetModel.h"
 #include "data/RecordLocks.h"
 #include "data/columns/FixedChargeColumns.h"
@@ -28,6 +29,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace Column = SupplementaryChargeColumn;
+
 namespace {
 using F = GridColumn::Format;
 using Sum = GridColumn::Footer;
@@ -43,21 +46,21 @@ TfrmBfy::TfrmBfy(TDM& dataModule, Pickers::UnitPicker chooseUnit, QWidget* paren
 {
     setObjectName(QStringLiteral("TfrmBfy"));
     setWindowTitle(QStringLiteral("中途补交费用"));
-    QList<GridColumn> columns{{QStringLiteral("expand9"), QStringLiteral("收费日期"), F::Date, Sum::Count, QStringLiteral("记录数：")},
-                              {QStringLiteral("glc"), QStringLiteral("管理处")},
-                              {QStringLiteral("code"), QStringLiteral("房号")},
-                              {QStringLiteral("qymc"), QStringLiteral("对应企业")},
-                              {QStringLiteral("khname"), QStringLiteral("客户名称")},
-                              money(QStringLiteral("up_yskye"), QStringLiteral("上次结余")),
-                              money(QStringLiteral("hj"), QStringLiteral("实收金额")),
-                              money(QStringLiteral("yskye"), QStringLiteral("本次结余")),
-                              money(QStringLiteral("yj"), QStringLiteral("押金")),
-                              money(QStringLiteral("fwzj"), QStringLiteral("租金"))};
+    QList<GridColumn> columns{{Column::Paid, QStringLiteral("收费日期"), F::Date, Sum::Count, QStringLiteral("记录数：")},
+                              {Column::Office, QStringLiteral("管理处")},
+                              {Column::UnitCode, QStringLiteral("房号")},
+                              {Column::Company, QStringLiteral("对应企业")},
+                              {Column::Tenant, QStringLiteral("客户名称")},
+                              money(Column::BalanceBefore, QStringLiteral("上次结余")),
+                              money(Column::Received, QStringLiteral("实收金额")),
+                              money(Column::Left, QStringLiteral("本次结余")),
+                              money(Column::Deposit, QStringLiteral("押金")),
+                              money(Column::Rent, QStringLiteral("租金"))};
     for (int slot = 0; slot < 4; ++slot)
         columns << money(UtilityBillColumn::Meters[slot].fee, dataModule.setting(UtilityBillColumn::Meters[slot].captionKey) + QStringLiteral("费用"));
     for (const FixedChargeColumn::Charge& charge : FixedChargeColumn::Charges)
         columns << money(charge.column, dataModule.setting(charge.captionKey));
-    columns << money(QStringLiteral("znj"), QStringLiteral("滞纳金")) << GridColumn{QStringLiteral("expand20"), QStringLiteral("详细说明")}
+    columns << money(Column::LateFee, QStringLiteral("滞纳金")) << GridColumn{Column::Details, QStringLiteral("详细说明")}
             << GridColumn{QStringLiteral("js_man"), QStringLiteral("加锁人")}
             << GridColumn{QStringLiteral("js_date"), QStringLiteral("加锁/解锁时间"), F::DateTime};
     m_model = new DatasetModel(*m_payments, columns, this);
@@ -147,7 +150,7 @@ void TfrmBfy::startNew()
     if (!Reported(m_payment.startNew(Clock::today())))
         return;
     setEditing(true);
-    m_box->editorOf(QStringLiteral("yj"))->setFocus();
+    m_box->editorOf(Column::Deposit)->setFocus();
 }
 
 void TfrmBfy::edit()
@@ -155,12 +158,12 @@ void TfrmBfy::edit()
     if (!Reported(m_payment.edit(operatorName())))
         return;
     setEditing(true);
-    m_box->editorOf(QStringLiteral("yj"))->setFocus();
+    m_box->editorOf(Column::Deposit)->setFocus();
 }
 
 void TfrmBfy::save()
 {
-    m_box->editorOf(QStringLiteral("expand20"))->setFocus();
+    m_box->editorOf(Column::Details)->setFocus();
     if (!Reported(m_box->binder().checkNumbers()) || !Reported(m_payment.save(operatorName())))
         return;
     setEditing(false);
@@ -178,7 +181,7 @@ void TfrmBfy::print(const QString& document)
         Messages::current().warn(QStringLiteral("没有数据打印"));
         return;
     }
-    const int id = m_payments->integer(document == QLatin1String("receipt") ? QStringLiteral("fw_id") : QStringLiteral("id"));
+    const int id = m_payments->integer(document == QLatin1String("receipt") ? Column::UnitId : Column::Id);
     Printing::print({document, id, {}}, this);
 }
 
@@ -198,16 +201,16 @@ TfrmBfy1::TfrmBfy1(TDM& dataModule, const SelectedUnit& unit, QWidget* parent)
     if (Reported(m_payment.startNew(Clock::today())))
         Reported(m_payment.unitChosen(unit));
     m_box->binder().refresh();
-    m_box->editorOf(QStringLiteral("yj"))->setFocus();
+    m_box->editorOf(Column::Deposit)->setFocus();
 }
 
 TfrmBfy1::~TfrmBfy1() { delete m_box; }
 
 void TfrmBfy1::save()
 {
-    m_box->editorOf(QStringLiteral("expand20"))->setFocus();
+    m_box->editorOf(Column::Details)->setFocus();
     if (!Reported(m_box->binder().checkNumbers()) || !Reported(m_payment.save(ProgramValues::current().CurrentOperatorName)))
         return;
-    Printing::print({QStringLiteral("bfy"), m_payments->integer(QStringLiteral("id")), {}}, this);
+    Printing::print({QStringLiteral("bfy"), m_payments->integer(Column::Id), {}}, this);
     accept();
 }

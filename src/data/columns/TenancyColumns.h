@@ -35,6 +35,7 @@ inline constexpr QLatin1String AmountInWords{"dxze"};
 inline constexpr QLatin1String Heads{"jznum"};                  // 居住人数
 inline constexpr QLatin1String ManagementFeeExempt{"isdsf"};    // the unit's management fee not charged
 inline constexpr QLatin1String OtherFeeExempt{"isswf"};         // the unit's other fee not charged
+inline constexpr QLatin1String ColdWaterFeeExempt{"isls"};      // the fixed cold-water fee not charged
 inline constexpr QLatin1String TermMonths{"zpq"};               // lease term in months
 inline constexpr QLatin1String NewCheckIn{"yjfz"};               // 1 at a new check-in
 inline constexpr QLatin1String RegisteredOn{"kdrq"};            // 开单日期
