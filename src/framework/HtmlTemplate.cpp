@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <optional>
+
 #include <mstch/mstch.hpp>
 
 namespace HtmlTemplate {
@@ -55,38 +57,86 @@ QString shown(const QVariant& value)
     }
 }
 
+namespace {
+// A tag read the way the renderer reads it: from "{{" to the first "}}" after it, one "}" more when
+// the tag opened with "{{{" and that "}}" is followed by "}". Only spaces are blank inside a tag.
+// Reading it any other way would let a template through whose sections the renderer sees otherwise.
+struct Tag {
+    qsizetype start = 0;
+    qsizetype end = -1; // past the tag; -1 when no "}}" closes it
+    QChar kind;         // '#', '^', '/', '!', '>', '&', '=', or none for a value
+    QString inner;      // between the braces, without the spaces around it
+    QString name;
+};
+
+QString withoutSpaces(const QString& text)
+{
+    qsizetype first = 0, last = text.size();
+    while (first < last && text[first] == QLatin1Char(' '))
+        ++first;
+    while (last > first && text[last - 1] == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+std::optional<Tag> nextTag(const QString& text, qsizetype from)
+{
+    Tag tag;
+    tag.start = text.indexOf(QStringLiteral("{{"), from);
+    if (tag.start < 0)
+        return std::nullopt;
+    qsizetype close = text.indexOf(QStringLiteral("}}"), tag.start + 1);
+    if (close < 0)
+        return tag;
+    const auto at = [&text](qsizetype position) { return position < text.size() ? text[position] : QChar(); };
+    if (at(tag.start + 2) == QLatin1Char('{') && at(close + 2) == QLatin1Char('}'))
+        ++close;
+    tag.end = close + 2;
+    const QString inner = text.mid(tag.start + 2, close - tag.start - 2);
+    tag.inner = withoutSpaces(inner);
+    if (inner.startsWith(QLatin1Char('{')) && inner.endsWith(QLatin1Char('}'))) {
+        tag.kind = QLatin1Char('&');
+        tag.name = withoutSpaces(inner.mid(1, inner.size() - 2));
+        return tag;
+    }
+    const QChar first = tag.inner.isEmpty() ? QChar() : tag.inner.front();
+    if (first == QLatin1Char('=') || (!first.isNull() && QStringLiteral(">^/&#!").contains(first))) {
+        tag.kind = first;
+        tag.name = withoutSpaces(tag.inner.mid(1));
+    } else {
+        tag.name = tag.inner;
+    }
+    return tag;
+}
+} // namespace
+
 QString problemIn(const QString& text)
 {
     QStringList open;
     QList<qsizetype> openedAt;
-    qsizetype at = 0;
-    while ((at = text.indexOf(QStringLiteral("{{"), at)) >= 0) {
-        const bool triple = text.mid(at, 3) == QStringLiteral("{{{");
-        const QString closing = triple ? QStringLiteral("}}}") : QStringLiteral("}}");
-        const qsizetype end = text.indexOf(closing, at + (triple ? 3 : 2));
-        if (end < 0)
-            return QStringLiteral("第%1行的“{{”没有对应的“}}”").arg(lineAt(text, at));
-        const QString tag = text.mid(at + (triple ? 3 : 2), end - at - (triple ? 3 : 2)).trimmed();
-        const QChar kind = tag.isEmpty() ? QChar() : tag.front();
-        const QString name = tag.mid(1).trimmed();
-        if (tag.isEmpty())
-            return QStringLiteral("第%1行有空的“{{}}”").arg(lineAt(text, at));
-        if (kind != QLatin1Char('!') && (tag.size() > MaxNameLength || tag.count(QLatin1Char('.')) > MaxNameDots))
-            return QStringLiteral("第%1行的标记不是可用的名称（超过%2个字符或%3层）").arg(lineAt(text, at)).arg(MaxNameLength).arg(MaxNameDots + 1);
-        if (kind == QLatin1Char('=') || kind == QLatin1Char('>'))
-            return QStringLiteral("第%1行的“{{%2}}”不能使用（不支持更改分隔符和引用其他模板）").arg(lineAt(text, at)).arg(tag);
-        if (kind == QLatin1Char('#') || kind == QLatin1Char('^')) {
+    qsizetype from = 0;
+    while (const std::optional<Tag> tag = nextTag(text, from)) {
+        const int line = lineAt(text, tag->start);
+        if (tag->end < 0)
+            return QStringLiteral("第%1行的“{{”没有对应的“}}”").arg(line);
+        if (tag->inner.isEmpty())
+            return QStringLiteral("第%1行有空的“{{}}”").arg(line);
+        if (tag->kind != QLatin1Char('!') && (tag->inner.size() > MaxNameLength || tag->inner.count(QLatin1Char('.')) > MaxNameDots))
+            return QStringLiteral("第%1行的标记不是可用的名称（超过%2个字符或%3层）").arg(line).arg(MaxNameLength).arg(MaxNameDots + 1);
+        if (tag->kind == QLatin1Char('=') || tag->kind == QLatin1Char('>'))
+            return QStringLiteral("第%1行的“{{%2}}”不能使用（不支持更改分隔符和引用其他模板）").arg(line).arg(tag->inner);
+        if (tag->kind == QLatin1Char('#') || tag->kind == QLatin1Char('^')) {
             if (open.size() == MaxNesting)
-                return QStringLiteral("第%1行的“{{%2}}”嵌套超过%3层").arg(lineAt(text, at)).arg(tag).arg(MaxNesting);
-            open << name;
-            openedAt << at;
-        } else if (kind == QLatin1Char('/')) {
-            if (open.isEmpty() || open.last() != name)
-                return QStringLiteral("第%1行的“{{/%2}}”没有对应的开始标记").arg(lineAt(text, at)).arg(name);
+                return QStringLiteral("第%1行的“{{%2}}”嵌套超过%3层").arg(line).arg(tag->inner).arg(MaxNesting);
+            open << tag->name;
+            openedAt << tag->start;
+        } else if (tag->kind == QLatin1Char('/')) {
+            if (open.isEmpty() || open.last() != tag->name)
+                return QStringLiteral("第%1行的“{{/%2}}”没有对应的开始标记").arg(line).arg(tag->name);
             open.removeLast();
             openedAt.removeLast();
         }
-        at = end + closing.size();
+        from = tag->end;
     }
     if (!open.isEmpty())
         return QStringLiteral("第%1行的“{{#%2}}”没有结束标记“{{/%2}}”").arg(lineAt(text, openedAt.last())).arg(open.last());
@@ -101,31 +151,27 @@ int lineWhereTooLong(const QString& text, qint64 rows, qint64 longestValue)
 {
     QList<qint64> repeats{1};
     qint64 size = 0;
-    qsizetype at = 0, from = 0;
+    qsizetype from = 0;
     const auto add = [&](qint64 characters, qsizetype position) {
         size += characters * repeats.last();
         return size > MaxRenderedSize ? lineAt(text, position) : 0;
     };
-    while ((at = text.indexOf(QStringLiteral("{{"), from)) >= 0) {
-        if (const int line = add(at - from, at))
+    while (const std::optional<Tag> tag = nextTag(text, from)) {
+        if (const int line = add(tag->start - from, tag->start))
             return line;
-        const bool triple = text.mid(at, 3) == QStringLiteral("{{{");
-        const qsizetype end = text.indexOf(triple ? QStringLiteral("}}}") : QStringLiteral("}}"), at) + (triple ? 3 : 2);
-        const QString tag = text.mid(at + (triple ? 3 : 2), end - at - (triple ? 6 : 4)).trimmed();
-        const QChar kind = tag.front();
-        if (kind == QLatin1Char('#') || kind == QLatin1Char('^')) {
-            const qint64 times = kind == QLatin1Char('#') && tag.mid(1).trimmed() == QLatin1String("rows") ? std::max<qint64>(rows, 1) : 1;
+        if (tag->kind == QLatin1Char('#') || tag->kind == QLatin1Char('^')) {
+            const qint64 times = tag->kind == QLatin1Char('#') && tag->name == QLatin1String("rows") ? std::max<qint64>(rows, 1) : 1;
             // Past the limit the count need not grow: every character then is too many.
             repeats << std::min(repeats.last() * times, MaxRenderedSize + 1);
-            if (const int line = add(SectionCost * (repeats.size() - 1), at))
+            if (const int line = add(SectionCost * (repeats.size() - 1), tag->start))
+                return line;
+        } else if (tag->kind == QLatin1Char('/')) {
+            repeats.removeLast();
+        } else if (tag->kind != QLatin1Char('!')) {
+            if (const int line = add(longestValue, tag->start))
                 return line;
         }
-        else if (kind == QLatin1Char('/'))
-            repeats.removeLast();
-        else if (kind != QLatin1Char('!'))
-            if (const int line = add(longestValue, at))
-                return line;
-        from = end;
+        from = tag->end;
     }
     return add(text.size() - from, from);
 }

@@ -49,6 +49,10 @@ TEST(HtmlTemplateTest, DeepSectionsAndRowsInsideRowsBeyondAnyDocumentAreRefusedB
         {"rows inside rows ten deep that write nothing", nested("{{#rows}}", "{{/rows}}", 10, {}), 3,
          QStringLiteral("第1行起模板展开后超过33554432个字符（“{{#rows}}”嵌套重复过多），无法生成")},
         {"rows inside rows eight deep", nested("{{#rows}}", "{{/rows}}", 8, {}), 3, {}},
+        {"rows inside rows behind a value opened with three braces and closed with two",
+         QStringLiteral("{{{!a}}") + nested("{{#rows}}", "{{/rows}}", 14, {}) + QStringLiteral("{{b}}}"), 3,
+         QStringLiteral("第1行起模板展开后超过33554432个字符（“{{#rows}}”嵌套重复过多），无法生成")},
+        {"a value in three braces", QStringLiteral("<p>{{{ code }}}</p>{{#rows}}{{{code}}}{{/rows}}"), 3, {}},
         {"a list of 5,000 rows with a flag in each", QStringLiteral("{{#rows}}<tr>{{#ok}}<td>{{code}}</td>{{/ok}}</tr>{{/rows}}"), 5000, {}},
     };
     for (const Case& c : cases) {
