@@ -1,14 +1,18 @@
 #include "data/CellTable.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace {
 template <typename T>
@@ -39,6 +43,21 @@ void appendLength(std::string& record, std::uint32_t length)
         length >>= 7;
     }
     record.push_back(static_cast<char>(length));
+}
+
+// A server's text of a double: its shortest exact digits, or NaN, Infinity, -Infinity.
+double realOf(const char* text, int size)
+{
+    double real = 0;
+    const auto [end, error] = std::from_chars(text, text + size, real);
+    if (error == std::errc() && end == text + size)
+        return real;
+    const std::string_view word(text, static_cast<std::size_t>(size));
+    if (word == "Infinity")
+        return std::numeric_limits<double>::infinity();
+    if (word == "-Infinity")
+        return -std::numeric_limits<double>::infinity();
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 const char* readLength(const char* at, std::uint32_t& length)
@@ -122,14 +141,24 @@ const char* CellTable::keep()
     return at;
 }
 
-void CellTable::appendRow(sqlite3_stmt* statement)
+void CellTable::startRecord()
 {
     m_tags.assign(static_cast<std::size_t>(m_width), static_cast<char>(Tag::Null));
     m_marks.clear();
     m_payload.clear();
+}
+
+void CellTable::markColumn(int column)
+{
+    if (column > 0 && column % ColumnsPerMark == 0)
+        m_marks.push_back(static_cast<std::uint32_t>(m_payload.size()));
+}
+
+void CellTable::appendRow(sqlite3_stmt* statement)
+{
+    startRecord();
     for (int i = 0; i < m_width; ++i) {
-        if (i > 0 && i % ColumnsPerMark == 0)
-            m_marks.push_back(static_cast<std::uint32_t>(m_payload.size()));
+        markColumn(i);
         Tag tag = Tag::Null;
         switch (sqlite3_column_type(statement, i)) {
         case SQLITE_INTEGER:
@@ -154,12 +183,55 @@ void CellTable::appendRow(sqlite3_stmt* statement)
     m_records.push_back(keep());
 }
 
+void CellTable::appendRow(const std::vector<TextCell>& row)
+{
+    startRecord();
+    for (int i = 0; i < m_width; ++i) {
+        markColumn(i);
+        const TextCell& cell = row[static_cast<std::size_t>(i)];
+        Tag tag = Tag::Null;
+        if (cell.text) {
+            switch (cell.kind) {
+            case TextKind::Integer: {
+                std::int32_t integer = 0;
+                std::from_chars(cell.text, cell.text + cell.size, integer);
+                tag = Tag::Int;
+                append(m_payload, integer);
+                break;
+            }
+            case TextKind::BigInteger: {
+                std::int64_t integer = 0;
+                std::from_chars(cell.text, cell.text + cell.size, integer);
+                encodeInteger(integer, tag);
+                break;
+            }
+            case TextKind::Real:
+                encodeReal(realOf(cell.text, cell.size), tag);
+                break;
+            case TextKind::Boolean:
+                tag = cell.size > 0 && cell.text[0] == 't' ? Tag::True : Tag::False;
+                break;
+            case TextKind::Date:
+            case TextKind::DateTime:
+            case TextKind::Text:
+                tag = cell.kind == TextKind::Date ? Tag::Date : cell.kind == TextKind::DateTime ? Tag::DateTime : Tag::Text;
+                encodeBytes(cell.text, cell.size);
+                break;
+            }
+        }
+        m_tags[static_cast<std::size_t>(i)] = static_cast<char>(tag);
+    }
+    m_records.push_back(keep());
+}
+
 const char* CellTable::skip(Tag tag, const char* payload)
 {
     switch (tag) {
     case Tag::Null:
     case Tag::Zero:
     case Tag::One:
+    case Tag::False:
+    case Tag::True:
         return payload;
     case Tag::Int8:
         return payload + 1;
@@ -167,12 +239,15 @@ const char* CellTable::skip(Tag tag, const char* payload)
         return payload + 2;
     case Tag::Int32:
     case Tag::WholeReal:
+    case Tag::Int:
         return payload + 4;
     case Tag::Int64:
     case Tag::Real:
         return payload + 8;
     case Tag::Text:
-    case Tag::Blob: {
+    case Tag::Blob:
+    case Tag::Date:
+    case Tag::DateTime: {
         std::uint32_t length = 0;
         return readLength(payload, length) + length;
     }
@@ -211,6 +286,7 @@ std::int64_t CellTable::integerAt(Tag tag, const char* payload)
     case Tag::Int16:
         return read<std::int16_t>(payload);
     case Tag::Int32:
+    case Tag::Int:
         return read<std::int32_t>(payload);
     case Tag::Int64:
         return read<std::int64_t>(payload);
@@ -235,6 +311,16 @@ QVariant CellTable::value(int row, int column) const
         const QByteArray blob = bytesAt(payload);
         return QVariant(QByteArray(blob.constData(), blob.size()));
     }
+    case Tag::Int:
+        return QVariant(read<std::int32_t>(payload));
+    case Tag::False:
+    case Tag::True:
+        return QVariant(tag == Tag::True);
+    case Tag::Date:
+        return QVariant(QDate::fromString(QString::fromLatin1(bytesAt(payload)), Qt::ISODate));
+    case Tag::DateTime:
+        // The server writes "yyyy-MM-dd hh:mm:ss[.ffffff]", a wall-clock time without zone.
+        return QVariant(QDateTime::fromString(QString::fromLatin1(bytesAt(payload)).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs));
     default:
         return QVariant(static_cast<qlonglong>(integerAt(tag, payload)));
     }
@@ -246,7 +332,12 @@ double CellTable::number(int row, int column) const
     switch (tag) {
     case Tag::Null:
     case Tag::Blob:
+    case Tag::False:
+    case Tag::Date:
+    case Tag::DateTime:
         return 0;
+    case Tag::True:
+        return 1;
     case Tag::WholeReal:
         return read<std::int32_t>(payload);
     case Tag::Real:

@@ -12,6 +12,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -360,8 +361,120 @@ sqlite3_stmt* Database::prepareOnSqlite(const SqlStatement& statement)
     return prepared.release();
 }
 
+namespace {
+// How a column of a PostgreSQL result is kept, by its type's oid.
+CellTable::TextKind kindOfServerType(Oid type)
+{
+    switch (type) {
+    case 16: // boolean
+        return CellTable::TextKind::Boolean;
+    case 21: // smallint
+    case 23: // integer
+        return CellTable::TextKind::Integer;
+    case 20: // bigint
+        return CellTable::TextKind::BigInteger;
+    case 700: // real
+    case 701: // double precision
+    case 1700: // numeric
+        return CellTable::TextKind::Real;
+    case 1082: // date
+        return CellTable::TextKind::Date;
+    case 1114: // timestamp without time zone
+        return CellTable::TextKind::DateTime;
+    default:
+        return CellTable::TextKind::Text;
+    }
+}
+
+// The libpq result that holds the query's current row, or null when the driver keeps none.
+const PGresult* currentServerResult(const QSqlQuery& query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (qstrcmp(handle.typeName(), "PGresult*") != 0 && qstrcmp(handle.typeName(), "pg_result*") != 0)
+        return nullptr;
+    return *static_cast<PGresult* const*>(handle.constData());
+}
+
+// A value as the server would have written it, for a driver that keeps no libpq result; the text
+// lives in kept.
+CellTable::TextCell textCellOf(const QVariant& value, QByteArray& kept)
+{
+    using Kind = CellTable::TextKind;
+    Kind kind = Kind::Text;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        kind = Kind::Boolean;
+        kept = value.toBool() ? "t" : "f";
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        kind = value.typeId() == QMetaType::Int ? Kind::Integer : Kind::BigInteger;
+        kept = QByteArray::number(value.toLongLong());
+        break;
+    case QMetaType::Double:
+        kind = Kind::Real;
+        kept = QByteArray::number(value.toDouble(), 'g', 17);
+        break;
+    case QMetaType::QDate:
+        kind = Kind::Date;
+        kept = value.toDate().toString(Qt::ISODate).toLatin1();
+        break;
+    case QMetaType::QDateTime:
+        kind = Kind::DateTime;
+        kept = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLatin1();
+        break;
+    default:
+        kept = value.toString().toUtf8();
+    }
+    return {kind, value.isNull() ? nullptr : kept.constData(), static_cast<int>(kept.size())};
+}
+} // namespace
+
+// Qt's driver reads a forward-only result a row at a time, each row a libpq result of its own; the
+// cells are taken from it as the server wrote them, without a QVariant each.
+bool Database::fetchFromServer(const SqlStatement& statement, CellTable& cells, QStringList* columns)
+{
+    QSqlQuery query;
+    if (!run(query, statement))
+        return false;
+    const QSqlRecord record = query.record();
+    const int width = record.count();
+    columns->clear();
+    for (int i = 0; i < width; ++i)
+        *columns << record.fieldName(i).toLower();
+    cells.reset(width);
+    std::vector<CellTable::TextCell> row(static_cast<std::size_t>(width));
+    QByteArray converted; // the texts of a row the driver keeps no libpq result for
+    while (query.next()) {
+        const PGresult* result = currentServerResult(query);
+        const int at = result && PQntuples(result) > query.at() ? query.at() : 0;
+        if (result && PQntuples(result) > at && PQnfields(result) == width) {
+            for (int i = 0; i < width; ++i) {
+                CellTable::TextCell& cell = row[static_cast<std::size_t>(i)];
+                cell.kind = kindOfServerType(PQftype(result, i));
+                cell.text = PQgetisnull(result, at, i) ? nullptr : PQgetvalue(result, at, i);
+                cell.size = PQgetlength(result, at, i);
+            }
+            cells.appendRow(row);
+            continue;
+        }
+        std::vector<QByteArray> texts(static_cast<std::size_t>(width));
+        for (int i = 0; i < width; ++i)
+            row[static_cast<std::size_t>(i)] = textCellOf(query.value(i), texts[static_cast<std::size_t>(i)]);
+        cells.appendRow(row);
+    }
+    if (query.lastError().isValid()) {
+        reportFailure(statement, query.lastError().text());
+        return false;
+    }
+    m_lastError.clear();
+    return true;
+}
+
 bool Database::fetch(const SqlStatement& statement, CellTable& cells, QStringList* columns)
 {
+    if (m_engine != SqlEngine::SQLite)
+        return fetchFromServer(statement, cells, columns);
     const std::unique_ptr<sqlite3_stmt, Finalizer> prepared(prepareOnSqlite(statement));
     sqlite3_stmt* raw = prepared.get();
     if (!raw)

@@ -53,8 +53,8 @@ public:
 
     // Prepares, binds and executes; on success the query is positioned before its first row.
     bool run(QSqlQuery& query, const SqlStatement& statement);
-    // Reads the rows of a statement on SQLite straight into typed cells, with the result's column
-    // names (lower case); false (and the statement logged) when it fails or the engine is not SQLite.
+    // Reads the rows of a statement straight into typed cells, with the result's column names (lower
+    // case); false (and the statement logged) when it fails.
     bool fetch(const SqlStatement& statement, CellTable& cells, QStringList* columns);
     // The statement prepared and bound on SQLite's own handle, for reading rows without Qt's
     // driver; the caller finalizes it. Null (and the statement logged) when it fails or the engine
@@ -94,6 +94,7 @@ public:
 
 private:
     friend class Transaction;
+    bool fetchFromServer(const SqlStatement& statement, CellTable& cells, QStringList* columns);
     bool begin();
     bool finish(bool commit);
     bool startTransaction();

@@ -25,26 +25,11 @@ bool Dataset::open(const SqlStatement& statement)
 
 bool Dataset::readRows(QStringList* columns)
 {
-    if (m_db.engine() == SqlEngine::SQLite) {
-        if (!m_db.fetch(m_statement, m_cells, columns))
-            return false;
-        m_rows.resize(m_cells.rowCount());
-        for (int row = 0; row < m_rows.size(); ++row)
-            m_rows[row].stored = row;
-        return true;
-    }
-    QSqlQuery query;
-    if (!m_db.run(query, m_statement))
+    if (!m_db.fetch(m_statement, m_cells, columns))
         return false;
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-        *columns << record.fieldName(i).toLower();
-    while (query.next()) {
-        auto values = std::make_shared<QVector<QVariant>>(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            (*values)[i] = query.value(i);
-        m_rows.append({-1, std::move(values)});
-    }
+    m_rows.resize(m_cells.rowCount());
+    for (int row = 0; row < m_rows.size(); ++row)
+        m_rows[row].stored = row;
     return true;
 }
 

@@ -150,7 +150,9 @@ void expectCellsAsTheDriverReadsThem(Database& db, const SqlStatement& statement
             const std::string where = cells.columns()[col].toStdString() + " in row " + std::to_string(row);
             EXPECT_EQ(actual.isNull(), expected.isNull()) << where;
             if (!expected.isNull()) {
-                EXPECT_EQ(actual.typeId(), expected.typeId()) << where;
+                // The server's driver gives a bigint of no sign as unsigned; the cells keep every bigint signed.
+                const int type = expected.typeId() == QMetaType::ULongLong ? QMetaType::LongLong : expected.typeId();
+                EXPECT_EQ(actual.typeId(), type) << where;
                 EXPECT_EQ(actual, expected) << where;
                 if (expected.typeId() == QMetaType::Double) {
                     EXPECT_EQ(std::signbit(actual.toDouble()), std::signbit(expected.toDouble())) << where;
@@ -171,12 +173,17 @@ TEST_F(DatasetTest, CellsReadAsTheDriverReadsThem)
     expectCellsAsTheDriverReadsThem(db, statement, 2);
 }
 
-// Each number keeps its value whatever width it is kept in, and a cell is found behind long texts.
+// Each number keeps its value whatever width it is kept in, and a cell is found behind long texts;
+// on the server, each of its types reads back as the driver reads it.
 TEST_F(DatasetTest, NumbersOfEveryWidthAndLongTextsReadBackWhole)
 {
-    if (db.engine() != SqlEngine::SQLite)
-        GTEST_SKIP() << "typed cells are read from SQLite";
-    const QString edges = QStringLiteral(
+    const QString serverEdges = QStringLiteral(
+        "0::int, 1::int, -1::int, 2147483647::int, '-2147483648'::int, 32767::smallint, '-32768'::smallint, "
+        "9223372036854775807::bigint, '-9223372036854775808'::bigint, 0::bigint, 0.0::float8, '-0'::float8, 2.5::float8, "
+        "-7::float8, 1e300::float8, 0.1::float8, 'Infinity'::float8, '-Infinity'::float8, 3.25::real, 12.345::numeric, "
+        "true, false, '2024-02-29'::date, '2024-03-20 09:30:00'::timestamp, '2024-03-20 09:30:00.125'::timestamp, "
+        "null::date, null::boolean, null::int, '', repeat('鹿', 20000), repeat('a', 200), 'tail'");
+    const QString edges = db.engine() != SqlEngine::SQLite ? serverEdges : QStringLiteral(
         "0, 1, -1, 127, 128, -128, -129, 32767, 32768, -32768, -32769, 2147483647, 2147483648, -2147483648, "
         "-2147483649, 9223372036854775807, -9223372036854775808, 0.0, -0.0, 1.0, 2.5, -7.0, 2147483647.0, "
         "2147483648.0, -2147483649.0, 1e300, 0.1, x'', '', replace(hex(zeroblob(20000)), '0', '鹿'), "
