@@ -37,7 +37,7 @@ Status UnitEditor::add()
         m_units.setField(column, 0.0);
     m_units.setField(UnitColumn::Office, QStringLiteral("管理处"));
     m_units.setField(UnitColumn::WaterMasterMeter, QStringLiteral("总水表"));
-    m_units.setField(QStringLiteral("zdb"), QStringLiteral("总电表"));
+    m_units.setField(UnitColumn::PowerMasterMeter, QStringLiteral("总电表"));
     for (int i = 1; i <= 10; ++i) {
         if (i <= 6)
             m_units.setField(QStringLiteral("field%1").arg(i), 0.0);
@@ -48,7 +48,7 @@ Status UnitEditor::add()
         m_units.setField(QStringLiteral("sbsl%1").arg(i), 0.0);
         m_units.setField(QStringLiteral("bl%1").arg(i), 1.0);
     }
-    m_units.setField(QStringLiteral("name"), m_company);
+    m_units.setField(UnitColumn::CompanyName, m_company);
     m_units.setField(UnitColumn::Let, false);
     return Status::success();
 }
@@ -59,7 +59,7 @@ Status UnitEditor::edit(const QString& operatorName)
         return Status::failure(QStringLiteral("没有需要编辑的房屋信息!"));
     if (Status unlocked = RecordLocks::LockCheck(m_units, operatorName); !unlocked)
         return unlocked;
-    m_previousInternalCode = m_units.text(QStringLiteral("dxze"));
+    m_previousInternalCode = m_units.text(UnitColumn::InternalCode);
     return Tclass_ctr_Baseinfo::instance().EditRecord(m_units, m_toggle);
 }
 
@@ -75,7 +75,7 @@ Status UnitEditor::save(const QString& unitTypeText)
     if (area.isEmpty() || area.toDouble() == 0)
         return Status::failure(QStringLiteral("请填写房屋面积！"));
     const bool inserting = m_units.state() == Dataset::State::Insert;
-    const QString internalCode = m_units.text(QStringLiteral("dxze"));
+    const QString internalCode = m_units.text(UnitColumn::InternalCode);
     if (!internalCode.isEmpty()) {
         SqlStatement taken(QStringLiteral("select id from baseinfo where flag = 4 and dxze = :code") +
                            (inserting ? QString() : QStringLiteral(" and dxze <> :previous")));
@@ -84,15 +84,15 @@ Status UnitEditor::save(const QString& unitTypeText)
         if (m_units.database().run(query, taken) && query.next())
             return Status::failure(QStringLiteral("内部编码已经存在,请输入其他编码!"));
     }
-    const QString code = m_units.text(QStringLiteral("code"));
+    const QString code = m_units.text(UnitColumn::Code);
     m_units.setField(UnitColumn::RoomNumber, UnitRegister::roomOf(code));
     const QString stored = UnitRegister::storedCode(m_units.text(UnitColumn::BuildingNumber), code);
-    m_units.setField(QStringLiteral("code"), stored);
+    m_units.setField(UnitColumn::Code, stored);
     if (m_units.text(UnitColumn::FixedPublicAmount).isEmpty())
         m_units.setField(UnitColumn::FixedPublicAmount, QStringLiteral("0"));
-    m_units.setField(QStringLiteral("fwlx"), unitTypeText);
+    m_units.setField(UnitColumn::UnitTypeName, unitTypeText);
     if (inserting)
-        m_units.setField(QStringLiteral("bm_id"), m_units.value(QStringLiteral("id")));
+        m_units.setField(UnitColumn::DisplayOrder, m_units.value(QStringLiteral("id")));
     return Tclass_ctr_Baseinfo::instance().SaveRecord(UnitKind, m_units, m_toggle, UnitNoun, stored);
 }
 
@@ -113,7 +113,7 @@ void UnitEditor::areaOrRateLeft()
 {
     const double area = m_units.text(UnitColumn::Area).toDouble();
     setNumberText(UnitColumn::Rent, UnitRegister::rentOf(area, m_units.text(UnitColumn::RentPerArea).toDouble()));
-    m_units.setField(UnitColumn::ManagementFee, UnitRegister::rentOf(area, m_units.number(QStringLiteral("ckzj"))));
+    m_units.setField(UnitColumn::ManagementFee, UnitRegister::rentOf(area, m_units.number(UnitColumn::ManagementFeePrice)));
 }
 
 void UnitEditor::depositLeft()
@@ -128,14 +128,14 @@ void UnitEditor::buildingLeft()
     const auto [lettingType, unitType] =
         UnitRegister::buildingTypes(m_units.database(), m_units.text(UnitColumn::BuildingNumber));
     m_units.setField(UnitColumn::LettingType, lettingType);
-    m_units.setField(QStringLiteral("tp1"), unitType);
+    m_units.setField(UnitColumn::UnitTypeText, unitType);
 }
 
 void UnitEditor::codeLeft()
 {
     // Leaving an empty code box must not fix the internal code to the bare building number.
-    if (!m_units.text(QStringLiteral("dxze")).isEmpty() || m_units.text(QStringLiteral("code")).trimmed().isEmpty())
+    if (!m_units.text(UnitColumn::InternalCode).isEmpty() || m_units.text(UnitColumn::Code).trimmed().isEmpty())
         return;
-    m_units.setField(QStringLiteral("dxze"), UnitRegister::defaultInternalCode(m_units.text(UnitColumn::BuildingNumber),
-                                                                                m_units.text(QStringLiteral("code"))));
+    m_units.setField(UnitColumn::InternalCode, UnitRegister::defaultInternalCode(m_units.text(UnitColumn::BuildingNumber),
+                                                                                m_units.text(UnitColumn::Code)));
 }

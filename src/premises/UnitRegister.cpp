@@ -102,15 +102,15 @@ QString roomOf(const QString& code)
 
 SelectedUnit selectedUnitOf(const Dataset& units)
 {
-    return {units.integer(QStringLiteral("id")),   units.text(QStringLiteral("code")),
-            units.text(QStringLiteral("dxze")),    units.text(UnitColumn::Office),
-            units.number(QStringLiteral("yskye")), units.text(UnitColumn::WaterMasterMeter),
-            units.text(QStringLiteral("zdb"))};
+    return {units.integer(QStringLiteral("id")),   units.text(UnitColumn::Code),
+            units.text(UnitColumn::InternalCode),    units.text(UnitColumn::Office),
+            units.number(UnitColumn::Balance), units.text(UnitColumn::WaterMasterMeter),
+            units.text(UnitColumn::PowerMasterMeter)};
 }
 
 QString checkInRefusal(const Dataset& units)
 {
-    const QString code = units.text(QStringLiteral("code"));
+    const QString code = units.text(UnitColumn::Code);
     if (units.isEmpty() || code.isEmpty())
         return QStringLiteral("请选择房号!");
     if (units.flag(UnitColumn::Let))
@@ -120,7 +120,7 @@ QString checkInRefusal(const Dataset& units)
 
 QString checkOutRefusal(const Dataset& units)
 {
-    const QString code = units.text(QStringLiteral("code"));
+    const QString code = units.text(UnitColumn::Code);
     if (units.isEmpty() || code.isEmpty())
         return QStringLiteral("请选择房号!");
     if (!units.flag(UnitColumn::Let))
@@ -131,7 +131,7 @@ QString checkOutRefusal(const Dataset& units)
 QString supplementRefusal(const Dataset& units)
 {
     if (units.isEmpty() || !units.flag(UnitColumn::Let))
-        return units.text(QStringLiteral("code")) + QStringLiteral("房号还没出租，不能补交费用，请核对！");
+        return units.text(UnitColumn::Code) + QStringLiteral("房号还没出租，不能补交费用，请核对！");
     return {};
 }
 

@@ -61,21 +61,21 @@ void depositsChanged(Dataset& tenancies)
     double total = 0;
     for (int i = 1; i <= 4; ++i)
         total += tenancies.number(QStringLiteral("yj%1").arg(i));
-    tenancies.setField(QStringLiteral("sbyj"), total);
+    tenancies.setField(TenancyColumn::DepositTotal, total);
 }
 
 Status save(Dataset& tenancies, const QString& operatorName)
 {
-    if (!RentTerms::isValidPayDay(tenancies.integer(QStringLiteral("jfdate"))))
+    if (!RentTerms::isValidPayDay(tenancies.integer(TenancyColumn::PayDay)))
         return Status::failure(RentTerms::PayDayOutOfRange);
     Database& db = tenancies.database();
     const QString shown = asShown(tenancies);
-    const QVariant unit = tenancies.value(QStringLiteral("fw_id"));
+    const QVariant unit = tenancies.value(TenancyColumn::UnitId);
     const SqlStatement linkTenant = LinkTenantToUnit(db, tenancies);
     SqlStatement company(QStringLiteral("update baseinfo set tp = :company where flag = 4 and id = :unit"));
-    company.bind(QStringLiteral("company"), tenancies.text(QStringLiteral("qymc"))).bind(QStringLiteral("unit"), unit);
-    tenancies.setField(QStringLiteral("cs_cb_date"), tenancies.date(QStringLiteral("startdate")));
-    tenancies.setField(QStringLiteral("dxze"), AmountInWords(tenancies.number(QStringLiteral("hj"))));
+    company.bind(QStringLiteral("company"), tenancies.text(TenancyColumn::Company)).bind(QStringLiteral("unit"), unit);
+    tenancies.setField(TenancyColumn::LastReadOn, tenancies.date(TenancyColumn::Start));
+    tenancies.setField(TenancyColumn::AmountInWords, AmountInWords(tenancies.number(TenancyColumn::Received)));
 
     Transaction transaction(db);
     const QString failed = QStringLiteral("保存失败：");
@@ -96,8 +96,8 @@ Status remove(Dataset& tenancies, const QString& operatorName, const Confirm& co
     if (Status unlocked = RecordLocks::LockCheck(tenancies, operatorName); !unlocked)
         return unlocked;
     Database& db = tenancies.database();
-    const QVariant unit = tenancies.value(QStringLiteral("fw_id"));
-    const bool active = tenancies.flag(QStringLiteral("istrue"));
+    const QVariant unit = tenancies.value(TenancyColumn::UnitId);
+    const bool active = tenancies.flag(TenancyColumn::Active);
     SqlStatement openReading(QStringLiteral("select count(*) from cb where ") + BillColumn::Unpaid + QStringLiteral(" and fw_id = :unit"));
     openReading.bind(QStringLiteral("unit"), unit);
     const auto hasOpenReading = [&] { return active && db.scalar(openReading).toInt() > 0; };

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Dataset.h"
+#include "data/columns/TenancyColumns.h"
 #include "data/columns/UnitColumns.h"
 #include "framework/Money.h"
 #include "tenancy/RentTerms.h"
@@ -83,7 +84,7 @@ Charges compute(const Inputs& in)
 
 double total(const Dataset& tenancy, bool wholeYuan)
 {
-    double sum = tenancy.number(QStringLiteral("sbyj")) + tenancy.number(QStringLiteral("yjfy"));
+    double sum = tenancy.number(TenancyColumn::DepositTotal) + tenancy.number(TenancyColumn::EntryRent);
     for (const char* column : FeeColumns)
         sum += tenancy.number(QString::fromLatin1(column));
     return RoundMoney(sum, wholeYuan);
@@ -93,24 +94,24 @@ void ComputeEntryCharges(const QString& cycle, Dataset& tenancy, bool wholeYuan)
 {
     Inputs in;
     in.cycle = cycle;
-    in.rent = tenancy.number(QStringLiteral("fwzj"));
-    in.start = tenancy.date(QStringLiteral("startdate"));
-    in.end = tenancy.date(QStringLiteral("enddate"));
-    in.payDay = tenancy.integer(QStringLiteral("jfdate"));
-    in.deposits = tenancy.number(QStringLiteral("sbyj"));
+    in.rent = tenancy.number(TenancyColumn::Rent);
+    in.start = tenancy.date(TenancyColumn::Start);
+    in.end = tenancy.date(TenancyColumn::End);
+    in.payDay = tenancy.integer(TenancyColumn::PayDay);
+    in.deposits = tenancy.number(TenancyColumn::DepositTotal);
     in.wholeYuan = wholeYuan;
-    in.fees = unitFees(tenancy.database(), tenancy.integer(QStringLiteral("fw_id")));
+    in.fees = unitFees(tenancy.database(), tenancy.integer(TenancyColumn::UnitId));
     if (!in.start.isValid())
         return;
     if (!in.end.isValid())
         in.end = in.start;
     const Charges out = compute(in);
-    tenancy.setField(QStringLiteral("rzfzts"), out.days);
-    tenancy.setField(QStringLiteral("yjfy"), out.rent);
+    tenancy.setField(TenancyColumn::DaysCharged, out.days);
+    tenancy.setField(TenancyColumn::EntryRent, out.rent);
     for (int i = 0; i < 8; ++i)
         tenancy.setField(QString::fromLatin1(FeeColumns[i]), out.fees[i]);
-    tenancy.setField(QStringLiteral("hj"), out.total);
-    tenancy.setField(QStringLiteral("ysje"), out.total);
+    tenancy.setField(TenancyColumn::Received, out.total);
+    tenancy.setField(TenancyColumn::Due, out.total);
 }
 
 } // namespace EntryCharges

@@ -2,19 +2,20 @@
 
 #include "data/Database.h"
 #include "data/Dataset.h"
+#include "data/columns/TenancyColumns.h"
 
 SqlStatement LinkTenantToUnit(Database& db, const Dataset& tenancy)
 {
-    const QVariant unit = tenancy.value(QStringLiteral("fw_id"));
+    const QVariant unit = tenancy.value(TenancyColumn::UnitId);
     SqlStatement address(QStringLiteral("select b.code from baseinfo a, baseinfo b where a.flag = 4 and b.flag = 16 and "
                                         "a.expand7 = b.expand4 and a.id = :unit"));
     address.bind(QStringLiteral("unit"), unit);
     SqlStatement link(QStringLiteral("update baseinfo set expand8 = :unit, zdb = :code, expand6 = :address where flag = "
                                      "2 and id = :tenant"));
     link.bind(QStringLiteral("unit"), unit)
-        .bind(QStringLiteral("code"), tenancy.text(QStringLiteral("fw_code")))
+        .bind(QStringLiteral("code"), tenancy.text(TenancyColumn::UnitCode))
         .bind(QStringLiteral("address"), db.scalar(address).toString())
-        .bind(QStringLiteral("tenant"), tenancy.value(QStringLiteral("kh_id")));
+        .bind(QStringLiteral("tenant"), tenancy.value(TenancyColumn::TenantId));
     return link;
 }
 
@@ -43,9 +44,9 @@ bool ReleaseUnit(Database& db, const QVariant& unit, const std::optional<QDate>&
 
 void TakeChosenTenant(Dataset& tenancy, const SelectedTenant& tenant)
 {
-    tenancy.setField(QStringLiteral("kh_id"), tenant.id);
-    tenancy.setField(QStringLiteral("zkhname"), tenant.name);
-    tenancy.setField(QStringLiteral("qymc"), tenant.contact);
-    tenancy.setField(QStringLiteral("lxdh"), tenant.phone);
-    tenancy.setField(QStringLiteral("sfzh"), tenant.idNumber);
+    tenancy.setField(TenancyColumn::TenantId, tenant.id);
+    tenancy.setField(TenancyColumn::TenantName, tenant.name);
+    tenancy.setField(TenancyColumn::Company, tenant.contact);
+    tenancy.setField(TenancyColumn::Phone, tenant.phone);
+    tenancy.setField(TenancyColumn::IdNumber, tenant.idNumber);
 }
