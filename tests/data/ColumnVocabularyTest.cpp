@@ -88,7 +88,8 @@ TEST_F(ColumnVocabularyTest, EveryNamedColumnIsInItsTable)
                                                     RentPaidUntil, FirstRentPaidUntil, DaysCharged, EntryRent, DepositTotal, Received,
                                                     Due, FurtherAmount, Balance, ReceivedText, AmountInWords, Heads, TermMonths,
                                                     NewCheckIn, RegisteredOn, RegisteredBy, Operator, LastReadOn, CheckedOut,
-                                                    ManagementFeeExempt, OtherFeeExempt, ColdWaterFeeExempt});
+                                                    ManagementFeeExempt, OtherFeeExempt, ColdWaterFeeExempt, RentRise, EntryManagementFee,
+                                                    EntryOtherFee});
     }
     {
         using namespace CheckOutColumn;

@@ -21,6 +21,9 @@ inline constexpr QLatin1String Cycle{"jzlx"};                   // 收费类型,
 inline constexpr QLatin1String CycleAtCheckIn{"jzlx_old"};
 inline constexpr QLatin1String PayDay{"jfdate"};                // 0 month end, else 1..31
 inline constexpr QLatin1String Rent{"fwzj"};                    // monthly rent charged
+inline constexpr QLatin1String RentRise{"zjdzrq"};              // 租金递增: the day the rent goes up
+inline constexpr QLatin1String EntryManagementFee{"rzds"};       // fee 0 charged at check-in
+inline constexpr QLatin1String EntryOtherFee{"rzqt"};            // fee 01 charged at check-in
 inline constexpr QLatin1String RentPaidUntil{"zjyxq"};          // 租金有效期
 inline constexpr QLatin1String FirstRentPaidUntil{"zjyxq_zx"};  // what the entry charges pay up to
 inline constexpr QLatin1String DaysCharged{"rzfzts"};           // days charged at check-in

@@ -71,7 +71,7 @@ TfrmRz::TfrmRz(TDM& dataModule, const SelectedUnit& unit, Pickers::TenantPicker 
 
     Reported(m_checkIn.start(unit));
     m_binder->refresh();
-    m_binder->editorOf(QStringLiteral("jzlx"))->setFocus();
+    m_binder->editorOf(TenancyColumn::Cycle)->setFocus();
 }
 
 TfrmRz::~TfrmRz()

@@ -1,5 +1,6 @@
 #include "tenancy/ui/TfrmRz1.h"
 
+#include "data/columns/CodeTableColumns.h"
 #include "data/columns/TenancyColumns.h"
 #include "tenancy/TenantLink.h"
 
@@ -168,12 +169,12 @@ void TfrmRz1::buildEditor(const Pickers::TenantPicker& chooseTenant)
         m_binder->bind(edit, column);
         return edit;
     };
-    place(QStringLiteral("房号"), text(QStringLiteral("fw_code"), true));
-    place(QStringLiteral("加锁人"), text(QStringLiteral("js_man"), true));
+    place(QStringLiteral("房号"), text(TenancyColumn::UnitCode, true));
+    place(QStringLiteral("加锁人"), text(CodeTableColumn::LockedBy, true));
     auto* tenant = new QWidget(m_box);
     auto* tenantRow = new QHBoxLayout(tenant);
     tenantRow->setContentsMargins(0, 0, 0, 0);
-    tenantRow->addWidget(text(QStringLiteral("zkhname"), true));
+    tenantRow->addWidget(text(TenancyColumn::TenantName, true));
     auto* pick = new QPushButton(QStringLiteral("选"), tenant);
     pick->setObjectName(QStringLiteral("chooseTenant"));
     pick->setAutoDefault(false);
@@ -186,21 +187,21 @@ void TfrmRz1::buildEditor(const Pickers::TenantPicker& chooseTenant)
     grid->addWidget(new QLabel(QStringLiteral("客户名称："), m_box), row / 2, 0);
     grid->addWidget(tenant, row / 2, 1, 1, 3);
     row += 2;
-    place(QStringLiteral("结算时间（号）"), number(QStringLiteral("jfdate")));
-    place(QStringLiteral("开始日期"), date(QStringLiteral("startdate")));
-    place(QStringLiteral("结束日期"), date(QStringLiteral("enddate")));
+    place(QStringLiteral("结算时间（号）"), number(TenancyColumn::PayDay));
+    place(QStringLiteral("开始日期"), date(TenancyColumn::Start));
+    place(QStringLiteral("结束日期"), date(TenancyColumn::End));
     auto* cycle = new QComboBox(m_box);
     cycle->setObjectName(QStringLiteral("jzlx_old"));
     cycle->addItems(RentTerms::cycles());
     m_binder->bind(cycle, QStringLiteral("jzlx_old"));
     place(QStringLiteral("入住时收费类型"), cycle);
-    place(QStringLiteral("入住时租金有效期"), date(QStringLiteral("zjyxq_zx")));
+    place(QStringLiteral("入住时租金有效期"), date(TenancyColumn::FirstRentPaidUntil));
     for (const TenancyColumn::OpeningReading& meter : TenancyColumn::OpeningReadings)
         place(m_dm.setting(meter.meterName) + QStringLiteral("刻度"), number(meter.column));
-    place(QStringLiteral("每月租金"), number(QStringLiteral("fwzj")));
-    place(QStringLiteral("租金递增"), date(QStringLiteral("zjdzrq")));
-    place(m_dm.setting(QStringLiteral("field0")), number(QStringLiteral("rzds")));
-    place(m_dm.setting(QStringLiteral("field01")), number(QStringLiteral("rzqt")));
+    place(QStringLiteral("每月租金"), number(TenancyColumn::Rent));
+    place(QStringLiteral("租金递增"), date(TenancyColumn::RentRise));
+    place(m_dm.setting(QStringLiteral("field0")), number(TenancyColumn::EntryManagementFee));
+    place(m_dm.setting(QStringLiteral("field01")), number(TenancyColumn::EntryOtherFee));
     for (int i = 1; i <= 6; ++i)
         place(m_dm.setting(QStringLiteral("field%1").arg(i)), number(QStringLiteral("field%1").arg(i)));
     for (const auto& [caption, column] : {QPair<QString, QString>{QStringLiteral("房屋押金"), QStringLiteral("yj1")},
@@ -208,12 +209,12 @@ void TfrmRz1::buildEditor(const Pickers::TenantPicker& chooseTenant)
         place(caption, number(column));
         m_binder->onLeave(column, [this] { CheckInCorrection::depositsChanged(*m_tenancies); });
     }
-    place(QStringLiteral("押金合计"), text(QStringLiteral("sbyj"), true));
-    place(QStringLiteral("入住租金"), number(QStringLiteral("yjfy")));
-    place(QStringLiteral("应收金额"), number(QStringLiteral("ysje")));
-    place(QStringLiteral("实收金额"), number(QStringLiteral("hj")));
-    place(QStringLiteral("本次结余"), number(QStringLiteral("yskye")));
-    place(QStringLiteral("财务收费日期"), date(QStringLiteral("kdrq")));
+    place(QStringLiteral("押金合计"), text(TenancyColumn::DepositTotal, true));
+    place(QStringLiteral("入住租金"), number(TenancyColumn::EntryRent));
+    place(QStringLiteral("应收金额"), number(TenancyColumn::Due));
+    place(QStringLiteral("实收金额"), number(TenancyColumn::Received));
+    place(QStringLiteral("本次结余"), number(TenancyColumn::Balance));
+    place(QStringLiteral("财务收费日期"), date(TenancyColumn::RegisteredOn));
     auto* active = new QCheckBox(QStringLiteral("有效"), m_box);
     active->setObjectName(QStringLiteral("istrue"));
     m_binder->bind(active, QStringLiteral("istrue"));
