@@ -35,7 +35,9 @@ LateFee lateFee(const UtilityBill::ValueOf& rentBill, const QDate& today, const 
     const double fee = (days - rates.rentFreeDays) * rent * rates.rentRate +
                        (charges - rent) * (days - rates.chargeFreeDays) * rates.chargeRate;
     result.fee = fee < 0 ? 0 : fee;
-    result.due = RoundMoney(charges + result.fee, wholeYuan);
+    // The fee comes on top of everything the bill asks for, the arrears or credit it carries in included:
+    // leaving them out would forgive the arrears (or drop the credit) once the bill is paid.
+    result.due = RoundMoney(charges + rentBill(BillColumn::Carried).toDouble() + result.fee, wholeYuan);
     return result;
 }
 

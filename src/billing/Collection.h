@@ -16,7 +16,7 @@ namespace Collection {
 struct LateFee {
     int daysInArrears = 0; // qfday
     double fee = 0;        // znj, never below 0
-    double due = 0;        // ysje: the charges and the fee
+    double due = 0;        // ysje: the charges, the arrears or credit carried in (up_yskye) and the fee
 };
 
 // The late fee of a rent bill on `today`: the rent's days beyond the free days (fday) at the rent

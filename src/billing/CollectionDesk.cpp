@@ -108,19 +108,36 @@ Status CollectionDesk::applyLateFee(const QDate& today)
     return Status::changedMeanwhile(refusal);
 }
 
+Status CollectionDesk::lateFeesOfList(const QDate& today, QStringList& leftAlone)
+{
+    const QString failed = QStringLiteral("批量滞纳金没有保存，所有账单都没有改动：");
+    Transaction transaction(m_bills.database());
+    for (int row = 0; row < m_bills.rowCount(); ++row) {
+        m_bills.setCurrentRow(row);
+        if (lateFeeOfCurrent(today))
+            continue;
+        if (!m_bills.changedMeanwhile()) {
+            const QString error = m_bills.lastError();
+            m_bills.cancel();
+            return Status::failure(failed + error);
+        }
+        leftAlone << m_bills.text(BillColumn::UnitCode);
+        m_bills.cancel();
+    }
+    if (!transaction.commit())
+        return Status::failure(failed + m_bills.database().lastError());
+    return Status::success();
+}
+
 Status CollectionDesk::applyLateFees(const QDate& today)
 {
     if (m_bills.isEmpty())
         return Status::failure({});
     QStringList leftAlone;
-    for (int row = 0; row < m_bills.rowCount(); ++row) {
-        m_bills.setCurrentRow(row);
-        if (lateFeeOfCurrent(today))
-            continue;
-        if (!m_bills.changedMeanwhile())
-            return Status::failure(QStringLiteral("滞纳金没有保存：") + m_bills.lastError());
-        leftAlone << m_bills.text(BillColumn::UnitCode);
-        m_bills.cancel();
+    if (const Status applied = lateFeesOfList(today, leftAlone); !applied) {
+        // The list shows fees the rolled-back transaction took back.
+        ReopenQuery(m_bills);
+        return applied;
     }
     if (leftAlone.isEmpty())
         return Status::success(QStringLiteral("批量计算滞纳金处理完毕！"));

@@ -44,6 +44,9 @@ public:
 
 private:
     bool lateFeeOfCurrent(const QDate& today);
+    // Every listed bill's late fee in one transaction; bills collected, voided or deleted meanwhile
+    // are left alone and named in leftAlone.
+    Status lateFeesOfList(const QDate& today, QStringList& leftAlone);
     // Why the current bill was left alone when another workstation had collected, voided or deleted
     // it meanwhile, ending with what was not done.
     QString changedMeanwhile(const QString& notDone) const;

@@ -15,21 +15,25 @@ struct LateFeeCase {
     int expectedDays;
     double expectedFee;
     double expectedDue;
+    double carried = 0; // arrears (or, below 0, a credit) the bill carries in
+    bool wholeYuan = false;
 };
 
 class LateFees : public ::testing::TestWithParam<LateFeeCase> {};
 } // namespace
 
 // A quarterly bill: rent 1000 and fee 0 of 50; 3 free days at 1 % a day for rent, 2 % a day for the
-// other charges.
+// other charges. The amount due is the bill's whole total with the fee: arrears carried in stay owed,
+// a credit stays taken off.
 TEST_P(LateFees, FollowTheDaysBeyondTheFreeDays)
 {
     const LateFeeCase& c = GetParam();
     const EstateRules::LateFee rates{.rentFreeDays = 3, .rentRate = 0.01, .chargeFreeDays = c.freeDaysOther, .chargeRate = 0.02};
     const QDate today(2024, 4, 20);
     const QVariantHash bill{{QStringLiteral("fwzj"), 1000.0}, {QStringLiteral("dsf"), 50.0},
-                            {QStringLiteral("cbdatetime"), today.addDays(-c.daysAgo)}};
-    const Collection::LateFee fee = Collection::lateFee([&bill](const QString& column) { return bill.value(column); }, today, rates, false);
+                            {QStringLiteral("up_yskye"), c.carried}, {QStringLiteral("cbdatetime"), today.addDays(-c.daysAgo)}};
+    const Collection::LateFee fee =
+        Collection::lateFee([&bill](const QString& column) { return bill.value(column); }, today, rates, c.wholeYuan);
     EXPECT_EQ(fee.daysInArrears, c.expectedDays);
     EXPECT_DOUBLE_EQ(fee.fee, c.expectedFee);
     EXPECT_DOUBLE_EQ(fee.due, c.expectedDue);
@@ -43,7 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LateFeeCase{"OneDayPastBothFreeDays", 4, 3, 1, 11, 1061},
                       LateFeeCase{"TheOtherChargesStillFreeLeaveOneYuanOfTheRentTerm", 4, 13, 1, 1, 1051},
                       LateFeeCase{"TheOtherChargesStillFreeOutweighTheRentTermByOneYuan", 4, 15, 1, 0, 1050},
-                      LateFeeCase{"ABillSettledTodayOwesNothing", 0, 0, -3, 0, 1050}),
+                      LateFeeCase{"ABillSettledTodayOwesNothing", 0, 0, -3, 0, 1050},
+                      LateFeeCase{"ArrearsCarriedInStayOwed", 10, 5, 7, 75, 4125, 3000},
+                      LateFeeCase{"ACreditCarriedInStaysTakenOff", 10, 5, 7, 75, 925, -200},
+                      LateFeeCase{"CentsCarriedInAreKeptToTheCent", 4, 3, 1, 11, 1073.34, 12.34},
+                      LateFeeCase{"CentsCarriedInAreRoundedToTheYuanWhereTheOfficeSaysSo", 4, 3, 1, 11, 1073, 12.34, true}),
     [](const ::testing::TestParamInfo<LateFeeCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Unit A#101 let monthly, rent 1000, paid until 15 April, and its open rent bill of April: rent 1000,
@@ -53,7 +61,6 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        EstateBuilder build(db);
         EstateBuilder::LetUnit lease;
         lease.paidUntil = QDate(2024, 4, 15);
         unit = build.letUnit(lease);
@@ -85,6 +92,7 @@ protected:
         ASSERT_TRUE(desk.startCollecting(QDate(2024, 4, 20)));
     }
 
+    EstateBuilder build{db};
     Dataset bills{db};
     EstateRules deskRules;
     int unit = 0;
@@ -204,6 +212,64 @@ TEST_F(CollectionTest, ArrearsPaidElsewhereWhileTheBillWaitedStayCounted)
     startCollecting(bills, 1125, 0);
     ASSERT_TRUE(Collection::collect(bills, QStringLiteral("管理员")));
     EXPECT_EQ(unitValue("yskye").toDouble(), -100);
+}
+
+// A late fee on a bill that carries arrears or a credit, then a part payment: the unit is left owing
+// the bill's whole total with the fee, less what was paid.
+TEST_F(CollectionTest, ALateFeeKeepsTheArrearsOrCreditTheBillCarries)
+{
+    struct Case {
+        double carried, paid, due;
+    };
+    deskRules.lateFee = {.rentFreeDays = 3, .rentRate = 0.01, .chargeFreeDays = 3, .chargeRate = 0.02};
+    // Ten days after settling: 7 × 1000 × 1 % + 7 × 50 × 2 % = 77 of late fee on 1050 of charges.
+    for (const Case c : {Case{3000, 900, 4127}, Case{-200, 500, 927}, Case{0, 1127, 1127}}) {
+        ASSERT_TRUE(db.execute(QStringLiteral("update cb_zj set dsf = 50, up_yskye = %1, ysje = %2, ssje = %2, zj = %2, "
+                                              "znj = 0, cbdatetime = '2024-04-10', isover = false where id = 50")
+                                   .arg(c.carried)
+                                   .arg(1050 + c.carried)));
+        ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set yskye = %1 where id = %2").arg(c.carried).arg(unit)));
+        CollectionDesk desk(bills, CollectionDesk::Page::Rent, deskRules);
+        ASSERT_TRUE(desk.list());
+        ASSERT_TRUE(bills.locate(QStringLiteral("id"), 50));
+        ASSERT_TRUE(desk.applyLateFee(QDate(2024, 4, 20)));
+        EXPECT_TRUE(rowIs(QStringLiteral("select * from cb_zj where id = 50"), {{"znj", 77}, {"ysje", c.due}, {"ssje", c.due}}))
+            << c.carried;
+
+        collectAtDesk(desk, 50);
+        bills.setField(QStringLiteral("ssje"), c.paid);
+        desk.paidChanged();
+        const Result<int> collected = desk.collect(QStringLiteral("管理员"));
+        ASSERT_TRUE(collected) << collected.error().toStdString();
+        EXPECT_EQ(unitValue("yskye").toDouble(), c.due - c.paid) << c.carried;
+    }
+}
+
+// Late fees of the whole list go in together: one bill that cannot be written leaves every bill as it was.
+TEST_F(CollectionTest, LateFeesOfTheListAreAllWrittenOrNone)
+{
+    EstateBuilder::LetUnit lease;
+    lease.code = QStringLiteral("A#102");
+    const int second = build.letUnit(lease);
+    build.openRentBill({.id = 60, .unitId = second, .managementFee = 50, .due = 1050, .settled = QDate(2024, 4, 10)});
+    ASSERT_TRUE(db.execute(QStringLiteral("update cb_zj set cbdatetime = '2024-04-10' where id = 50")));
+    deskRules.lateFee = {.rentFreeDays = 3, .rentRate = 0.01, .chargeFreeDays = 3, .chargeRate = 0.02};
+    const auto fees = [this] { return db.scalar(QStringLiteral("select count(*) from cb_zj where znj > 0")).toInt(); };
+
+    ASSERT_TRUE(TestEngine::RefuseUpdates(db, QStringLiteral("cb_zj"), QStringLiteral("new.id = 60"), QStringLiteral("injected")));
+    CollectionDesk desk(bills, CollectionDesk::Page::Rent, deskRules);
+    ASSERT_TRUE(desk.list());
+    const Status refused = desk.applyLateFees(QDate(2024, 4, 20));
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.error().startsWith(QStringLiteral("批量滞纳金没有保存，所有账单都没有改动："))) << refused.error().toStdString();
+    EXPECT_EQ(fees(), 0);
+    ASSERT_TRUE(bills.locate(QStringLiteral("id"), 50));
+    EXPECT_EQ(bills.number(QStringLiteral("znj")), 0) << "the list shows what is stored";
+
+    ASSERT_TRUE(db.execute(db.engine() == SqlEngine::SQLite ? QStringLiteral("drop trigger injected")
+                                                             : QStringLiteral("drop trigger injected on cb_zj")));
+    ASSERT_TRUE(desk.applyLateFees(QDate(2024, 4, 20)));
+    EXPECT_EQ(fees(), 2);
 }
 
 TEST_F(CollectionTest, AUtilityBillIsPaidInFullAndCarriesNoRemainder)
