@@ -42,10 +42,11 @@ double Tclass_ctr_CB::ScaleFeeByCycle(const QString& cycle, double monthlyAmount
 
 double Tclass_ctr_CB::ScaleFixedWaterFee(const QString& cycle, double monthlyAmount) const
 {
+    // Billed every month, a month's fee is charged whatever the cycle's text says.
+    if (m_rules.everyMonth)
+        return monthlyAmount;
     const std::optional<int> months = RentTerms::cycleMonths(cycle);
-    if (!months)
-        return 0;
-    return m_rules.everyMonth ? monthlyAmount : monthlyAmount * *months;
+    return months ? monthlyAmount * *months : 0;
 }
 
 double Tclass_ctr_CB::RentForMonth(int unitId, const QString& billMonth, const QString& cycle) const

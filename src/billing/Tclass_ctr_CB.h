@@ -22,7 +22,8 @@ public:
     double ScaleFeeByCycle(bool exempt, const QString& cycle, double monthlyAmount) const;
     // The six custom fees, which have no exemption.
     double ScaleFeeByCycle(const QString& cycle, double monthlyAmount) const;
-    // The fixed cold-water fee: as the fees, but a text that is no cycle gives 0.
+    // The fixed cold-water fee: as the fees, but a text that is no cycle gives 0 unless every month is
+    // billed.
     double ScaleFixedWaterFee(const QString& cycle, double monthlyAmount) const;
 
     // A whole cycle's rent when the unit's rent runs out in the bill month ("yyyymm") or sf_zj is

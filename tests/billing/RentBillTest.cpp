@@ -38,6 +38,7 @@ TEST_F(RentBillTest, FeesScaleByTheCycleUnlessEveryMonthIsBilledOrTheTenancyIsEx
     EXPECT_DOUBLE_EQ(billing.ScaleFeeByCycle(false, RentTerms::Quarterly, 100), 100);
     EXPECT_DOUBLE_EQ(billing.ScaleFeeByCycle(true, RentTerms::Quarterly, 100), 0);
     EXPECT_DOUBLE_EQ(billing.ScaleFixedWaterFee(RentTerms::HalfYearly, 20), 20);
+    EXPECT_DOUBLE_EQ(billing.ScaleFixedWaterFee(QStringLiteral("其它"), 20), 20) << "a month's fee whatever the cycle's text";
 }
 
 TEST_F(RentBillTest, RentIsChargedForAWholeCycleInTheMonthItRunsOut)
