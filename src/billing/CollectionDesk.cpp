@@ -28,9 +28,10 @@ Status CollectionDesk::list(const QString& unitCode, const QString& internalCode
 
 Status CollectionDesk::edit()
 {
-    if (m_bills.isEmpty())
+    // A list not showing a row (closed, or being saved) has nothing the clerk could edit either.
+    if (m_bills.isEmpty() || !m_bills.edit())
         return Status::failure(NothingToEdit);
-    return m_bills.edit() ? Status::success() : Status::failure(m_bills.lastError());
+    return Status::success();
 }
 
 QString CollectionDesk::changedMeanwhile(const QString& notDone) const
@@ -147,10 +148,8 @@ Status CollectionDesk::applyLateFees(const QDate& today)
 
 Status CollectionDesk::startCollecting(const QDate& today)
 {
-    if (m_bills.isEmpty())
+    if (m_bills.isEmpty() || (!m_bills.isEditing() && !m_bills.edit()))
         return Status::failure(NothingToCollect);
-    if (!m_bills.isEditing() && !m_bills.edit())
-        return Status::failure(m_bills.lastError());
     m_bills.setField(BillColumn::CollectedOn, today);
     m_offered = m_bills.number(BillColumn::Paid);
     return Status::success();

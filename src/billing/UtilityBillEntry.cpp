@@ -68,8 +68,10 @@ Status UtilityBillEntry::edit(const QString& operatorName)
         return Status::failure(QStringLiteral("没有可以编辑的抄表信息!"));
     if (Status unlocked = RecordLocks::LockCheck(m_bills, operatorName); !unlocked)
         return unlocked;
+    if (!m_bills.edit())
+        return Status::failure(QStringLiteral("没有可以编辑的抄表信息!"));
     m_new = false;
-    return m_bills.edit() ? Status::success() : Status::failure(m_bills.lastError());
+    return Status::success();
 }
 
 Status UtilityBillEntry::unitChosen(const SelectedUnit& unit)

@@ -18,10 +18,8 @@ SqlStatement rows(const Flow& flow)
 
 Status mark(Dataset& rows, const Flow& flow, bool set, const Note& note)
 {
-    if (rows.isEmpty())
+    if (rows.isEmpty() || (!rows.isEditing() && !rows.edit()))
         return Status::failure(set ? flow.nothingToMark : flow.nothingToUnmark);
-    if (!rows.isEditing() && !rows.edit())
-        return Status::failure(rows.lastError());
     rows.setField(QStringLiteral("expand1"), note.who);
     rows.setField(QStringLiteral("expand10"), note.when.isValid() ? QVariant(note.when) : QVariant());
     rows.setField(QStringLiteral("memo2"), note.result);
