@@ -95,10 +95,18 @@ bool oneRentBillPerUnitMonth(Database& db)
                                      "istrue = true") + since);
 }
 
+// The day a notice was sent is a day, as the office reads and exports it, not midnight of it.
+bool noticeDayAsDate(Database& db)
+{
+    if (db.engine() == SqlEngine::SQLite)
+        return db.execute(QStringLiteral("update dx set fbrq = substr(fbrq, 1, 10) where length(fbrq) > 10"));
+    return db.execute(QStringLiteral("alter table dx alter column fbrq type date using fbrq::date"));
+}
+
 const std::vector<Step>& steps()
 {
     static const std::vector<Step> all{createSchema,   indexUnitOrder,   oneReadingPerUnitMonth, rentBillPeriod,
-                                       auditedRecords, indexRowsOfAUnit, oneRentBillPerUnitMonth};
+                                       auditedRecords, indexRowsOfAUnit, oneRentBillPerUnitMonth, noticeDayAsDate};
     return all;
 }
 

@@ -101,7 +101,7 @@ QList<TableDef> schemaTables()
                "N md{1..3} dd{1..3} rs ls df mq rs2 ls2 df2 mq2", "B rs1 ls1 db1 mq1 rs11 ls11 db11 mq11",
                "N rs3 ls3 df3 mq3", "D currdate", "T start_y"})},
         {QStringLiteral("maxvalue"), cols({"T tablename", "I id"})},
-        {QStringLiteral("dx"), cols({"A id", "MK thismonth", "T glc fw_code lxr lxdh", "N ysje", "T fbr", "DT fbrq"})},
+        {QStringLiteral("dx"), cols({"A id", "MK thismonth", "T glc fw_code lxr lxdh", "N ysje", "T fbr", "D fbrq"})},
         {QStringLiteral("wcb"),
          cols({"I fw_id kh_id", "T glc fw_code zkhname", "N fwzj", "I jfdate", "D startdate", "T jzlx",
                "D kdrq enddate zjyxq", "N rs ls df mq rsyl lsyl ydl mqyl", "I ts"})},

@@ -63,7 +63,7 @@ Status recordNotice(Database& db, const BillNotice& notice, const QString& opera
         .bind(QStringLiteral("phone"), notice.phone)
         .bind(QStringLiteral("amount"), notice.amount.toDouble())
         .bind(QStringLiteral("operator"), operatorName)
-        .bind(QStringLiteral("day"), QDateTime(today, QTime(0, 0)));
+        .bind(QStringLiteral("day"), today);
     SqlStatement count(QStringLiteral("update cb set otherfy_dq = coalesce(otherfy_dq, 0) + 1 where id = :id"));
     Transaction transaction(db);
     if (!db.execute(insert) || !db.execute(count.bind(QStringLiteral("id"), notice.billId)) || !transaction.commit())

@@ -203,7 +203,8 @@ TEST_F(RentAccountingTest, TheDatabaseRefusesASecondOpenBillOfAUnitsMonth)
 
     // An estate from before the rule with two open bills of one month.
     ASSERT_TRUE(db.execute(QStringLiteral("drop index ux_cb_zj_unit_month")));
-    ASSERT_TRUE(db.execute(QStringLiteral("delete from schema_version where version = %1").arg(Migrations::latestVersion())));
+    // The rule came with the seventh step; the steps from it on run again.
+    ASSERT_TRUE(db.execute(QStringLiteral("delete from schema_version where version >= 7")));
     ASSERT_TRUE(secondBill(90003, 202404));
     QString error;
     ASSERT_TRUE(Migrations::upgrade(db, &error)) << error.toStdString();

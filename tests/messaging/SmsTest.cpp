@@ -274,4 +274,19 @@ TEST_F(SmsNoticesTest, EveryNoticeSentIsRecordedAndCountedOnItsBill)
     EXPECT_EQ(count(QStringLiteral("select count(*) from dx where fw_code = 'A101' and lxr = '张三' and lxdh = '13900000001' and "
                                    "thismonth = 202406 and ysje = 350.5 and fbr = '出纳' and glc = '一号厂区'")),
               2);
+    EXPECT_EQ(db.scalar(QStringLiteral("select max(fbrq) from dx")).toString(), QStringLiteral("2024-06-03")) << "a day, not midnight";
+}
+
+// A notice recorded before the day became a date reads as the day after the upgrade.
+TEST_F(SmsNoticesTest, ANoticeDayStoredAsMidnightBecomesTheDay)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("delete from schema_version where version = %1").arg(Migrations::latestVersion())));
+    if (db.engine() == SqlEngine::SQLite)
+        ASSERT_TRUE(db.execute(QStringLiteral("insert into dx (fw_code, fbrq) values ('A101', '2024-06-03 00:00:00')")));
+    else
+        ASSERT_TRUE(db.execute(QStringLiteral("alter table dx alter column fbrq type timestamp")) &&
+                    db.execute(QStringLiteral("insert into dx (fw_code, fbrq) values ('A101', '2024-06-03 00:00:00')")));
+    QString error;
+    ASSERT_TRUE(Migrations::upgrade(db, &error)) << error.toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("select fbrq from dx")).toString(), QStringLiteral("2024-06-03"));
 }
