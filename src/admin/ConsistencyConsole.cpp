@@ -44,7 +44,11 @@ QList<Step> steps()
                               "is distinct from %4)")
             .arg(QString::fromLatin1(table), code, inner, office, which);
     };
+    // Unit codes first: the steps after them find a bill's tenancy and unit by the code, which must be
+    // the unit's code now, or one run would leave a renamed unit's bills to a second.
     return {
+        {QStringLiteral("房号、内部编码和管理处"),
+         {unitCodes("client_into", QStringLiteral("istrue = true")), unitCodes("cb", UnpaidBill)}},
         {QStringLiteral("房屋入住标记"),
          {QStringLiteral("update baseinfo set expand10 = true where flag = 4 and coalesce(expand10, false) = false and id in (select "
                          "fw_id from client_into where istrue = true)"),
@@ -67,8 +71,6 @@ QList<Step> steps()
          {QStringLiteral("update cb set enddate = %1 where %2 and enddate is distinct from %1").arg(contractEnd, UnpaidBill)}},
         {QStringLiteral("未收费抄表的新的每月租金"),
          {QStringLiteral("update cb set fwzj_new = %1 where %2 and fwzj_new is distinct from %1").arg(newRent, UnpaidBill)}},
-        {QStringLiteral("房号、内部编码和管理处"),
-         {unitCodes("client_into", QStringLiteral("istrue = true")), unitCodes("cb", UnpaidBill)}},
     };
 }
 } // namespace

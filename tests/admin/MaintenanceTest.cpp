@@ -46,9 +46,9 @@ TEST_F(MaintenanceTest, ClearingKeepsTheDeliveredCodeTableRowsAndRestartsTheCoun
 
 TEST_F(MaintenanceTest, TheConsoleRepairsTheCopiesOfCurrentTenanciesAndUnpaidBillsOnly)
 {
-    // A101 becomes B101 with a new office and no rent; C303's tenancy and tenant were deleted by hand.
+    // A101 becomes B101 with a new office and a new rent; C303's tenancy and tenant were deleted by hand.
     for (const QString& change :
-         {QStringLiteral("update baseinfo set code = 'B101', expand30 = '二号厂区', expand5 = '' where id = %1").arg(first),
+         {QStringLiteral("update baseinfo set code = 'B101', expand30 = '二号厂区', expand5 = '1200' where id = %1").arg(first),
           QStringLiteral("update baseinfo set name = '甲公司新名', expand4 = '139' where flag = 2 and expand8 = %1").arg(first),
           QStringLiteral("delete from client_into where fw_id = %1").arg(second),
           QStringLiteral("delete from baseinfo where flag = 2 and expand8 = %1").arg(second),
@@ -69,7 +69,8 @@ TEST_F(MaintenanceTest, TheConsoleRepairsTheCopiesOfCurrentTenanciesAndUnpaidBil
     EXPECT_EQ(text(QStringLiteral("select fw_code from cb where id = %1").arg(unpaid)), QStringLiteral("B101"));
     EXPECT_EQ(text(QStringLiteral("select fw_code from cb where id = %1").arg(paid)), QStringLiteral("A101")) << "a paid bill keeps its code";
     EXPECT_EQ(text(QStringLiteral("select lxr from cb where id = %1").arg(unpaid)), QStringLiteral("甲公司新名"));
-    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select fwzj_new from cb where id = %1").arg(unpaid)).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select fwzj_new from cb where id = %1").arg(unpaid)).toDouble(), 1200)
+        << "the renamed unit's new rent, in the same run";
     EXPECT_EQ(text(QStringLiteral("select coalesce(tp, '') from baseinfo where id = %1").arg(first)), QString())
         << "the tenant has no company (expand3) to show";
     EXPECT_FALSE(ConsistencyConsole::describe(*report).isEmpty());
