@@ -52,7 +52,9 @@ SqlStatement BillingQueries::utilityBillOfMonth(int unitId, int month)
 namespace {
 SqlStatement openBillsOf(const QString& table, const QString& unitCode, const QString& internalCode)
 {
-    SqlStatement statement(QStringLiteral("select * from %1 where %2").arg(table, BillColumn::Unpaid));
+    SqlStatement statement(QStringLiteral("select *, (select t.expand19 from baseinfo t where t.flag = 2 and t.id = %1.kh_id) as %3 "
+                                          "from %1 where %2")
+                               .arg(table, BillColumn::Unpaid, BillingQueries::TenantBankAccount));
     if (unitCode.isEmpty() && internalCode.isEmpty())
         return statement.append(QStringLiteral("order by id"));
     statement.append(QStringLiteral("and coalesce(fw_code, '') like :unit escape '\\' and coalesce(fwcode, '') like :inner "

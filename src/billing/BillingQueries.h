@@ -16,10 +16,12 @@ SqlStatement tenancyWithUnit(int unitId);
 SqlStatement openBills();
 // The unit's newest current utility bill of the month (yyyymm).
 SqlStatement utilityBillOfMonth(int unitId, int month);
-// Open rent bills whose room number and internal code contain the texts (all for empty texts).
+// Open rent bills whose room number and internal code contain the texts (all for empty texts), each
+// with its tenant's bank account (TenantBankAccount). The bill table is not the first after "from".
 SqlStatement openRentBills(const QString& unitCode = {}, const QString& internalCode = {});
-// Open utility bills whose room number and internal code contain the texts (all for empty texts).
+// Open utility bills, as the rent bills above.
 SqlStatement openUtilityBills(const QString& unitCode = {}, const QString& internalCode = {});
+inline constexpr QLatin1String TenantBankAccount{"bank_account"};
 // The let units due for reading in the month (yyyymm) with their tenancy, the unit's rates and the
 // tenant's contact (t_name, t_expand2 …): no bill of that month yet, let by the month's end, and read
 // every month (everyMonth) or with the rent paid until a day before the next month.

@@ -21,6 +21,7 @@ CollectionDesk::CollectionDesk(Dataset& bills, Page page, const EstateRules& rul
 
 Status CollectionDesk::list(const QString& unitCode, const QString& internalCode)
 {
+    m_bills.setUpdateTable(m_page == Page::Rent ? QStringLiteral("cb_zj") : QStringLiteral("cb"));
     return OpenQuery(m_page == Page::Rent ? BillingQueries::openRentBills(unitCode, internalCode)
                                           : BillingQueries::openUtilityBills(unitCode, internalCode),
                      m_bills);

@@ -39,6 +39,7 @@ UtilityBillEntry::UtilityBillEntry(Dataset& bills, const Tclass_ctr_CB& billing)
 
 Status UtilityBillEntry::list(const QString& unitCode, const QString& internalCode)
 {
+    m_bills.setUpdateTable(QStringLiteral("cb"));
     return OpenQuery(BillingQueries::openUtilityBills(unitCode, internalCode), m_bills);
 }
 

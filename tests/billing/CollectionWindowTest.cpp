@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 // B#202 let with an open rent bill of April (1125 due) and an open utility bill of March.
@@ -101,6 +102,30 @@ TEST_F(CollectionWindowTest, EditingWithNothingListedIsRefused)
     EXPECT_EQ(messages.last(), QStringLiteral("没有可编辑的数据!"));
     window.rentPage()->button(QStringLiteral("收费"))->click();
     EXPECT_EQ(messages.last(), QStringLiteral("没有可收费的抄表记录!"));
+}
+
+// Both lists show the bank account of each bill's tenant, where the office looks for it when a
+// tenant pays by transfer.
+TEST_F(CollectionWindowTest, TheListsShowTheTenantsBankAccount)
+{
+    ASSERT_TRUE(dm->db().execute(QStringLiteral("update baseinfo set expand19 = '6222 0200 1234' where flag = 2 and expand8 = %1").arg(unit)));
+    ASSERT_TRUE(dm->db().execute(
+        QStringLiteral("update cb_zj set kh_id = (select id from baseinfo where flag = 2 and expand8 = %1)").arg(unit)));
+    ASSERT_TRUE(dm->db().execute(
+        QStringLiteral("update cb set kh_id = (select id from baseinfo where flag = 2 and expand8 = %1)").arg(unit)));
+    TfrmSf window(*dm, payWith({}));
+    for (CollectionPage* page : {window.rentPage(), window.utilityPage()}) {
+        const auto* grid = page->findChild<QTableView*>();
+        ASSERT_TRUE(grid);
+        const QAbstractItemModel* model = grid->model();
+        int column = -1;
+        for (int i = 0; i < model->columnCount(); ++i) {
+            if (model->headerData(i, Qt::Horizontal).toString() == QStringLiteral("银行帐号"))
+                column = i;
+        }
+        ASSERT_GE(column, 0) << page->objectName().toStdString();
+        EXPECT_EQ(model->index(0, column).data().toString(), QStringLiteral("6222 0200 1234")) << page->objectName().toStdString();
+    }
 }
 
 TEST_F(CollectionWindowTest, ScreenshotsOfBothPagesAndTheRentPaymentDialog)

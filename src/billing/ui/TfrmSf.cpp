@@ -1,5 +1,6 @@
 #include "billing/ui/TfrmSf.h"
 
+#include "billing/BillingQueries.h"
 #include "billing/ui/RentFeeFields.h"
 
 #include "data/Dataset.h"
@@ -60,6 +61,7 @@ CollectionPage::CollectionPage(TDM& dataModule, CollectionDesk::Page page, Payme
         {QStringLiteral("fw_code"), QStringLiteral("房号")},
         {QStringLiteral("lxr"), QStringLiteral("客户名称")},
         {QStringLiteral("fwcode"), QStringLiteral("内部编码")},
+        {BillingQueries::TenantBankAccount, QStringLiteral("银行帐号")},
         {QStringLiteral("ysje"), QStringLiteral("应收金额"), F::Money, Sum::Sum}};
     if (rent) {
         columns << GridColumn{QStringLiteral("zjyxq"), QStringLiteral("租金有效期"), F::Date}
