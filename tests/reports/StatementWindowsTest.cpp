@@ -3,11 +3,15 @@
 #include "data/Dataset.h"
 #include "framework/Clock.h"
 #include "reports/ui/StatementWindows.h"
+#include "widgets/DataGrid.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QDateEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 
 // A#101 let since 2024-01-01, with utility bills of 2024-12 and 2025-01 (the first paid on 2024-12-03)
 // and a rent bill paid on 2024-12-03; one reading row without a room number. Today is 2025-01-15.
@@ -77,6 +81,13 @@ TEST_F(StatementWindowsTest, TheDailySummaryOpensTheDetailsOfItsDay)
     window.findChild<QPushButton*>(QStringLiteral("details"))->click();
     EXPECT_EQ(details, 2);
     EXPECT_EQ(shownFrom, QDate(2024, 12, 3));
+
+    details = -1;
+    whenModalOpens([&details](QWidget* modal) { details = static_cast<TfrmStat_mx*>(modal)->rows().rowCount(); });
+    ASSERT_TRUE(window.menu());
+    EXPECT_EQ(window.grid()->view()->contextMenuPolicy(), Qt::CustomContextMenu);
+    window.menu()->findChild<QAction*>(QStringLiteral("details"))->trigger();
+    EXPECT_EQ(details, 2) << "the grid's menu opens the same details";
 }
 
 TEST_F(StatementWindowsTest, ADetailRangeThatRunsBackwardsIsRefusedAndTheGridKept)

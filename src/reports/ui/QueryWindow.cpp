@@ -13,8 +13,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -46,6 +48,16 @@ QPushButton* QueryWindow::addToolButton(const QString& caption, const QString& n
     connect(button, &QPushButton::clicked, this, std::move(run));
     m_tools->addWidget(button);
     return button;
+}
+
+QPushButton* QueryWindow::addToolAndMenuItem(const QString& caption, const QString& name, const std::function<void()>& run)
+{
+    if (!m_menu)
+        m_menu = new QMenu(this);
+    QAction* item = m_menu->addAction(caption);
+    item->setObjectName(name);
+    connect(item, &QAction::triggered, this, run);
+    return addToolButton(caption, name, run);
 }
 
 QDateEdit* QueryWindow::addDate(const QString& label, const QString& name, const QDate& shown)
@@ -96,6 +108,11 @@ void QueryWindow::finish(QList<GridColumn> columns)
     m_filters->addStretch();
     m_model = new DatasetModel(*m_rows, std::move(columns), this);
     m_grid = new DataGrid(m_model, this);
+    if (m_menu) {
+        m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& at) { m_menu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tools);
     layout->addWidget(m_filterBox);

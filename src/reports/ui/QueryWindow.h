@@ -29,6 +29,8 @@ public:
 
     Dataset& rows() const { return *m_rows; }
     DataGrid* grid() const { return m_grid; }
+    // The grid's context menu; null for a window that has none.
+    QMenu* menu() const { return m_menu; }
     QPushButton* searchButton() const { return m_search; }
     // Runs the window's query; a refusal or failure is shown and the grid keeps what it showed.
     void runQuery();
@@ -45,6 +47,8 @@ protected:
     // A month as year and month boxes; returns the year box (the month box follows it).
     QPair<QSpinBox*, QSpinBox*> addMonth(const QString& label, const QString& prefix, const QDate& shown);
     QPushButton* addToolButton(const QString& caption, const QString& name, std::function<void()> run);
+    // A tool button that is also an item of the grid's context menu.
+    QPushButton* addToolAndMenuItem(const QString& caption, const QString& name, const std::function<void()>& run);
     // The grid's columns; then the window is laid out and the query runs.
     void finish(QList<GridColumn> columns);
     Status fill(const SqlStatement& statement);
@@ -61,4 +65,5 @@ private:
     QWidget* m_filterBox = nullptr;
     QPushButton* m_search = nullptr;
     DataGrid* m_grid = nullptr;
+    QMenu* m_menu = nullptr;
 };

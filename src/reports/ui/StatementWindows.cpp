@@ -120,7 +120,7 @@ TfrmStat_mx1::TfrmStat_mx1(TDM& dataModule, QWidget* parent)
 {
     m_from = addDate(QStringLiteral("开始日期："), QStringLiteral("fromDate"), firstOfMonth(Clock::today()));
     m_to = addDate(QStringLiteral("结束日期："), QStringLiteral("toDate"), Clock::today());
-    addToolButton(QStringLiteral("查看明细"), QStringLiteral("details"), [this] {
+    addToolAndMenuItem(QStringLiteral("查看明细"), QStringLiteral("details"), [this] {
         if (rows().isEmpty())
             return;
         const QDate day = dayOf(rows().value(QStringLiteral("thismonth")));
@@ -150,7 +150,7 @@ TfrmStat_mx2::TfrmStat_mx2(TDM& dataModule, QWidget* parent)
 {
     m_year = addYear(QStringLiteral("统计年份："), QStringLiteral("year"), Clock::today().year());
     m_unit = addText(QStringLiteral("房号："), QStringLiteral("unitCode"));
-    addToolButton(QStringLiteral("查看明细"), QStringLiteral("details"), [this] {
+    addToolAndMenuItem(QStringLiteral("查看明细"), QStringLiteral("details"), [this] {
         if (rows().isEmpty())
             return;
         const int year = m_year->value();
