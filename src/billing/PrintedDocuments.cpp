@@ -165,6 +165,12 @@ Result<QString> PrintTemplate(Database& db, const Settings& settings, const QStr
     values.named.insert(QStringLiteral("Memofh"), row.value(QStringLiteral("fw_code")));
     values.named.insert(QStringLiteral("dxze1"), AmountInWords(row.value(QStringLiteral("sbyj")).toDouble()));
     values.named.insert(QStringLiteral("rent_dx"), AmountInWords(row.value(QStringLiteral("fwzj")).toDouble()));
+    // The amount a check-in took (hj), in figures and in words, for the receipt printed from any window.
+    if (row.contains(QStringLiteral("hj"))) {
+        const double received = row.value(QStringLiteral("hj")).toDouble();
+        values.named.insert(QStringLiteral("memo_hj"), QStringLiteral("￥") + QString::number(received, 'f', 2));
+        values.named.insert(QStringLiteral("memo_dx"), AmountInWords(received));
+    }
     // The extra meters a bill uses.
     for (int slot = 4; slot < 10; ++slot) {
         const UtilityBillColumn::MeterNames& meter = UtilityBillColumn::names(slot);

@@ -4,7 +4,7 @@
 #include <QVariantMap>
 
 // What a print button asks for: a document by its template's name, the bill, record, unit or
-// check-out id it prints, and values the window adds (memo_hj and memo_dx of a receipt).
+// check-out id it prints, and values the window adds.
 struct PrintRequest {
     QString document;
     int id = 0;

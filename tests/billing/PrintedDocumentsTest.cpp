@@ -74,8 +74,8 @@ protected:
                               "'110101199003070012', '李四', '13800000000')"),
                tenant);
         insert(QStringLiteral("insert into client_into (id, fw_id, fw_code, kh_id, zkhname, istrue, jzlx, jfdate, fwzj, sbyj, "
-                              "yj1, yj2, startdate, enddate, zpq, kdrq, yjfy) values (1, 101, 'A101', 201, :tenant, true, '月交租', "
-                              "15, 3100, 3500, 3000, 500, '2024-01-01', '2024-12-31', 12, '2024-01-01', 3100)"),
+                              "yj1, yj2, startdate, enddate, zpq, kdrq, yjfy, hj) values (1, 101, 'A101', 201, :tenant, true, '月交租', "
+                              "15, 3100, 3500, 3000, 500, '2024-01-01', '2024-12-31', 12, '2024-01-01', 3100, 6600)"),
                tenant);
         const auto words = [](double amount) { return QVariantMap{{QStringLiteral("dx"), AmountInWords(amount)}}; };
         const auto withWords = [&tenant](double amount) {
@@ -157,9 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DocumentCase{"UtilityReceipt", "sd1", 11, QStringLiteral("A101"), Tenant, 170.2},
                       DocumentCase{"RentReceipt", "zj1", 12, QStringLiteral("A101"), Tenant, 3100},
                       DocumentCase{"SupplementaryVoucher", "bfy", 13, QStringLiteral("A101"), Tenant, 250.5},
-                      DocumentCase{"CheckInReceipt", "receipt", 101, QStringLiteral("A101"), Tenant, 250.5,
-                                   {{QStringLiteral("memo_hj"), QStringLiteral("￥250.50")},
-                                    {QStringLiteral("memo_dx"), AmountInWords(250.5)}}},
+                      DocumentCase{"CheckInReceipt", "receipt", 101, QStringLiteral("A101"), Tenant, 6600},
                       DocumentCase{"DepositVoucher", "yajin", 101, QStringLiteral("A101"), Tenant, 3500},
                       DocumentCase{"LeaseContract", "contract", 101, QStringLiteral("A101"), Tenant, 3100},
                       DocumentCase{"CheckOutStatement", "Check-out", 14, QStringLiteral("A101"), Tenant, 1234.5},
