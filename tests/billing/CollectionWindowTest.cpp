@@ -143,5 +143,9 @@ TEST_F(CollectionWindowTest, ScreenshotsOfBothPagesAndTheRentPaymentDialog)
     ASSERT_TRUE(desk.startCollecting(Clock::today()));
     TfrmSf_sub dialog(window.rentPage()->bills(), desk, &window);
     dialog.show();
+    const auto* due = qobject_cast<QLineEdit*>(dialog.editorOf(QStringLiteral("ysje")));
+    ASSERT_TRUE(due);
+    EXPECT_EQ(due->text(), QStringLiteral("1125")) << "the amount due beside the amount received";
+    EXPECT_TRUE(due->isReadOnly());
     EXPECT_TRUE(dialog.grab().save(screenshotFolder() + QStringLiteral("/TfrmSf_sub1.png")));
 }

@@ -27,6 +27,8 @@ TfrmSf_sub::TfrmSf_sub(Dataset& bill, CollectionDesk& desk, QWidget* parent)
         auto* edit = new QLineEdit(this);
         edit->setObjectName(column);
         edit->setReadOnly(!editable);
+        if (!editable)
+            edit->setFocusPolicy(Qt::NoFocus);
         m_binder->bindNumber(edit, column);
         grid->addWidget(new QLabel(label, this), row, 0);
         grid->addWidget(edit, row, 1);
@@ -34,6 +36,8 @@ TfrmSf_sub::TfrmSf_sub(Dataset& bill, CollectionDesk& desk, QWidget* parent)
         ++row;
         return edit;
     };
+    // What is due stands above what is received, so that a part payment is seen as one.
+    amount(QStringLiteral("应收金额："), QStringLiteral("ysje"), false);
     amount(QStringLiteral("财务实收金额："), QStringLiteral("ssje"), rent);
     if (rent) {
         amount(QStringLiteral("本次结余："), QStringLiteral("yskye"), true);
@@ -60,7 +64,7 @@ TfrmSf_sub::TfrmSf_sub(Dataset& bill, CollectionDesk& desk, QWidget* parent)
     buttons->addWidget(back);
     layout->addLayout(buttons);
     m_binder->refresh();
-    resize(380, rent ? 190 : 150);
+    resize(380, rent ? 220 : 180);
 }
 
 TfrmSf_sub::~TfrmSf_sub() = default;
