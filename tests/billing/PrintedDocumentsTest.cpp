@@ -201,6 +201,15 @@ TEST_F(PrintedDocumentsTest, TheNoticeIsAskedForWhenTheSettingSaysSoAndKeptForLa
     EXPECT_EQ(noticesAsked, 1);
 }
 
+// A part payment's receipt shows what was due and what is still owed beside what was paid.
+TEST_F(PrintedDocumentsTest, APartPaymentsReceiptShowsWhatIsStillOwed)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("update cb_zj set ysje = 3600, ssje = 3100, yskye = 500 where id = 12")));
+    const auto html = print(QStringLiteral("zj1"), 12);
+    ASSERT_TRUE(html) << html.error().toStdString();
+    EXPECT_TRUE(html->contains(QStringLiteral("<td>应收金额</td><td>￥3600</td><td>本次结余(尚欠)</td><td>￥500</td>"))) << html->toStdString();
+}
+
 TEST_F(PrintedDocumentsTest, ATenantNameWithMarkupPrintsAsTyped)
 {
     const auto html = print(QStringLiteral("sd1"), 11);
