@@ -1,10 +1,17 @@
 #pragma once
 
 #include "data/SqlStatement.h"
+#include "framework/Result.h"
+
+class Dataset;
 
 // Finding check-outs for correction, newest first; corrections and deletions go through the audited
 // changes and never restore the tenancy, the unit or its readings.
 namespace CheckOutCorrection {
+
+// The check-out in edit state, saved with its refund worked out again from the deposit and what is
+// taken from it, as at the check-out itself.
+Status save(Dataset& record, const QString& operatorName, bool wholeYuan);
 
 // Check-outs whose room number contains the text (every one for an empty text).
 SqlStatement checkOuts(const QString& unitCode = {});

@@ -1,5 +1,7 @@
 #include "billing/SupplementaryPayment.h"
 
+#include "billing/BalanceCorrection.h"
+
 #include "data/AuditedChanges.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
@@ -53,7 +55,7 @@ Status SupplementaryPayment::startNew(const QDate& today)
         return Status::failure(m_payments.lastError());
     for (const QString& column : amountColumns())
         m_payments.setField(column, 0.0);
-    for (const QString& column : {Column::Received, Column::Left, Column::BalanceBefore})
+    for (const QLatin1String column : {Column::Received, Column::Left, Column::BalanceBefore})
         m_payments.setField(column, 0.0);
     m_payments.setField(Column::Paid, today);
     return Status::success();
@@ -104,7 +106,7 @@ Status SupplementaryPayment::save(const QString& operatorName)
     if (m_payments.text(Column::UnitCode).isEmpty())
         return Status::failure(QStringLiteral("请选择房号！"));
     if (m_payments.state() != Dataset::State::Insert)
-        return AuditedChanges::save(m_payments, operatorName, Column::Received);
+        return saveCorrection(operatorName);
     m_payments.setField(Column::AmountInWords, AmountInWords(m_payments.number(Column::Received)));
     Database& db = m_payments.database();
     const QString failed = QStringLiteral("补交费用没有保存，房号的结余也没有改动：");
@@ -126,6 +128,32 @@ Status SupplementaryPayment::save(const QString& operatorName)
                                             .arg(UnitRegister::balanceOf(db, unit), 0, 'f', 2));
     }
     return PostAndCommit(m_payments, transaction, failed);
+}
+
+Status SupplementaryPayment::saveCorrection(const QString& operatorName)
+{
+    m_payments.setField(Column::Left, RoundMoney(owed() - m_payments.number(Column::Received), false));
+    return AuditedChanges::save(m_payments, operatorName, Column::Received, [this](Database& db) {
+        // A later payment of the unit, or a rent bill of the payment's month or after, started from
+        // the balance this payment left.
+        QSqlQuery stored;
+        SqlStatement asStored(QStringLiteral(
+            "select p.yskye, (select min(l.expand9) from bfy l where l.fw_id = p.fw_id and l.id > p.id), (select min(b.thismonth) "
+            "from cb_zj b where b.fw_id = p.fw_id and b.thismonth >= :month) from bfy p where p.id = :id"));
+        const QDate paid = m_payments.date(Column::Paid);
+        asStored.bind(QStringLiteral("month"), paid.year() * 100 + paid.month()).bind(QStringLiteral("id"), m_payments.value(Column::Id));
+        if (!db.run(stored, asStored) || !stored.next())
+            return Status::failure(BalanceCorrection::NotSaved + db.lastError());
+        QString later;
+        if (!stored.value(1).isNull())
+            later = QStringLiteral("%1的中途补交").arg(stored.value(1).toString().left(10));
+        else if (!stored.value(2).isNull())
+            later = QStringLiteral("%1月的租金单").arg(stored.value(2).toString());
+        return BalanceCorrection::shiftUnitBalance(db, {m_payments.value(Column::UnitId), m_payments.text(Column::UnitCode),
+                                                        QStringLiteral("这笔补交"), stored.value(0).toDouble(),
+                                                        m_payments.number(Column::Left)},
+                                                   later);
+    });
 }
 
 void SupplementaryPayment::cancel() { m_payments.cancel(); }

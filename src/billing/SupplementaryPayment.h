@@ -10,8 +10,9 @@ class Dataset;
 
 // A payment between billing cycles (table bfy): a deposit, rent ahead, a utility charge, a fee, a
 // late fee or part of the balance the unit carries. A new payment starts from that balance, and
-// saving it writes what is left back to the unit in the same transaction. Corrections and
-// deletions change the payment alone and are written to the operation log.
+// saving it writes what is left back to the unit in the same transaction. A correction works out
+// what is left again and moves the unit's balance by the difference; corrections and deletions are
+// written to the operation log.
 class SupplementaryPayment {
 public:
     explicit SupplementaryPayment(Dataset& payments);
@@ -37,6 +38,7 @@ public:
 
 private:
     double owed() const;
+    Status saveCorrection(const QString& operatorName);
 
     Dataset& m_payments;
 };

@@ -18,7 +18,7 @@ Status edit(Dataset& records, const QString& operatorName)
     return records.edit() ? Status::success() : Status::failure(records.lastError());
 }
 
-Status save(Dataset& records, const QString& operatorName, const QString& amountColumn)
+Status save(Dataset& records, const QString& operatorName, const QString& amountColumn, const Alongside& alongside)
 {
     // A correction made at another workstation since the screen read the record is not overwritten.
     const QString asShown = records.numbersAsRead({amountColumn});
@@ -28,6 +28,10 @@ Status save(Dataset& records, const QString& operatorName, const QString& amount
     Transaction transaction(db);
     if (!AuditTrail::recordCorrection(db, operatorName, records))
         return Status::failure(failed + db.lastError());
+    if (alongside) {
+        if (Status done = alongside(db); !done)
+            return done;
+    }
     if (!records.postWhile(asShown))
         return records.changedMeanwhile() ? Status::changedMeanwhile(failed + records.lastError())
                                           : Status::failure(failed + records.lastError());

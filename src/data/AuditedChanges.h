@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class Database;
 class Dataset;
 
 // Editing and deleting records of money already taken (collected bills, check-outs, supplementary
@@ -13,8 +16,12 @@ class Dataset;
 namespace AuditedChanges {
 
 Status edit(Dataset& records, const QString& operatorName);
+// What else a correction changes, written in its transaction before the record itself (which is
+// then still stored as it was); a failure leaves everything unchanged.
+using Alongside = std::function<Status(Database&)>;
+
 // The amount in words (dxze) follows `amountColumn`; the record and its log row are saved together.
-Status save(Dataset& records, const QString& operatorName, const QString& amountColumn);
+Status save(Dataset& records, const QString& operatorName, const QString& amountColumn, const Alongside& alongside = {});
 // Asks `question`; on Yes deletes the current record together with its log row, while its
 // `amountColumn` is still as the screen shows it.
 Status remove(Dataset& records, const QString& operatorName, const QString& amountColumn, const QString& question,

@@ -2,6 +2,8 @@
 #include "TestEngine.h"
 #include "admin/EstateBuilder.h"
 #include "billing/CheckOut.h"
+#include "billing/CheckOutCorrection.h"
+#include "data/AuditedChanges.h"
 #include "data/Dataset.h"
 #include "framework/AmountInWords.h"
 #include "framework/Clock.h"
@@ -291,4 +293,35 @@ TEST_F(CheckOutTest, OnlyASavedCheckOutTakesAnId)
     EXPECT_EQ(ids(), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from tf t join maxvalue m on m.tablename = 'tf' and m.id = t.id")), 1);
     EXPECT_EQ(record.integer(QStringLiteral("id")), db.scalar(QStringLiteral("select id from tf")).toInt());
+}
+
+// The check-out of A#101 (deposit 2000, management fee 50) corrected afterwards.
+TEST_F(CheckOutTest, ACorrectedCheckOutWorksItsRefundOutAgain)
+{
+    struct Case {
+        const char* name;
+        bool wholeYuan;
+        const char* column;
+        double corrected;
+        double refund;
+    };
+    const Case cases[] = {
+        {"arrears found afterwards", false, "yskye", 300, 1650},
+        {"a credit the tenant had", false, "yskye", -200, 2150},
+        {"a penalty in cents", false, "wyj", 100.55, 1849.45},
+        {"a penalty in cents, whole yuan", true, "wyj", 100.55, 1849},
+    };
+    start(QStringLiteral("20"));
+    ASSERT_TRUE(checkOut.confirm());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db.execute(QStringLiteral("update tf set yskye = 0, wyj = 0, tfje = 1950")));
+        ASSERT_TRUE(record.open(CheckOutCorrection::checkOuts()));
+        ASSERT_TRUE(AuditedChanges::edit(record, QStringLiteral("管理员")));
+        record.setField(QString::fromLatin1(c.column), c.corrected);
+        const Status saved = CheckOutCorrection::save(record, QStringLiteral("管理员"), c.wholeYuan);
+        ASSERT_TRUE(saved) << saved.error().toStdString();
+        EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select tfje from tf")).toDouble(), c.refund);
+        EXPECT_EQ(db.scalar(QStringLiteral("select dxze from tf")).toString(), AmountInWords(c.refund));
+    }
 }

@@ -214,7 +214,9 @@ TEST_F(CheckOutWindowTest, TheCheckOutCorrectionListsEditsAndReprints)
     window.button(QStringLiteral("补打退房单"))->click();
     EXPECT_EQ(printed, QStringList{QStringLiteral("Check-out")});
     window.button(QStringLiteral("编辑"))->click();
-    typeInto(window.editorOf(QStringLiteral("tfje")), QStringLiteral("1600"));
+    typeInto(window.editorOf(QStringLiteral("wyj")), QStringLiteral("400"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(window.editorOf(QStringLiteral("tfje")))->text(), QStringLiteral("1600"))
+        << "the refund follows what is taken from the deposit";
     window.resize(1366, 700);
     EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmSfTf1.png")));
     window.button(QStringLiteral("保存"))->click();

@@ -126,3 +126,118 @@ TEST_F(CollectedBillCorrectionTest, AnAmountCorrectedElsewhereMeanwhileIsNotOver
     EXPECT_EQ(paid(), 480);
     EXPECT_TRUE(logRows().isEmpty());
 }
+
+// A collected rent bill of A#101 with rent, and the unit's balance it left.
+class RentBillCorrectionTest : public DatabaseTest {
+protected:
+    void collected(double due, double paid, double unitBalance, bool current = true, double rent = 880)
+    {
+        const double left = due - paid;
+        SqlStatement bill(QStringLiteral("insert into cb_zj (id, fw_id, fw_code, thismonth, isover, istrue, fwzj, ysje, ssje, yskye, "
+                                         "cldate) values (60, 101, 'A#101', 202403, true, :current, :rent, :due, :paid, :left, "
+                                         "'2024-03-20')"));
+        bill.bind(QStringLiteral("current"), current)
+            .bind(QStringLiteral("rent"), rent)
+            .bind(QStringLiteral("due"), due)
+            .bind(QStringLiteral("paid"), paid)
+            .bind(QStringLiteral("left"), left);
+        ASSERT_TRUE(db.execute(bill));
+        SqlStatement unit(QStringLiteral("insert into baseinfo (id, flag, code, yskye) values (101, 4, 'A#101', :balance)"));
+        ASSERT_TRUE(db.execute(unit.bind(QStringLiteral("balance"), unitBalance)));
+        ASSERT_TRUE(bills.open(CollectedBillCorrection::closedBills(QStringLiteral("cb_zj"), {}, {}, 0)));
+        ASSERT_TRUE(AuditedChanges::edit(bills, QStringLiteral("管理员")));
+    }
+    Status correctPaid(double paid)
+    {
+        bills.setField(QStringLiteral("ssje"), paid);
+        return CollectedBillCorrection::saveRentBill(bills, QStringLiteral("管理员"));
+    }
+    double billLeft() { return db.scalar(QStringLiteral("select yskye from cb_zj where id = 60")).toDouble(); }
+    double billPaid() { return db.scalar(QStringLiteral("select ssje from cb_zj where id = 60")).toDouble(); }
+    double unitBalance() { return db.scalar(QStringLiteral("select yskye from baseinfo where id = 101")).toDouble(); }
+
+    Dataset bills{db};
+};
+
+TEST_F(RentBillCorrectionTest, TheRemainderIsWorkedOutAgainAndTheUnitsBalanceMovesByTheDifference)
+{
+    struct Case {
+        const char* name;
+        double due, paid, corrected, left;
+    };
+    const Case cases[] = {
+        {"a part payment corrected upwards", 800, 500, 600, 200},
+        {"arrears carried in, whole yuan", 5265, 900, 1000, 4265},
+        {"a credit grows", 800, 1000, 1100, -300},
+        {"a credit becomes arrears", 800, 1000, 750, 50},
+        {"cents", 500.37, 500, 500.3, 0.07},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db.execute(QStringLiteral("delete from cb_zj")) && db.execute(QStringLiteral("delete from baseinfo")));
+        collected(c.due, c.paid, c.due - c.paid);
+        const Status saved = correctPaid(c.corrected);
+        ASSERT_TRUE(saved) << saved.error().toStdString();
+        EXPECT_NEAR(billLeft(), c.left, 1e-9);
+        EXPECT_NEAR(unitBalance(), c.left, 1e-9);
+        EXPECT_NEAR(billPaid(), c.corrected, 1e-9);
+    }
+}
+
+// What stops a correction leaves the bill and the unit's balance as they were, and says how to
+// record the difference.
+TEST_F(RentBillCorrectionTest, ABalanceAlreadyCarriedOnIsNotMovedAgain)
+{
+    struct Case {
+        const char* name;
+        const char* setUp;
+        bool current;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a later rent bill started from it",
+         "insert into cb_zj (id, fw_id, fw_code, thismonth, isover, istrue, ysje) values (61, 101, 'A#101', 202404, false, true, 1180)",
+         true,
+         "纠正没有保存：房号A#101在这张租金单之后已有202404月的租金单，这张租金单的结余已经结转。请用中途补交费用为房号A#101记一笔实收 100.00 元。"},
+        {"the tenancy has ended", nullptr, false, "纠正没有保存：这张租金单的租户已经退房，结余已在退房时结算。请在退房信息纠正中修改退还金额。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db.execute(QStringLiteral("delete from cb_zj")) && db.execute(QStringLiteral("delete from baseinfo")));
+        collected(800, 500, 300, c.current);
+        if (c.setUp) {
+            ASSERT_TRUE(db.execute(QString::fromUtf8(c.setUp)));
+        }
+        const Status saved = correctPaid(600);
+        EXPECT_EQ(saved.error(), QString::fromUtf8(c.says));
+        bills.cancel();
+        EXPECT_DOUBLE_EQ(billPaid(), 500);
+        EXPECT_DOUBLE_EQ(billLeft(), 300);
+        EXPECT_DOUBLE_EQ(unitBalance(), 300);
+    }
+}
+
+// Another workstation took a supplementary payment for the unit while the correction was on screen.
+TEST_F(RentBillCorrectionTest, ABalanceChangedAtAnotherWorkstationIsNotOverwritten)
+{
+    collected(800, 500, 300);
+    Database other;
+    ASSERT_TRUE(openSecond(other));
+    ASSERT_TRUE(other.execute(QStringLiteral("update baseinfo set yskye = 100 where id = 101")));
+
+    const Status saved = correctPaid(600);
+    EXPECT_EQ(saved.reason(), Reason::ChangedMeanwhile);
+    EXPECT_EQ(saved.error(), QStringLiteral("纠正没有保存：房号A#101现在的结余是 100.00 元，不是这张租金单留下的 300.00 元，这张租金单的结余已经结转。"
+                                            "请用中途补交费用为房号A#101记一笔实收 100.00 元。"));
+    bills.cancel();
+    EXPECT_DOUBLE_EQ(billPaid(), 500);
+    EXPECT_DOUBLE_EQ(unitBalance(), 100);
+}
+
+TEST_F(RentBillCorrectionTest, ABillWithoutRentKeepsItsRemainderOffTheUnit)
+{
+    collected(200, 150, 0, true, 0);
+    ASSERT_TRUE(correctPaid(200));
+    EXPECT_DOUBLE_EQ(billLeft(), 0);
+    EXPECT_DOUBLE_EQ(unitBalance(), 0);
+}

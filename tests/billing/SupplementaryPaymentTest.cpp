@@ -56,22 +56,89 @@ TEST_F(SupplementaryPaymentTest, AnAmountTypedMakesEverythingOwedTheAmountReceiv
     EXPECT_DOUBLE_EQ(unitBalance(), 0);
 }
 
-TEST_F(SupplementaryPaymentTest, ACorrectionChangesThePaymentAloneAndIsLogged)
+TEST_F(SupplementaryPaymentTest, ACorrectionMovesTheUnitsBalanceByTheDifferenceAndIsLogged)
 {
     type(QStringLiteral("hj"), 200);
     ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
     ASSERT_TRUE(payment.edit(QStringLiteral("管理员")));
     type(QStringLiteral("hj"), 250);
     ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
-    EXPECT_DOUBLE_EQ(unitBalance(), 100);
+    EXPECT_DOUBLE_EQ(unitBalance(), 50);
     EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select hj from bfy")).toDouble(), 250);
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select yskye from bfy")).toDouble(), 50);
     const QString memo = db.scalar(QStringLiteral("select memo from log where tablename = 'bfy'")).toString();
     EXPECT_TRUE(memo.contains(QStringLiteral("hj：200 → 250"))) << memo.toStdString();
 
     ASSERT_TRUE(payment.remove(QStringLiteral("管理员"), [](const QString&) { return true; }));
-    EXPECT_DOUBLE_EQ(unitBalance(), 100);
+    EXPECT_DOUBLE_EQ(unitBalance(), 50);
     EXPECT_EQ(count(QStringLiteral("select count(*) from bfy")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from log where tablename = 'bfy' and memo like '删除%'")), 1);
+}
+
+// A#101 owed 300 before the payment; each case corrects one amount of a saved payment.
+TEST_F(SupplementaryPaymentTest, ACorrectedAmountLeavesTheUnitWhatThePaymentNowLeaves)
+{
+    struct Case {
+        const char* name;
+        double received;
+        const char* column;
+        double corrected;
+        double left;
+    };
+    const Case cases[] = {
+        {"less received: arrears", 200, "hj", 150, 150},
+        {"more received: a credit", 300, "hj", 400, -100},
+        {"a deposit added, whole yuan", 300, "yj", 500, 500},
+        {"cents received", 300, "hj", 299.99, 0.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db.execute(QStringLiteral("delete from bfy")));
+        ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set yskye = 300 where id = %1").arg(unit)));
+        payment.cancel();
+        ASSERT_TRUE(payment.startNew(QDate(2024, 4, 10)));
+        ASSERT_TRUE(payment.unitChosen({unit, QStringLiteral("A#101"), {}, QStringLiteral("一号厂区")}));
+        type(QStringLiteral("hj"), c.received);
+        ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
+        ASSERT_TRUE(payment.edit(QStringLiteral("管理员")));
+        payments.setField(QString::fromLatin1(c.column), c.corrected);
+        const Status saved = payment.save(QStringLiteral("管理员"));
+        ASSERT_TRUE(saved) << saved.error().toStdString();
+        EXPECT_NEAR(unitBalance(), c.left, 1e-9);
+        EXPECT_NEAR(db.scalar(QStringLiteral("select yskye from bfy")).toDouble(), c.left, 1e-9);
+    }
+}
+
+TEST_F(SupplementaryPaymentTest, ACorrectionOfABalanceCarriedOnIsRefusedAndSaysHowToRecordIt)
+{
+    struct Case {
+        const char* later;
+        const char* whatCarriedOn;
+    };
+    const Case cases[] = {
+        {"insert into cb_zj (id, fw_id, fw_code, thismonth, isover, istrue, up_yskye) values (70, %1, 'A#101', 202405, false, true, 100)",
+         "202405月的租金单"},
+        {"insert into bfy (fw_id, code, expand9, hj, up_yskye, yskye) values (%1, 'A#101', '2024-04-12', 100, 100, 0)",
+         "2024-04-12的中途补交"},
+    };
+    type(QStringLiteral("hj"), 200);
+    ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
+    const int first = payments.integer(QStringLiteral("id"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.whatCarriedOn);
+        ASSERT_TRUE(db.execute(QString::fromUtf8(c.later).arg(unit)));
+        ASSERT_TRUE(payments.open(QStringLiteral("select * from bfy where id = %1").arg(first)));
+        ASSERT_TRUE(payment.edit(QStringLiteral("管理员")));
+        type(QStringLiteral("hj"), 250);
+        EXPECT_EQ(payment.save(QStringLiteral("管理员")).error(),
+                  QStringLiteral("纠正没有保存：房号A#101在这笔补交之后已有%1，这笔补交的结余已经结转。"
+                                 "请用中途补交费用为房号A#101记一笔实收 50.00 元。")
+                      .arg(QString::fromUtf8(c.whatCarriedOn)));
+        payment.cancel();
+        EXPECT_DOUBLE_EQ(unitBalance(), 100);
+        EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select hj from bfy where id = %1").arg(first)).toDouble(), 200);
+        ASSERT_TRUE(db.execute(QStringLiteral("delete from cb_zj")));
+    }
 }
 
 TEST_F(SupplementaryPaymentTest, APaymentThatCannotBeStoredLeavesTheBalance)

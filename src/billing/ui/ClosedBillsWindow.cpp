@@ -171,6 +171,11 @@ TfrmSf2::TfrmSf2(TDM& dataModule, QWidget* parent)
     open(buildEditor());
 }
 
+Status TfrmSf2::saveCorrection(Dataset& records, const QString& operatorName)
+{
+    return CollectedBillCorrection::saveRentBill(records, operatorName);
+}
+
 QGroupBox* TfrmSf2::buildEditor()
 {
     const EditorStart start = startEditor({{"房号：", "fw_code"}, {"客户名称：", "lxr"}, {"结算月份：", "thismonth"}, {"加锁人：", "js_man"}});
@@ -181,8 +186,9 @@ QGroupBox* TfrmSf2::buildEditor()
     QDateEdit* paidUntil = WindowParts::dateEdit(QStringLiteral("zjyxq"), box);
     m_binder->bind(paidUntil, QStringLiteral("zjyxq"));
     placePair(grid, n++, 2, QStringLiteral("租金有效期："), paidUntil);
-    placePair(grid, n++, 2, QStringLiteral("本次结余："), amountBox(box, QStringLiteral("yskye")));
-    placePair(grid, n++, 2, QStringLiteral("上次结余："), amountBox(box, QStringLiteral("up_yskye")));
+    // The remainder follows from the amounts due and paid, and the balance carried in is history.
+    placePair(grid, n++, 2, QStringLiteral("本次结余："), shownBox(box, QStringLiteral("yskye")));
+    placePair(grid, n++, 2, QStringLiteral("上次结余："), shownBox(box, QStringLiteral("up_yskye")));
     placePair(grid, n++, 2, QStringLiteral("滞纳金："), amountBox(box, QStringLiteral("znj")));
 
     auto* renewal = new QGroupBox(QStringLiteral("续租修改项目"), box);

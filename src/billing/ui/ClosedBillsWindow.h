@@ -54,6 +54,9 @@ class TfrmSf2 : public ClosedBillsWindow {
 public:
     TfrmSf2(TDM& dataModule, QWidget* parent = nullptr);
 
+protected:
+    Status saveCorrection(Dataset& records, const QString& operatorName) override;
+
 private:
     QGroupBox* buildEditor();
 };

@@ -116,9 +116,14 @@ void CorrectionWindow::edit()
 
 void CorrectionWindow::save()
 {
-    if (!Reported(m_binder->checkNumbers()) || !Reported(AuditedChanges::save(*m_records, operatorName(), m_setup.amountColumn)))
+    if (!Reported(m_binder->checkNumbers()) || !Reported(saveCorrection(*m_records, operatorName())))
         return;
     setEditing(false);
+}
+
+Status CorrectionWindow::saveCorrection(Dataset& records, const QString& operatorName)
+{
+    return AuditedChanges::save(records, operatorName, m_setup.amountColumn);
 }
 
 void CorrectionWindow::cancel()

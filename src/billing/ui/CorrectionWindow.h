@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DatasetModel.h"
+#include "framework/Result.h"
 #include "runtime/ModuleCodeScope.h"
 
 #include <QDialog>
@@ -57,6 +58,9 @@ protected:
     // A box showing a column, or a number box that checks its text when left.
     QLineEdit* shownBox(QWidget* parent, const QString& column);
     QLineEdit* amountBox(QWidget* parent, const QString& column);
+    // Saves the record in edit state with its log row; a window whose record moves other money
+    // saves it its own way.
+    virtual Status saveCorrection(Dataset& records, const QString& operatorName);
     // The n-th label and editor of a grid, `perRow` pairs to a row.
     static void placePair(QGridLayout* grid, int n, int perRow, const QString& label, QWidget* editor);
 

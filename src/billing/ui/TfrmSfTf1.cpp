@@ -1,5 +1,6 @@
 #include "billing/ui/TfrmSfTf1.h"
 
+#include "billing/CheckOut.h"
 #include "billing/CheckOutCorrection.h"
 #include "data/Dataset.h"
 #include "data/columns/CheckOutColumns.h"
@@ -80,10 +81,11 @@ QGroupBox* TfrmSfTf1::buildEditor()
         m_binder->bind(date, column);
         placePair(grid, n++, 2, QString::fromUtf8(label), date);
     }
-    for (const auto& [label, column] : {std::pair{"财务退还金额：", Column::Refund}, std::pair{"上次结余：", Column::Balance},
-                                        std::pair{"应退押金：", Column::Deposit}, std::pair{"应收房租：", Column::RentDue},
-                                        std::pair{"违约金：", Column::Penalty}})
-        placePair(grid, n++, 2, QString::fromUtf8(label), amountBox(box, column));
+    // The refund is what the deposit leaves after everything taken from it.
+    placePair(grid, n++, 2, QStringLiteral("财务退还金额："), shownBox(box, Column::Refund));
+    for (const auto& [label, column] : {std::pair{"上次结余：", Column::Balance}, std::pair{"应退押金：", Column::Deposit},
+                                        std::pair{"应收房租：", Column::RentDue}, std::pair{"违约金：", Column::Penalty}})
+        placePair(grid, n++, 2, QString::fromUtf8(label), takenBox(box, column));
     layout->addLayout(grid);
 
     auto* fees = new QGroupBox(QStringLiteral("费用框"), box);
@@ -91,9 +93,9 @@ QGroupBox* TfrmSfTf1::buildEditor()
     auto* feeGrid = new QGridLayout(fees);
     n = 0;
     for (const UtilityBillColumn::Meter& meter : Meters)
-        placePair(feeGrid, n++, 2, m_dm.setting(meter.captionKey) + QStringLiteral("费用："), amountBox(fees, meter.fee));
+        placePair(feeGrid, n++, 2, m_dm.setting(meter.captionKey) + QStringLiteral("费用："), takenBox(fees, meter.fee));
     for (const FixedChargeColumn::Charge& charge : FixedChargeColumn::Charges)
-        placePair(feeGrid, n++, 2, m_dm.setting(charge.captionKey) + QStringLiteral("："), amountBox(fees, charge.column));
+        placePair(feeGrid, n++, 2, m_dm.setting(charge.captionKey) + QStringLiteral("："), takenBox(fees, charge.column));
     layout->addWidget(fees);
 
     auto* memo = new QPlainTextEdit(box);
@@ -104,6 +106,19 @@ QGroupBox* TfrmSfTf1::buildEditor()
     layout->addWidget(memo);
     layout->addStretch();
     return box;
+}
+
+QLineEdit* TfrmSfTf1::takenBox(QWidget* parent, const QString& column)
+{
+    return m_binder->numberBox(parent, column, 130, [this] {
+        if (records().isEditing())
+            records().setField(Column::Refund, CheckOut::refund(records(), m_dm.rules().wholeYuan));
+    });
+}
+
+Status TfrmSfTf1::saveCorrection(Dataset& records, const QString& operatorName)
+{
+    return CheckOutCorrection::save(records, operatorName, m_dm.rules().wholeYuan);
 }
 
 void TfrmSfTf1::reprint()

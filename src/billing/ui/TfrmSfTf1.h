@@ -9,7 +9,12 @@ class TfrmSfTf1 : public CorrectionWindow {
 public:
     TfrmSfTf1(TDM& dataModule, QWidget* parent = nullptr);
 
+protected:
+    Status saveCorrection(Dataset& records, const QString& operatorName) override;
+
 private:
     QGroupBox* buildEditor();
+    // An amount taken from the deposit, the refund following it when left.
+    QLineEdit* takenBox(QWidget* parent, const QString& column);
     void reprint();
 };
