@@ -38,6 +38,29 @@ QStringList chargedColumns()
         columns << charge.column;
     return columns;
 }
+struct PaidLater {
+    double total = 0;
+    QStringList each;
+};
+
+// The deposits the tenant paid as supplementary payments since the tenancy began.
+Result<PaidLater> depositsPaidLater(Database& db, const QVariant& unit, const QVariant& tenant, const QDate& start)
+{
+    QSqlQuery rows;
+    SqlStatement paid(QStringLiteral("select expand9, yj from bfy where fw_id = :unit and coalesce(kh_id, :tenant) = :tenant and "
+                                     "expand9 >= :start and coalesce(yj, 0) <> 0 order by expand9, id"));
+    paid.bind(QStringLiteral("unit"), unit).bind(QStringLiteral("tenant"), tenant.toInt()).bind(QStringLiteral("start"), start);
+    if (!db.run(rows, paid))
+        return Result<PaidLater>::failure(db.lastError());
+    PaidLater later;
+    long double total = 0;
+    while (rows.next()) {
+        total += rows.value(1).toDouble();
+        later.each << QStringLiteral("%1 %2元").arg(dateOf(rows.value(0)).toString(Qt::ISODate)).arg(rows.value(1).toDouble(), 0, 'f', 2);
+    }
+    later.total = RoundMoney(static_cast<double>(total), false);
+    return later;
+}
 } // namespace
 
 Result<CheckOut::LastReading> CheckOut::lastReading(Database& db, int unit)
@@ -135,7 +158,7 @@ Status CheckOut::start(const SelectedUnit& unit, const LastReading& last, const 
         m_record.setField(column, 0.0);
 
     QSqlQuery tenancy;
-    SqlStatement current(QStringLiteral("select a.zkhname, a.kh_id, a.qymc, a.jzlx, a.sbyj, a.yj1, a.yj2, a.yj3, a.yj4, "
+    SqlStatement current(QStringLiteral("select a.zkhname, a.kh_id, a.qymc, a.jzlx, a.sbyj, a.startdate, a.yj1, a.yj2, a.yj3, a.yj4, "
                                         "b.expand5, b.expand13, b.expand14, b.field1, b.field2, b.field3, b.field4, b.field5, "
                                         "b.field6, c.expand4 as tenant_phone from client_into a join baseinfo b on a.fw_id = b.id "
                                         "left join baseinfo c on a.kh_id = c.id and c.flag = 2 where a.istrue = true and "
@@ -150,7 +173,15 @@ Status CheckOut::start(const SelectedUnit& unit, const LastReading& last, const 
         m_record.setField(Column::Company, tenancy.value(TenancyColumn::Company));
         m_record.setField(Column::Phone, tenancy.value(QStringLiteral("tenant_phone")));
         m_record.setField(Column::Cycle, tenancy.value(TenancyColumn::Cycle));
-        m_record.setField(Column::Deposit, tenancy.value(TenancyColumn::DepositTotal).toDouble());
+        const Result<PaidLater> later = depositsPaidLater(db, unit.id, tenancy.value(TenancyColumn::TenantId),
+                                                           dateOf(tenancy.value(TenancyColumn::Start)));
+        if (!later) {
+            m_record.cancel();
+            return Status::failure(cannotStart + later.error());
+        }
+        m_record.setField(Column::Deposit, tenancy.value(TenancyColumn::DepositTotal).toDouble() + later->total);
+        m_record.setField(Column::DepositsPaidLater, later->total);
+        m_record.setField(Column::DepositsPaidLaterText, later->each.join(QStringLiteral("；")));
         m_record.setField(Column::Rent, tenancy.value(UnitColumn::Rent).toString().toDouble());
         // The check-out record keeps the four deposits under the tenancy's names.
         for (QLatin1String deposit : TenancyColumn::Deposits)

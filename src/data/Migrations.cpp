@@ -103,10 +103,17 @@ bool noticeDayAsDate(Database& db)
     return db.execute(QStringLiteral("alter table dx alter column fbrq type date using fbrq::date"));
 }
 
+// A check-out keeps the deposits paid during the tenancy that its refund includes.
+bool depositsPaidLater(Database& db)
+{
+    return addColumns(db, QStringLiteral("tf"), {{"bjyj", ColumnType::Number}, {"bjyjmx", ColumnType::Text}});
+}
+
 const std::vector<Step>& steps()
 {
     static const std::vector<Step> all{createSchema,   indexUnitOrder,   oneReadingPerUnitMonth, rentBillPeriod,
-                                       auditedRecords, indexRowsOfAUnit, oneRentBillPerUnitMonth, noticeDayAsDate};
+                                       auditedRecords, indexRowsOfAUnit, oneRentBillPerUnitMonth, noticeDayAsDate,
+                                       depositsPaidLater};
     return all;
 }
 

@@ -325,3 +325,28 @@ TEST_F(CheckOutTest, ACorrectedCheckOutWorksItsRefundOutAgain)
         EXPECT_EQ(db.scalar(QStringLiteral("select dxze from tf")).toString(), AmountInWords(c.refund));
     }
 }
+
+// A#101's tenancy began on 2024-01-01 with a deposit of 2000.
+TEST_F(CheckOutTest, TheRefundCountsEveryDepositOfTheTenancyAndTheRecordListsThosePaidLater)
+{
+    const int tenant = scalar(QStringLiteral("select kh_id from client_into where fw_id = %1 and istrue = true"));
+    ASSERT_TRUE(db.execute(QStringLiteral(
+        "insert into bfy (fw_id, code, kh_id, expand9, yj, fwzj, hj) values "
+        "(%1, 'A#101', %2, '2024-01-01', 500, 0, 500), "    // paid on the day the tenancy began
+        "(%1, 'A#101', %2, '2024-04-10', 300.5, 0, 300.5), " // paid on the day of the check-out, in cents
+        "(%1, 'A#101', %2, '2024-02-01', 0, 880, 880), "     // rent, no deposit
+        "(%1, 'A#101', %2, '2023-12-20', 700, 0, 700), "     // before the tenancy began
+        "(%1, 'A#101', %3, '2024-02-10', 900, 0, 900), "     // another tenant's
+        "(%4, 'A#102', %2, '2024-02-10', 400, 0, 400)")      // another unit's
+                               .arg(unit)
+                               .arg(tenant)
+                               .arg(tenant + 1000)
+                               .arg(unit + 1000)));
+    start(QStringLiteral("20"));
+    EXPECT_DOUBLE_EQ(record.number(QStringLiteral("yj")), 2800.5);
+    EXPECT_DOUBLE_EQ(record.number(QStringLiteral("bjyj")), 800.5);
+    EXPECT_EQ(record.text(QStringLiteral("bjyjmx")), QStringLiteral("2024-01-01 500.00元；2024-04-10 300.50元"));
+    EXPECT_DOUBLE_EQ(record.number(QStringLiteral("tfje")), 2800.5 - 50);
+    ASSERT_TRUE(checkOut.confirm());
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select bjyj from tf")).toDouble(), 800.5);
+}

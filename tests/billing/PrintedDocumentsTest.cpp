@@ -92,8 +92,8 @@ protected:
         insert(QStringLiteral("insert into bfy (id, fw_id, code, khname, hj, dxze, fwzj) values (13, 101, 'A101', :tenant, "
                               "250.5, :dx, 250.5)"),
                withWords(250.5));
-        insert(QStringLiteral("insert into tf (id, fw_id, fw_code, lxr, tfje, dxze, kdr, tfdate) values (14, 101, 'A101', "
-                              ":tenant, 1234.5, :dx, '管理员', '2024-03-20')"),
+        insert(QStringLiteral("insert into tf (id, fw_id, fw_code, lxr, tfje, dxze, kdr, tfdate, bjyj, bjyjmx) values (14, 101, "
+                              "'A101', :tenant, 1234.5, :dx, '管理员', '2024-03-20', 500, '2024-03-05 500.00元')"),
                withWords(1234.5));
         insert(QStringLiteral("insert into baseinfo (id, flag, code, name, expand12, dxze) values (301, 29, 'A101', :tenant, "
                               "500, :dx)"),
@@ -249,4 +249,12 @@ TEST_F(PrintedDocumentsTest, ScreenshotsOfPrintedPages)
         ASSERT_TRUE(pdftoppm.waitForFinished(60000));
         EXPECT_EQ(pdftoppm.exitCode(), 0);
     }
+}
+
+TEST_F(PrintedDocumentsTest, TheCheckOutStatementListsTheDepositsPaidDuringTheTenancy)
+{
+    const auto html = print(QStringLiteral("Check-out"), 14);
+    ASSERT_TRUE(html) << html.error().toStdString();
+    EXPECT_TRUE(html->contains(QStringLiteral("其中中途补交押金</td><td align=\"right\">500</td>"))) << html->toStdString();
+    EXPECT_TRUE(html->contains(QStringLiteral("2024-03-05 500.00元")));
 }

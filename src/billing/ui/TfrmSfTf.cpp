@@ -98,12 +98,13 @@ TfrmSfTf::TfrmSfTf(TDM& dataModule, const SelectedUnit& unit, const CheckOut::La
     refund->setReadOnly(false);
     refund->setStyleSheet(QStringLiteral("QLineEdit { color: #b00000; font-weight: bold; }"));
     placePair(settlementGrid, n++, 4, QStringLiteral("财务退还金额："), refund);
+    placePair(settlementGrid, n++, 4, QStringLiteral("其中中途补交押金："), amountBox(settlement, Column::DepositsPaidLater, false));
     auto* memo = new QPlainTextEdit(settlement);
     memo->setObjectName(QStringLiteral("memo"));
     memo->setMaximumHeight(56);
     m_binder->bind(memo, QStringLiteral("memo"));
-    settlementGrid->addWidget(new QLabel(QStringLiteral("详细说明："), settlement), 1, 0, Qt::AlignRight | Qt::AlignTop);
-    settlementGrid->addWidget(memo, 1, 1, 1, 7);
+    settlementGrid->addWidget(new QLabel(QStringLiteral("详细说明："), settlement), 2, 0, Qt::AlignRight | Qt::AlignTop);
+    settlementGrid->addWidget(memo, 2, 1, 1, 7);
     layout->addWidget(settlement);
 
     QList<QPushButton*> buttons;

@@ -31,7 +31,9 @@ inline constexpr QLatin1String Phone{"lxdh"};           // the tenant's telephon
 inline constexpr QLatin1String Cycle{"jzlx"};           // the tenancy's 收费类型
 inline constexpr QLatin1String Rent{"fwzj"};            // the unit's monthly rent
 inline constexpr QLatin1String AmountInWords{"dxze"};   // the refund in capital numerals
-inline constexpr QLatin1String Deposit{"yj"};          // 应退押金
+inline constexpr QLatin1String Deposit{"yj"};          // 应退押金: the check-in deposits and those paid later
+inline constexpr QLatin1String DepositsPaidLater{"bjyj"};        // 中途补交押金, part of the deposit
+inline constexpr QLatin1String DepositsPaidLaterText{"bjyjmx"}; // each of them, "yyyy-mm-dd 500.00元" joined by "；"
 inline constexpr QLatin1String RentDue{"thfz"};        // 应收房租
 inline constexpr QLatin1String Penalty{"wyj"};         // 违约金
 inline constexpr QLatin1String Balance{"yskye"};       // 上次结余 the unit carried
