@@ -159,7 +159,7 @@ void BM_RentAccountingOnPostgres(benchmark::State& state)
     for (auto _ : state) {
         times.onServer([&] {
             const auto bills = onServer.run(202612, QStringLiteral("管理员"));
-            made = bills ? *bills : -1;
+            made = bills ? bills->bills : -1;
         });
         state.PauseTiming();
         times.onFile([&] {

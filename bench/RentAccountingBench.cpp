@@ -185,7 +185,7 @@ void BM_RentAccounting(benchmark::State& state)
         state,
         [&] {
             const auto bills = accounting.run(202612, QStringLiteral("管理员"));
-            made = bills ? *bills : -1;
+            made = bills ? bills->bills : -1;
         },
         [&] { rawRentAccounting(raw, 202612, QStringLiteral("管理员"), EveryUnitEveryMonth); },
         [&] {

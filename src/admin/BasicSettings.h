@@ -4,11 +4,14 @@
 
 #include <QString>
 
-class Dataset;
+#include <array>
 
-// The estate's basic settings (the one row of table cs) as the settings window enters them:
-// checked, the unset prices and thresholds stored as 0, and saved. The program reads them at
-// its next start.
+class Dataset;
+class Settings;
+
+// The estate's basic settings as the settings window enters them — the one row of table cs, and
+// the charge rules kept in login.ini — checked, the unset prices and thresholds stored as 0, and
+// saved. The program reads them at its next start.
 namespace BasicSettings {
 
 struct Entry {
@@ -20,12 +23,27 @@ struct Entry {
     QString rentFreeDays;
     QString otherLateRate;
     QString otherFreeDays;
+    bool rentWhenDue = true;             // sf_zj (login.ini): a rent bill only in the month the rent runs out
+    bool everyMonth = false;             // iscb: every unit read and billed monthly, whatever its cycle
+    std::array<QString, 4> usageLimits;  // rs3, ls3, df3, mq3: usage change that counts as abnormal
+    QString smsHost;                     // sms_host, sms_port (login.ini)
+    QString smsPort;
 };
 
-Entry of(const Dataset& cs);
-// Refuses a missing company or phone, a pay day outside −1..28 and a rate or day count that is
-// no number; nothing is stored then.
-Status save(Dataset& cs, const Entry& entry);
+Entry of(const Dataset& cs, const Settings& settings);
+// Refuses a missing company or phone, a pay day outside −1..28, a rate, day count or threshold
+// that is no number and an SMS port that is no port; nothing is stored then.
+Status save(Dataset& cs, const Entry& entry, const QString& loginIni);
+
+// Each charge rule explained by an example worked out with the values as entered.
+namespace Example {
+QString rentBilling(const Entry& entry);
+QString rounding(const Entry& entry);
+QString lateFees(const Entry& entry);
+QString everyMonth(const Entry& entry);
+QString usageLimits(const Entry& entry);
+QString smsGateway(const Entry& entry);
+} // namespace Example
 
 inline const QString RestartNotice = QStringLiteral("启动系统成功,请重新启动本系统!");
 

@@ -13,6 +13,7 @@
 #include "data/columns/TenantColumns.h"
 #include "data/columns/UnitColumns.h"
 #include "framework/Clock.h"
+#include "framework/Money.h"
 
 namespace {
 // A let unit due for a rent bill: its tenancy, the unit's rates and the tenant's contact, with the
@@ -104,8 +105,9 @@ QStringList writtenColumns()
 
 QVariant dateOrNull(const std::optional<QDate>& day) { return day ? QVariant(*day) : QVariant(); }
 
-void setBill(BulkInsert& insert, const Candidate& c, int id, int billMonth, const QString& operatorName,
-             const EstateRules& rules)
+// Sets the bill's columns; its amount due.
+double setBill(BulkInsert& insert, const Candidate& c, int id, int billMonth, const QString& operatorName,
+              const EstateRules& rules)
 {
     const RentBill::Fees fees = RentBill::feesFor(c.terms, billMonth, rules);
     const RentBill::Account bill = RentBill::account(fees, c.carried, c.terms.cycle, c.payDay, billMonth, rules);
@@ -147,10 +149,11 @@ void setBill(BulkInsert& insert, const Candidate& c, int id, int billMonth, cons
     insert.set(PeriodTo, bill.period ? QVariant(bill.period->to) : QVariant());
     insert.set(Settled, bill.settled);
     insert.set(PaidUntil, dateOrNull(bill.paidUntil));
+    return bill.due;
 }
 } // namespace
 
-Result<int> RentAccounting::run(int billMonth, const QString& operatorName, const std::function<void(int, int)>& progress)
+Result<RentAccounting::Made> RentAccounting::run(int billMonth, const QString& operatorName, const std::function<void(int, int)>& progress)
 {
     const QString failed = QStringLiteral("每月租金核算失败，本次没有生成任何租金单：");
     const QDate today = Clock::today();
@@ -160,29 +163,30 @@ Result<int> RentAccounting::run(int billMonth, const QString& operatorName, cons
     if (const QString lock = SqlDialect::lockNameForTransaction(m_db.engine()); !lock.isEmpty()) {
         SqlStatement wait(lock);
         if (!m_db.execute(wait.bind(QStringLiteral("name"), QStringLiteral("rent accounting"))))
-            return Result<int>::failure(failed + m_db.lastError());
+            return Result<Made>::failure(failed + m_db.lastError());
     }
     RowCursor rows(m_db);
     if (!rows.open(BillingQueries::rentCandidates(today.year() * 100 + today.month(), billMonth, m_rules.everyUnit)))
-        return Result<int>::failure(failed + m_db.lastError());
+        return Result<Made>::failure(failed + m_db.lastError());
     const QList<Candidate> candidates = readCandidates(rows);
     if (rows.failed())
-        return Result<int>::failure(failed + m_db.lastError());
+        return Result<Made>::failure(failed + m_db.lastError());
     if (candidates.isEmpty())
-        return 0;
+        return Made{};
 
     BulkInsert insert(m_db, QStringLiteral("cb_zj"), writtenColumns());
     const int firstId = NextIds(m_db, QStringLiteral("cb_zj"), static_cast<int>(candidates.size()));
     if (firstId == 0 || !insert.isValid())
-        return Result<int>::failure(failed + m_db.lastError());
+        return Result<Made>::failure(failed + m_db.lastError());
+    long double due = 0;
     for (int i = 0; i < candidates.size(); ++i) {
-        setBill(insert, candidates[i], firstId + i, billMonth, operatorName, m_rules);
+        due += setBill(insert, candidates[i], firstId + i, billMonth, operatorName, m_rules);
         if (!insert.write())
-            return Result<int>::failure(failed + m_db.lastError());
+            return Result<Made>::failure(failed + m_db.lastError());
         if (progress && (i % 100 == 99 || i + 1 == candidates.size()))
             progress(i + 1, static_cast<int>(candidates.size()));
     }
     if (!insert.finish() || !transaction.commit())
-        return Result<int>::failure(failed + m_db.lastError());
-    return static_cast<int>(candidates.size());
+        return Result<Made>::failure(failed + m_db.lastError());
+    return Made{static_cast<int>(candidates.size()), RoundMoney(static_cast<double>(due), false)};
 }

@@ -15,8 +15,13 @@ public:
     RentAccounting(Database& db, const EstateRules& rules) : m_db(db), m_rules(rules) {}
     RentAccounting(Database&, EstateRules&&) = delete; // the rules are held, not copied
 
-    // The number of bills made; progress is told the bills done and the candidates now and then.
-    Result<int> run(int billMonth, const QString& operatorName, const std::function<void(int done, int total)>& progress = {});
+    struct Made {
+        int bills = 0;
+        double due = 0; // the bills' amounts due together
+    };
+
+    // The bills made; progress is told the bills done and the candidates now and then.
+    Result<Made> run(int billMonth, const QString& operatorName, const std::function<void(int done, int total)>& progress = {});
 
 private:
     Database& m_db;

@@ -74,7 +74,7 @@ QString defaultLoginIni()
                                   "ip=本机\r\npwd=\r\n"
                                   "server1=\r\nserver2=\r\nserver3=\r\ndk=\r\ndk1=\r\ndk2=\r\ndk3=\r\nzjc=\r\n"
                                   "compname=\r\n"
-                                  "dy_tf=1\r\nis_dy_tz=0\r\nis_zd=1\r\nis_sh=1\r\nis_dy_sf=0\r\nsf_zj=0\r\n"
+                                  "dy_tf=1\r\nis_dy_tz=0\r\nis_zd=1\r\nis_sh=1\r\nis_dy_sf=0\r\nsf_zj=1\r\n"
                                   "comp=\r\ntel=\r\nemail=\r\nwww=\r\nsj=\r\n"
                                   "driver=sqlite\r\ndatabase=\r\n");
     for (int i = 1; i <= 10; ++i)

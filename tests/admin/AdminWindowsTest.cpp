@@ -6,10 +6,16 @@
 #include "admin/ui/TfrmSjql.h"
 #include "admin/ui/TfrmSystem2.h"
 #include "data/Dataset.h"
+#include "framework/IniFile.h"
+#include "runtime/EstateRules.h"
 #include "runtime/ModuleCodes.h"
+#include "runtime/Settings.h"
 #include "shell/ui/TfrmSmallForm.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
+#include <QTabWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -52,7 +58,7 @@ TEST_P(SettingsTest, TheSettingsAreCheckedBeforeAnythingIsStored)
     BasicSettings::Entry typed = entry();
     typed.payDay = GetParam().payDay;
     typed.rentLateRate = GetParam().rate;
-    const Status saved = BasicSettings::save(dm->cdsCs(), typed);
+    const Status saved = BasicSettings::save(dm->cdsCs(), typed, dir.filePath(QStringLiteral("login.ini")));
     EXPECT_EQ(static_cast<bool>(saved), GetParam().saved) << saved.error().toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from cs where comp = '青禾物业'")), GetParam().saved ? 1 : 0);
 }
@@ -66,6 +72,85 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsTest,
                                            PayDayCase{"ARateThatIsNoNumber", 3, QStringLiteral("百分之二"), false}),
                          [](const ::testing::TestParamInfo<PayDayCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
+TEST_F(AdminWindowsTest, TheChargeRulesAreStoredWhereTheProgramReadsThemAtItsNextStart)
+{
+    BasicSettings::Entry typed = entry();
+    typed.rentWhenDue = false;
+    typed.everyMonth = true;
+    typed.usageLimits = {QStringLiteral("10"), QStringLiteral(" 50 "), QString(), QStringLiteral("8.5")};
+    typed.smsHost = QStringLiteral(" 192.168.1.20 ");
+    typed.smsPort = QStringLiteral("8080");
+    const QString ini = dir.filePath(QStringLiteral("login.ini"));
+    ASSERT_TRUE(BasicSettings::save(dm->cdsCs(), typed, ini));
+
+    Settings next;
+    next.readLoginIni(ini);
+    ASSERT_TRUE(dm->cdsCs().open());
+    next.readDatabaseSettings(dm->cdsCs());
+    const EstateRules rules = EstateRules::of(next);
+    EXPECT_TRUE(rules.everyUnit);
+    EXPECT_TRUE(rules.everyMonth);
+    EXPECT_DOUBLE_EQ(rules.lateFee.rentRate, 0.01);
+    EXPECT_EQ((std::array<double, 4>{rules.usageLimits[0], rules.usageLimits[1], rules.usageLimits[2], rules.usageLimits[3]}),
+              (std::array<double, 4>{10, 50, 0, 8.5}));
+    EXPECT_EQ(next.value(QStringLiteral("sms_host")), QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(next.value(QStringLiteral("sms_port")), QStringLiteral("8080"));
+
+    const BasicSettings::Entry shownAgain = BasicSettings::of(dm->cdsCs(), next);
+    EXPECT_FALSE(shownAgain.rentWhenDue);
+    EXPECT_EQ(shownAgain.usageLimits[1], QStringLiteral("50"));
+}
+
+TEST_F(AdminWindowsTest, AThresholdThatIsNoNumberOrAPortThatIsNoPortIsRefused)
+{
+    const QString ini = dir.filePath(QStringLiteral("login.ini"));
+    for (const QString& port : {QStringLiteral("70000"), QStringLiteral("0"), QStringLiteral("80a")}) {
+        BasicSettings::Entry typed = entry();
+        typed.smsPort = port;
+        EXPECT_EQ(BasicSettings::save(dm->cdsCs(), typed, ini).error(), QStringLiteral("短信网关端口必须是1到65535之间的整数!")) << port.toStdString();
+    }
+    BasicSettings::Entry typed = entry();
+    typed.usageLimits[3] = QStringLiteral("五十");
+    EXPECT_FALSE(BasicSettings::save(dm->cdsCs(), typed, ini));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from cs where comp = '青禾物业'")), 0);
+    EXPECT_TRUE(IniFile::ReadIni(ini, QStringLiteral("login1"), QStringLiteral("sms_port")).isEmpty()) << "nothing is stored";
+}
+
+// Each example is worked out by the program's own rules from the values as typed.
+TEST_F(AdminWindowsTest, EachChargeRuleIsExplainedByAnExampleOfTheValuesTyped)
+{
+    BasicSettings::Entry typed = entry(); // rent 0.01 a day after 3 days, other charges 0.02 after 5
+    using namespace BasicSettings::Example;
+    struct Case {
+        const char* name;
+        std::function<void(BasicSettings::Entry&)> change;
+        QString (*example)(const BasicSettings::Entry&);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"rent when due", [](BasicSettings::Entry& e) { e.rentWhenDue = true; }, rentBilling, "生成一张 6000.00 元的租金单，其余月份不生成"},
+        {"rent every month", [](BasicSettings::Entry& e) { e.rentWhenDue = false; }, rentBilling, "每个月的租金核算都生成一张 6000.00 元"},
+        {"cents", [](BasicSettings::Entry& e) { e.wholeYuan = false; }, rounding, "收取 1234.56 元"},
+        {"whole yuan", [](BasicSettings::Entry& e) { e.wholeYuan = true; }, rounding, "收取 1235.00 元"},
+        // 3000 × 0.01 × (10 − 3) + 500 × 0.02 × (10 − 5)
+        {"late fees", [](BasicSettings::Entry&) {}, lateFees, "滞纳金共 260.00 元"},
+        {"no late fees", [](BasicSettings::Entry& e) { e.rentLateRate = e.otherLateRate = QStringLiteral("0"); }, lateFees, "滞纳金共 0.00 元"},
+        {"read by cycle", [](BasicSettings::Entry& e) { e.everyMonth = false; }, everyMonth, "每张单据收管理费 300.00 元、固定水费 90.00 元"},
+        {"read every month", [](BasicSettings::Entry& e) { e.everyMonth = true; }, everyMonth, "每张单据收管理费 100.00 元、固定水费 30.00 元"},
+        {"a cold water threshold", [](BasicSettings::Entry& e) { e.usageLimits[1] = QStringLiteral("50"); }, usageLimits, "冷水阈值 50：上期用量 40、本期 91"},
+        {"no cold water check", [](BasicSettings::Entry& e) { e.usageLimits[1] = QStringLiteral("0"); }, usageLimits, "冷水阈值为 0 时不检查"},
+        {"an SMS gateway", [](BasicSettings::Entry& e) { e.smsHost = QStringLiteral("192.168.1.20"), e.smsPort = QStringLiteral("8080"); }, smsGateway,
+         "短信经 http://192.168.1.20:8080 发送"},
+        {"no SMS gateway", [](BasicSettings::Entry& e) { e.smsHost.clear(); }, smsGateway, "没有填写短信网关的地址时不能发送短信"},
+    };
+    for (const Case& c : cases) {
+        BasicSettings::Entry e = typed;
+        c.change(e);
+        const QString text = c.example(e);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << c.name << ": " << text.toStdString();
+    }
+}
+
 TEST_F(AdminWindowsTest, SavingTheSettingsStoresEmptyPricesAsZeroAndEndsTheProgram)
 {
     ASSERT_TRUE(dm->db().execute(QStringLiteral("update cs set rs = null, ls2 = null, mq3 = null")));
@@ -77,8 +162,22 @@ TEST_F(AdminWindowsTest, SavingTheSettingsStoresEmptyPricesAsZeroAndEndsTheProgr
     window.payDayBox()->setValue(-5);
     EXPECT_EQ(window.payDayBox()->value(), -1) << "the box allows nothing below -1";
     window.show();
-    window.resize(820, 420);
     EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmSystem2.png")));
+
+    auto* pages = window.findChild<QTabWidget*>(QStringLiteral("pages"));
+    pages->setCurrentIndex(1);
+    auto* rentWhenDue = window.findChild<QCheckBox*>(QStringLiteral("sf_zj"));
+    auto* example = window.findChild<QLabel*>(QStringLiteral("exampleRentBilling"));
+    rentWhenDue->setFocus();
+    const bool wasOn = rentWhenDue->isChecked();
+    const QString before = example->text();
+    QTest::keyClick(rentWhenDue, Qt::Key_Space);
+    EXPECT_NE(rentWhenDue->isChecked(), wasOn);
+    EXPECT_NE(example->text(), before) << "the example follows the rule as it is set";
+    QTest::keyClick(rentWhenDue, Qt::Key_Space);
+    EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmSystem2-rules.png")));
+    EXPECT_LE(window.width(), 1366);
+    EXPECT_LE(window.height(), 768);
     window.okButton()->click();
     EXPECT_EQ(messages.last(), BasicSettings::RestartNotice);
     EXPECT_EQ(ended, 1);

@@ -56,7 +56,8 @@ TEST_F(RentAccountingTest, ADueUnitsBillCarriesRentFeesAndArrears)
 {
     const auto made = accounting.run(202404, QStringLiteral("管理员"));
     ASSERT_TRUE(made) << made.error().toStdString();
-    EXPECT_EQ(*made, 1);
+    EXPECT_EQ(made->bills, 1);
+    EXPECT_DOUBLE_EQ(made->due, 1250);
     const QString unit = QStringLiteral("A#101");
     EXPECT_DOUBLE_EQ(billValue(unit, "fwzj").toDouble(), 1000);
     EXPECT_DOUBLE_EQ(billValue(unit, "dsf").toDouble(), 100);
@@ -71,9 +72,11 @@ TEST_F(RentAccountingTest, ADueUnitsBillCarriesRentFeesAndArrears)
     EXPECT_EQ(billValue(unit, "cb_month").toString(), QStringLiteral("4"));
 
     rules.everyUnit = true;
-    ASSERT_TRUE(accounting.run(202404, QStringLiteral("管理员")));
+    const auto second = accounting.run(202404, QStringLiteral("管理员"));
+    ASSERT_TRUE(second);
     EXPECT_EQ(bills(), 2);
     EXPECT_DOUBLE_EQ(billValue(QStringLiteral("A#102"), "fwzj").toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(second->due, billValue(QStringLiteral("A#102"), "ysje").toDouble()) << "the run's own bills only";
 }
 
 TEST_F(RentAccountingTest, AnotherMonthIsStampedWhileTheCurrentMonthsBillsStillCount)
@@ -93,7 +96,7 @@ TEST_F(RentAccountingTest, AnEmptyRoomNumberIsSkippedAndNoCandidateMakesNothing)
     ASSERT_TRUE(db.execute(QStringLiteral("update client_into set fw_code = ' ' where fw_id = %1").arg(owing)));
     const auto made = accounting.run(202404, QStringLiteral("管理员"));
     ASSERT_TRUE(made);
-    EXPECT_EQ(*made, 0);
+    EXPECT_EQ(made->bills, 0);
     EXPECT_EQ(bills(), 0);
 }
 
@@ -138,9 +141,12 @@ TEST_F(RentAccountingWindowTest, TheWindowMakesTheBillsOfTheMonthChosenAndSaysIt
     EXPECT_EQ(window.monthBox()->value(), 4);
     window.monthBox()->setValue(5);
     window.findChild<QPushButton*>(QStringLiteral("ok"))->click();
-    EXPECT_EQ(messages.last(), QStringLiteral("处理完毕！"));
+    const double billed = dm->db().scalar(QStringLiteral("select sum(ysje) from cb_zj where thismonth = 202405")).toDouble();
+    EXPECT_EQ(messages.last(), QStringLiteral("处理完毕！共生成 1 张租金单，应收合计 %1 元。").arg(billed, 0, 'f', 2));
     EXPECT_EQ(count(QStringLiteral("select count(*) from cb_zj where thismonth = 202405")), 1);
     EXPECT_EQ(window.progress()->value(), 1);
+    window.findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("处理完毕！本月没有需要生成的租金单。"));
     Clock::reset();
 }
 

@@ -63,7 +63,7 @@ TEST_F(ServerConnectionTest, AnOperationStartingAfterTheLossRunsOnANewConnection
     serverEndsTheConnection();
     const auto made = RentAccounting(db, rules).run(202612, QStringLiteral("管理员"));
     ASSERT_TRUE(made) << made.error().toStdString();
-    EXPECT_EQ(*made, Units);
+    EXPECT_EQ(made->bills, Units);
     EXPECT_EQ(billsOnTheServer(), Units);
 }
 
@@ -91,7 +91,7 @@ TEST_F(ServerConnectionTest, WhileTheServerIsGoneNothingIsReportedSaved)
     EXPECT_EQ(billsOnTheServer(), 0);
     const auto made = RentAccounting(db, rules).run(202612, QStringLiteral("管理员"));
     ASSERT_TRUE(made) << made.error().toStdString();
-    EXPECT_EQ(*made, Units);
+    EXPECT_EQ(made->bills, Units);
     EXPECT_EQ(billsOnTheServer(), Units);
 }
 

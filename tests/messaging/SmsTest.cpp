@@ -280,7 +280,8 @@ TEST_F(SmsNoticesTest, EveryNoticeSentIsRecordedAndCountedOnItsBill)
 // A notice recorded before the day became a date reads as the day after the upgrade.
 TEST_F(SmsNoticesTest, ANoticeDayStoredAsMidnightBecomesTheDay)
 {
-    ASSERT_TRUE(db.execute(QStringLiteral("delete from schema_version where version = %1").arg(Migrations::latestVersion())));
+    // The estate as it was before notice days became dates (the eighth step).
+    ASSERT_TRUE(db.execute(QStringLiteral("delete from schema_version where version >= 8")));
     if (db.engine() == SqlEngine::SQLite)
         ASSERT_TRUE(db.execute(QStringLiteral("insert into dx (fw_code, fbrq) values ('A101', '2024-06-03 00:00:00')")));
     else

@@ -4,6 +4,8 @@
 #include "data/Database.h"
 #include "framework/IniFile.h"
 #include "runtime/DataFolder.h"
+#include "runtime/EstateRules.h"
+#include "runtime/Settings.h"
 #include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
 
@@ -122,6 +124,9 @@ TEST(DataFolder, PreparesEveryPartAndKeepsWhatExists)
               QStringLiteral("管理费"));
     EXPECT_EQ(IniFile::ReadIni(home + QStringLiteral("/login.ini"), QStringLiteral("login1"), QStringLiteral("sh10")),
               QStringLiteral("0"));
+    Settings fresh;
+    fresh.readLoginIni(home + QStringLiteral("/login.ini"));
+    EXPECT_FALSE(EstateRules::of(fresh).everyUnit) << "a new estate bills rent in the month it falls due";
 
     ASSERT_TRUE(IniFile::WriteIni(home + QStringLiteral("/login.ini"), QStringLiteral("login1"), QStringLiteral("comp"),
                                   QStringLiteral("我的公司")));

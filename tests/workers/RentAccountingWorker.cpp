@@ -30,6 +30,6 @@ int main(int argc, char** argv)
         QThread::msleep(static_cast<unsigned long>(wait));
     const auto made = RentAccounting(db, rules).run(month, QStringLiteral("worker"));
     QTextStream out(stdout);
-    out << (made ? QStringLiteral("made %1").arg(*made) : QStringLiteral("refused ") + made.error()) << '\n';
+    out << (made ? QStringLiteral("made %1").arg(made->bills) : QStringLiteral("refused ") + made.error()) << '\n';
     return 0;
 }

@@ -1,19 +1,25 @@
 #pragma once
 
+#include "admin/BasicSettings.h"
 #include "runtime/ModuleCodeScope.h"
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
 
 class QCheckBox;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class TDM;
 
-// 基本设置: the estate's name and telephone, whole-yuan rounding, the default pay day and the late
-// fee rates. Saving ends the program; the settings apply from its next start.
+// 基本设置: on 基础信息 the estate's name and telephone and the default pay day; on 收费规则 the
+// rules the money follows, each with an example worked out as they stand: when rent is billed,
+// rounding, late fees, reading every month, usage thresholds and the SMS gateway. Saving ends the
+// program; the settings apply from its next start.
 class TfrmSystem2 : public QDialog {
     Q_OBJECT
 public:
@@ -26,18 +32,30 @@ public:
     QPushButton* okButton() const { return m_ok; }
 
 private:
+    QWidget* basicPage(const BasicSettings::Entry& entry);
+    QWidget* rulesPage(const BasicSettings::Entry& entry);
+    QLabel* exampleLabel(const QString& name, QWidget* parent);
+    BasicSettings::Entry entered() const;
+    void showExamples();
     void save();
 
     ModuleCodeScope m_scope;
     TDM& m_dm;
     std::function<void()> m_endProgram;
-    QLineEdit* m_company;
-    QLineEdit* m_phone;
-    QCheckBox* m_wholeYuan;
-    QSpinBox* m_payDay;
-    QLineEdit* m_rentRate;
-    QLineEdit* m_rentFreeDays;
-    QLineEdit* m_otherRate;
-    QLineEdit* m_otherFreeDays;
-    QPushButton* m_ok;
+    QLineEdit* m_company = nullptr;
+    QLineEdit* m_phone = nullptr;
+    QSpinBox* m_payDay = nullptr;
+    QCheckBox* m_rentWhenDue = nullptr;
+    QCheckBox* m_wholeYuan = nullptr;
+    QLineEdit* m_rentRate = nullptr;
+    QLineEdit* m_rentFreeDays = nullptr;
+    QLineEdit* m_otherRate = nullptr;
+    QLineEdit* m_otherFreeDays = nullptr;
+    QCheckBox* m_everyMonth = nullptr;
+    std::array<QLineEdit*, 4> m_usageLimits{};
+    QLineEdit* m_smsHost = nullptr;
+    QLineEdit* m_smsPort = nullptr;
+    // By rule: the example label and how it is worked out.
+    QList<std::pair<QLabel*, QString (*)(const BasicSettings::Entry&)>> m_examples;
+    QPushButton* m_ok = nullptr;
 };

@@ -51,6 +51,11 @@ void Tfrm_zj::run()
                                          m_progress->setValue(done);
                                          QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                                      });
-    if (Reported(made))
-        Messages::current().info(QStringLiteral("处理完毕！"));
+    if (!Reported(made))
+        return;
+    if (made->bills == 0) {
+        Messages::current().info(QStringLiteral("处理完毕！本月没有需要生成的租金单。"));
+        return;
+    }
+    Messages::current().info(QStringLiteral("处理完毕！共生成 %1 张租金单，应收合计 %2 元。").arg(made->bills).arg(made->due, 0, 'f', 2));
 }
