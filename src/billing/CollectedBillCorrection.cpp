@@ -34,8 +34,11 @@ namespace Bill = BillColumn;
 Status shiftForRentBill(Database& db, const Dataset& bills)
 {
     QSqlQuery stored;
-    SqlStatement asStored(QStringLiteral("select yskye, istrue, fwzj, (select min(thismonth) from cb_zj later where later.fw_id = "
-                                         "b.fw_id and later.id > b.id) from cb_zj b where id = :id"));
+    // The bill's tenancy is still running while its unit is let to the bill's tenant.
+    SqlStatement asStored(QStringLiteral("select yskye, istrue and exists (select 1 from client_into t where t.istrue = true and "
+                                         "t.fw_id = b.fw_id and coalesce(t.kh_id, 0) = coalesce(b.kh_id, 0)), fwzj, (select "
+                                         "min(thismonth) from cb_zj later where later.fw_id = b.fw_id and later.id > b.id) from "
+                                         "cb_zj b where id = :id"));
     if (!db.run(stored, asStored.bind(QStringLiteral("id"), bills.value(Bill::Id))) || !stored.next())
         return Status::failure(BalanceCorrection::NotSaved + db.lastError());
     const BalanceCorrection::Change change{bills.value(Bill::UnitId), bills.text(Bill::UnitCode), QStringLiteral("这张租金单"),

@@ -133,15 +133,17 @@ protected:
     void collected(double due, double paid, double unitBalance, bool current = true, double rent = 880)
     {
         const double left = due - paid;
-        SqlStatement bill(QStringLiteral("insert into cb_zj (id, fw_id, fw_code, thismonth, isover, istrue, fwzj, ysje, ssje, yskye, "
-                                         "cldate) values (60, 101, 'A#101', 202403, true, :current, :rent, :due, :paid, :left, "
+        SqlStatement bill(QStringLiteral("insert into cb_zj (id, fw_id, fw_code, kh_id, thismonth, isover, istrue, fwzj, ysje, ssje, "
+                                         "yskye, cldate) values (60, 101, 'A#101', 7, 202403, true, true, :rent, :due, :paid, :left, "
                                          "'2024-03-20')"));
-        bill.bind(QStringLiteral("current"), current)
-            .bind(QStringLiteral("rent"), rent)
+        bill.bind(QStringLiteral("rent"), rent)
             .bind(QStringLiteral("due"), due)
             .bind(QStringLiteral("paid"), paid)
             .bind(QStringLiteral("left"), left);
         ASSERT_TRUE(db.execute(bill));
+        // A check-out ends the tenancy and leaves its rent bills as they were.
+        SqlStatement tenancy(QStringLiteral("insert into client_into (id, fw_id, kh_id, istrue) values (1, 101, 7, :current)"));
+        ASSERT_TRUE(db.execute(tenancy.bind(QStringLiteral("current"), current)));
         SqlStatement unit(QStringLiteral("insert into baseinfo (id, flag, code, yskye) values (101, 4, 'A#101', :balance)"));
         ASSERT_TRUE(db.execute(unit.bind(QStringLiteral("balance"), unitBalance)));
         ASSERT_TRUE(bills.open(CollectedBillCorrection::closedBills(QStringLiteral("cb_zj"), {}, {}, 0)));
@@ -174,7 +176,8 @@ TEST_F(RentBillCorrectionTest, TheRemainderIsWorkedOutAgainAndTheUnitsBalanceMov
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(db.execute(QStringLiteral("delete from cb_zj")) && db.execute(QStringLiteral("delete from baseinfo")));
+        ASSERT_TRUE(db.execute(QStringLiteral("delete from cb_zj")) && db.execute(QStringLiteral("delete from baseinfo")) &&
+                    db.execute(QStringLiteral("delete from client_into")));
         collected(c.due, c.paid, c.due - c.paid);
         const Status saved = correctPaid(c.corrected);
         ASSERT_TRUE(saved) << saved.error().toStdString();
@@ -203,7 +206,8 @@ TEST_F(RentBillCorrectionTest, ABalanceAlreadyCarriedOnIsNotMovedAgain)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(db.execute(QStringLiteral("delete from cb_zj")) && db.execute(QStringLiteral("delete from baseinfo")));
+        ASSERT_TRUE(db.execute(QStringLiteral("delete from cb_zj")) && db.execute(QStringLiteral("delete from baseinfo")) &&
+                    db.execute(QStringLiteral("delete from client_into")));
         collected(800, 500, 300, c.current);
         if (c.setUp) {
             ASSERT_TRUE(db.execute(QString::fromUtf8(c.setUp)));
