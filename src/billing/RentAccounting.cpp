@@ -171,8 +171,9 @@ Result<RentAccounting::Made> RentAccounting::run(int billMonth, const QString& o
     const QList<Candidate> candidates = readCandidates(rows);
     if (rows.failed())
         return Result<Made>::failure(failed + m_db.lastError());
+    // Nothing to bill is a run done: ended as one, so that a run inside a wider transaction leaves it whole.
     if (candidates.isEmpty())
-        return Made{};
+        return transaction.commit() ? Result<Made>(Made{}) : Result<Made>::failure(failed + m_db.lastError());
 
     BulkInsert insert(m_db, QStringLiteral("cb_zj"), writtenColumns());
     const int firstId = NextIds(m_db, QStringLiteral("cb_zj"), static_cast<int>(candidates.size()));

@@ -23,3 +23,7 @@ void Clock::setFixed(const QDateTime& moment) { fixedMoment() = moment; }
 void Clock::setFixed(const QDate& day) { fixedMoment() = QDateTime(day, QTime(9, 0)); }
 
 void Clock::reset() { fixedMoment().reset(); }
+
+ClockAsOf::ClockAsOf(const QDate& day) : m_before(fixedMoment()) { Clock::setFixed(day); }
+
+ClockAsOf::~ClockAsOf() { fixedMoment() = m_before; }

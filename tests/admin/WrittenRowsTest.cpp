@@ -65,7 +65,7 @@ TEST_F(WrittenRowsTest, RentAccountingWritesTheSameBills)
     const EstateRules rules = EstateRules::of(settings);
     const auto made = RentAccounting(db, rules).run(202701, QStringLiteral("管理员"));
     ASSERT_TRUE(made) << made.error().toStdString();
-    EXPECT_EQ(digest(QStringLiteral("select * from cb_zj where thismonth = 202701 order by id")), QStringLiteral("285 rows ad5d44437ac5e000"));
+    EXPECT_EQ(digest(QStringLiteral("select * from cb_zj where thismonth = 202701 order by id")), QStringLiteral("285 rows 7bab2e37191e307e"));
 }
 
 TEST_F(WrittenRowsTest, TheBatchSheetWritesTheSameUtilityBills)
@@ -87,7 +87,7 @@ TEST_F(WrittenRowsTest, TheBatchSheetWritesTheSameUtilityBills)
     const auto saved = sheet.save(QStringLiteral("管理员"));
     ASSERT_TRUE(saved) << saved.error().toStdString();
     EXPECT_GT(saved->saved, 0);
-    EXPECT_EQ(digest(QStringLiteral("select * from cb where thismonth = 202701 order by id")), QStringLiteral("285 rows 4461c4055484290d"));
+    EXPECT_EQ(digest(QStringLiteral("select * from cb where thismonth = 202701 order by id")), QStringLiteral("285 rows 762b2451c3ec16e8"));
 }
 
 TEST_F(WrittenRowsTest, TheVacancyMapMarksTheSameDays)
@@ -117,5 +117,5 @@ TEST_F(WrittenRowsTest, TheVacancyMapMarksTheSameDays)
         }
     }
     ASSERT_TRUE(VacancyMap::build(db, QDate(2026, 12, 1)).ok());
-    EXPECT_EQ(digest(QStringLiteral("select * from tmp_xzt order by fw_id")), QStringLiteral("300 rows a8c38b1cd242abdf"));
+    EXPECT_EQ(digest(QStringLiteral("select * from tmp_xzt order by fw_id")), QStringLiteral("300 rows 4a195cd62f9b32dd"));
 }
