@@ -27,14 +27,14 @@ protected:
     }
 };
 
-// Two years of an estate of 200 units replayed up to 2026-12-12.
+// Two years of an estate of 120 units replayed up to 2026-12-12.
 class DemoEstateFactsTest : public DemoEstateTest {
 protected:
     void SetUp() override
     {
         DemoEstateTest::SetUp();
         Clock::setFixed(today);
-        ASSERT_EQ(DemoEstate::build(db, 200, today), QString());
+        ASSERT_EQ(DemoEstate::build(db, 120, today), QString());
     }
     void TearDown() override
     {
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(DemoEstateFactsTest, AnEstateWithEveryKindOfUnitAndTenancy)
 {
-    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 4")), 200);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 4")), 120);
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 16")), 8);
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 4 and (expand8 is null or expand7 is null)")), 0);
     EXPECT_EQ(column(QStringLiteral("select distinct fwlx from baseinfo where flag = 4 order by fwlx")).size(),
@@ -118,7 +118,7 @@ TEST_F(DemoEstateFactsTest, TwoYearsOfBillsCheckOutsAndRelettingsThatHoldTogethe
     Settings settings;
     const AlertCounters counters = HomePageAlerts(db, settings).computeCounters();
     EXPECT_GT(counters.arrears, 0);
-    EXPECT_EQ(counters.vacantUnits, 10);
+    EXPECT_EQ(counters.vacantUnits, 6);
 
     // The program's own ids go on above the demo's, and a second demo is refused.
     EXPECT_GT(NextId(db, QStringLiteral("baseinfo")), count(QStringLiteral("select max(id) from baseinfo")));
