@@ -142,18 +142,22 @@ QWidget* TfrmSystem2::rulesPage(const BasicSettings::Entry& entry)
         grid->addWidget(editor, row, column * 2 + 1);
     };
 
-    QGroupBox* rent = ruleGroup(page, QStringLiteral("租金何时生成"), QStringLiteral("rentBillingBox"), grid);
-    m_rentWhenDue = checkBox(rent, QStringLiteral("sf_zj"), QStringLiteral("租金到期的月份才生成租金单（不勾选：每个已出租房屋每月都生成一个收费周期的租金单）"),
-                             entry.rentWhenDue);
-    grid->addWidget(m_rentWhenDue, 0, 0, 1, -1);
-    example(rent, QStringLiteral("exampleRentBilling"), BasicSettings::Example::rentBilling);
-    layout->addWidget(rent);
-
-    QGroupBox* rounding = ruleGroup(page, QStringLiteral("金额取整"), QStringLiteral("roundingBox"), grid);
-    m_wholeYuan = checkBox(rounding, QStringLiteral("isMoney"), QStringLiteral("金额取整（四舍五入到元；不勾选保留到分）"), entry.wholeYuan);
-    grid->addWidget(m_wholeYuan, 0, 0, 1, -1);
-    example(rounding, QStringLiteral("exampleRounding"), BasicSettings::Example::rounding);
-    layout->addWidget(rounding);
+    // A rule that is on or off: its box in a group of its own, the example beneath.
+    const auto flagRule = [&](const QString& title, const QString& groupName, const QString& name, const QString& caption, bool on,
+                              const QString& exampleName, QString (*workedOut)(const BasicSettings::Entry&)) {
+        QGroupBox* group = ruleGroup(page, title, groupName, grid);
+        QCheckBox* flag = checkBox(group, name, caption, on);
+        grid->addWidget(flag, 0, 0, 1, -1);
+        example(group, exampleName, workedOut);
+        layout->addWidget(group);
+        return flag;
+    };
+    m_rentWhenDue = flagRule(QStringLiteral("租金何时生成"), QStringLiteral("rentBillingBox"), QStringLiteral("sf_zj"),
+                             QStringLiteral("租金到期的月份才生成租金单（不勾选：每个已出租房屋每月都生成一个收费周期的租金单）"), entry.rentWhenDue,
+                             QStringLiteral("exampleRentBilling"), BasicSettings::Example::rentBilling);
+    m_wholeYuan = flagRule(QStringLiteral("金额取整"), QStringLiteral("roundingBox"), QStringLiteral("isMoney"),
+                           QStringLiteral("金额取整（四舍五入到元；不勾选保留到分）"), entry.wholeYuan, QStringLiteral("exampleRounding"),
+                           BasicSettings::Example::rounding);
 
     QGroupBox* late = ruleGroup(page, QStringLiteral("滞纳金（如果没滞纳金收取则填0，百分之2就填0.02）"), QStringLiteral("lateFeeBox"), grid);
     m_rentRate = lineEdit(late, QStringLiteral("znl"), entry.rentLateRate);
@@ -167,11 +171,9 @@ QWidget* TfrmSystem2::rulesPage(const BasicSettings::Entry& entry)
     example(late, QStringLiteral("exampleLateFees"), BasicSettings::Example::lateFees);
     layout->addWidget(late);
 
-    QGroupBox* monthly = ruleGroup(page, QStringLiteral("抄表与固定水费"), QStringLiteral("everyMonthBox"), grid);
-    m_everyMonth = checkBox(monthly, QStringLiteral("iscb"), QStringLiteral("每月必须抄表，否则按交租类型抄表"), entry.everyMonth);
-    grid->addWidget(m_everyMonth, 0, 0, 1, -1);
-    example(monthly, QStringLiteral("exampleEveryMonth"), BasicSettings::Example::everyMonth);
-    layout->addWidget(monthly);
+    m_everyMonth = flagRule(QStringLiteral("抄表与固定水费"), QStringLiteral("everyMonthBox"), QStringLiteral("iscb"),
+                            QStringLiteral("每月必须抄表，否则按交租类型抄表"), entry.everyMonth, QStringLiteral("exampleEveryMonth"),
+                            BasicSettings::Example::everyMonth);
 
     QGroupBox* limits = ruleGroup(page, QStringLiteral("用量异常阈值（本期与上期用量相差超过此数时提示，0为不检查）"), QStringLiteral("usageLimitBox"), grid);
     const QString names[] = {QStringLiteral("rs3"), QStringLiteral("ls3"), QStringLiteral("df3"), QStringLiteral("mq3")};
