@@ -138,10 +138,11 @@ TEST_F(CheckOutWindowTest, ClosingTheReadingWindowCancelsTheCheckOut)
 TEST_F(CheckOutWindowTest, ACollectedRentBillIsCorrectedWithItsAmountInWordsAndLogged)
 {
     ASSERT_TRUE(dm->db().execute(QStringLiteral(
-        "insert into cb_zj (id, fw_id, fw_code, lxr, thismonth, isover, istrue, ysje, ssje, dxze, cldate, yskye) values "
-        "(50, %1, 'B#202', '甲公司', 202404, true, true, 500, 500, '伍佰元整', '2024-04-05', 0), "
-        "(51, %2, 'A#101', '乙公司', 202404, true, false, 800, 800, '捌佰元整', '2024-04-06', 0), "
-        "(52, %1, 'B#202', '甲公司', 202403, true, true, 500, 500, '伍佰元整', '2024-03-05', 0)")
+        "insert into cb_zj (id, fw_id, fw_code, lxr, thismonth, isover, istrue, fwzj, ysje, ssje, dxze, cldate, yskye, kh_id) values "
+        "(49, %1, 'B#202', '甲公司', 202403, true, true, 500, 500, 500, '伍佰元整', '2024-03-05', 0, null), "
+        "(50, %1, 'B#202', '甲公司', 202404, true, true, 500, 800, 500, '伍佰元整', '2024-04-05', 300, "
+        "(select kh_id from client_into where istrue = true and fw_id = %1)), "
+        "(51, %2, 'A#101', '乙公司', 202404, true, false, 800, 800, 800, '捌佰元整', '2024-04-06', 0, null)")
                                      .arg(let)
                                      .arg(vacant)));
     ProgramValues::current().CurrentModuleCode = ModuleCode::RentCorrection;
@@ -162,8 +163,11 @@ TEST_F(CheckOutWindowTest, ACollectedRentBillIsCorrectedWithItsAmountInWordsAndL
     EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmSf2.png")));
     window.button(QStringLiteral("保存"))->click();
     EXPECT_FALSE(window.editorBox()->isEnabled());
-    EXPECT_TRUE(rowIs(QStringLiteral("select * from cb_zj where id = 50"), {{"ssje", 450}, {"ysje", 500}, {"dxze", AmountInWords(450)}}));
-    EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where id = %1").arg(let), {{"yskye", 300}}));
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from cb_zj where id = 50"),
+                      {{"ssje", 450}, {"ysje", 800}, {"yskye", 350}, {"dxze", AmountInWords(450)}}));
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where id = %1").arg(let), {{"yskye", 350}}))
+        << "the unit owes what the corrected bill leaves";
+    EXPECT_EQ(qobject_cast<QLineEdit*>(window.editorOf(QStringLiteral("yskye")))->text(), QStringLiteral("350"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from log where tablename = 'cb_zj' and record_id = 50")), 1);
 
     window.button(QStringLiteral("全部数据"))->click();
