@@ -1,9 +1,13 @@
 #include "widgets/DateBox.h"
 
 #include "framework/Clock.h"
+#include "framework/Messages.h"
 
 #include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 const QDate NoDate(1900, 1, 1);
@@ -64,4 +68,30 @@ void DateBox::mousePressEvent(QMouseEvent* event)
         const QDate today = Clock::today();
         calendarWidget()->setCurrentPage(today.year(), today.month());
     }
+}
+
+void DateBox::focusInEvent(QFocusEvent* event)
+{
+    QDateEdit::focusInEvent(event);
+    if (event->reason() == Qt::PopupFocusReason || m_refusing)
+        return;
+    // After the click that gave the focus has placed its cursor.
+    QTimer::singleShot(0, lineEdit(), &QLineEdit::selectAll);
+}
+
+void DateBox::focusOutEvent(QFocusEvent* event)
+{
+    const QString typed = lineEdit()->text().trimmed();
+    const Qt::FocusReason reason = event->reason();
+    const bool userLeft = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    const bool refused = userLeft && !m_refusing && !typed.isEmpty() && !parse(typed).isValid();
+    QDateEdit::focusOutEvent(event);
+    if (!refused)
+        return;
+    m_refusing = true;
+    Messages::current().warn(NotADate);
+    lineEdit()->setText(typed);
+    setFocus(Qt::OtherFocusReason);
+    lineEdit()->selectAll();
+    m_refusing = false;
 }

@@ -15,6 +15,9 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 QString numberText(const QVariant& value)
 {
@@ -22,8 +25,20 @@ QString numberText(const QVariant& value)
         return {};
     bool ok = false;
     const double number = value.toDouble(&ok);
-    return ok ? QString::number(number, 'g', 15) : value.toString();
+    if (!ok)
+        return value.toString();
+    // Written out in full, never in exponent notation; a clerk reads 100000000000000000000, not 1e+20.
+    QString text = QString::number(number, 'f', 6);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
+
+// Amounts and quantities of up to twelve digits before the point.
+constexpr double Largest = 1e12;
+const QString TooLarge = QStringLiteral("输入的数值太大，最多12位整数!");
 } // namespace
 
 FieldBinder::FieldBinder(Dataset& dataset, QObject* parent) : QObject(parent), m_dataset(dataset)
@@ -192,8 +207,9 @@ bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return false;
     for (const Binding& binding : std::as_const(m_bindings)) {
-        if (binding.editor == watched && binding.checked)
-            Reported(CheckNumber(static_cast<QLineEdit*>(binding.editor)->text()));
+        // A box left with a value it may not hold says so, and what follows from it is not worked out.
+        if (binding.editor == watched && binding.checked && !Reported(check(binding)))
+            return false;
     }
     const auto hook = m_leaveHooks.constFind(watched);
     if (hook != m_leaveHooks.constEnd())
@@ -213,14 +229,27 @@ Status FieldBinder::checkNumbers() const
         auto* line = qobject_cast<QLineEdit*>(binding.editor);
         if (!binding.checked || !line || !line->isEnabled())
             continue;
-        const QString text = line->text().trimmed();
-        Status number = CheckNumber(text);
-        if (number && m_nonNegative.contains(binding.field.toLower()) && text.toDouble() < 0)
-            number = Status::failure(m_nonNegative.value(binding.field.toLower()) + QStringLiteral("不能为负数!"));
-        if (!number) {
+        if (Status held = check(binding); !held) {
             line->setFocus();
-            return number;
+            return held;
         }
     }
+    return Status::success();
+}
+
+Status FieldBinder::check(const Binding& binding) const
+{
+    const QString text = static_cast<QLineEdit*>(binding.editor)->text().trimmed();
+    const QString wholePart = text.section(QLatin1Char('.'), 0, 0).remove(QLatin1Char('-')).remove(QLatin1Char('+'));
+    const bool digitsOnly = !wholePart.isEmpty() && std::all_of(wholePart.begin(), wholePart.end(), [](QChar c) { return c.isDigit(); });
+    if (digitsOnly && wholePart.size() > 12)
+        return Status::failure(TooLarge);
+    if (Status number = CheckNumber(text); !number)
+        return number;
+    const double value = NumberIn(text).value_or(0);
+    if (std::abs(value) >= Largest)
+        return Status::failure(TooLarge);
+    if (value < 0 && m_nonNegative.contains(binding.field.toLower()))
+        return Status::failure(m_nonNegative.value(binding.field.toLower()) + QStringLiteral("不能为负数!"));
     return Status::success();
 }

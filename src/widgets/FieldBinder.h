@@ -37,8 +37,9 @@ public:
     // Fields that hold quantities that cannot be negative (areas, prices, readings, deposits …),
     // with the label the refusal names.
     void refuseNegative(const QHash<QString, QString>& labels);
-    // The check a save makes before anything is written: every numeric box holds a number, and
-    // no quantity is negative. The box at fault gets the focus.
+    // The check a save makes before anything is written, also made when a box is left: every
+    // numeric box holds a number of at most twelve digits before the point, and no quantity is
+    // negative. The box at fault gets the focus.
     Status checkNumbers() const;
 
     QWidget* editorOf(const QString& field) const;
@@ -55,6 +56,9 @@ private:
         bool lookup = false;
         bool checked = false; // shows the number check when left
     };
+    // What a numeric box holds may stand: a number, of at most twelve digits before the point, not
+    // negative for a quantity.
+    Status check(const Binding& binding) const;
     void show(const Binding& binding);
     void store(const Binding& binding);
     void add(const Binding& binding);

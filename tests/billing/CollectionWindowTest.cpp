@@ -149,3 +149,22 @@ TEST_F(CollectionWindowTest, ScreenshotsOfBothPagesAndTheRentPaymentDialog)
     EXPECT_TRUE(due->isReadOnly());
     EXPECT_TRUE(dialog.grab().save(screenshotFolder() + QStringLiteral("/TfrmSf_sub1.png")));
 }
+
+// What a payment cannot be is refused when the box is left and again at 确定; the bill stays open.
+TEST_F(CollectionWindowTest, ANegativeOrOverlongAmountReceivedIsRefused)
+{
+    const struct {
+        const char* typed;
+        const char* says;
+    } cases[] = {{"-5", "财务实收金额不能为负数!"}, {"12345678901234567890", "输入的数值太大，最多12位整数!"}};
+    for (const auto& c : cases) {
+        TfrmSf window(*dm, payWith(QString::fromLatin1(c.typed)));
+        window.show();
+        CollectionPage* rent = window.rentPage();
+        messages.shown.clear();
+        rent->button(QStringLiteral("收费"))->click();
+        EXPECT_TRUE(messages.shown.contains(QString::fromUtf8(c.says))) << c.typed << ": " << messages.shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(count(QStringLiteral("select count(*) from cb_zj where isover = false")), 1) << c.typed;
+        EXPECT_DOUBLE_EQ(dm->db().scalar(QStringLiteral("select yskye from baseinfo where id = %1").arg(unit)).toDouble(), 0);
+    }
+}

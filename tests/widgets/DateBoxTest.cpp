@@ -73,3 +73,43 @@ TEST_F(DateBoxWindowTest, TheCalendarOfAnEmptyDateOpensAtToday)
     EXPECT_EQ(box.calendarWidget()->yearShown(), 2026);
     EXPECT_EQ(box.calendarWidget()->monthShown(), 12);
 }
+
+// A clerk clicks into a box that holds a date and types another over it, or types what is no date.
+TEST_F(DateBoxWindowTest, ADateTypedOverAnotherReplacesItAndNoDateIsRefusedWithTheFocusKept)
+{
+    Dataset bills(dm->db());
+    ASSERT_TRUE(bills.open(QStringLiteral("select * from cb_zj where id = 0")));
+    ASSERT_TRUE(bills.append());
+    bills.setField(QStringLiteral("cldate"), QDate(2026, 12, 2));
+    QWidget window;
+    auto* box = new DateBox(&window);
+    auto* next = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(box);
+    layout->addWidget(next);
+    FieldBinder binder(bills);
+    binder.bind(box, QStringLiteral("cldate"));
+    binder.refresh();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    for (const QPoint& at : {QPoint(box->width() - 40, box->height() / 2), QPoint(12, box->height() / 2)}) {
+        QTest::mouseClick(box->findChild<QLineEdit*>(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents(); // as between a click and the keys that follow it
+        QTest::keyClicks(box, QStringLiteral("2026-12-10"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->findChild<QLineEdit*>()->text(), QStringLiteral("2026-12-10"));
+        EXPECT_EQ(bills.date(QStringLiteral("cldate")), QDate(2026, 12, 10));
+        bills.setField(QStringLiteral("cldate"), QDate(2026, 12, 2));
+        binder.refresh();
+    }
+
+    box->setFocus();
+    box->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(box, QStringLiteral("20261232"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(messages.last(), DateBox::NotADate);
+    EXPECT_TRUE(box->hasFocus()) << "the box keeps the focus until a date or nothing is typed";
+    EXPECT_EQ(bills.date(QStringLiteral("cldate")), QDate(2026, 12, 2));
+}

@@ -39,6 +39,7 @@ TfrmSf_sub::TfrmSf_sub(Dataset& bill, CollectionDesk& desk, QWidget* parent)
     // What is due stands above what is received, so that a part payment is seen as one.
     amount(QStringLiteral("应收金额："), QStringLiteral("ysje"), false);
     amount(QStringLiteral("财务实收金额："), QStringLiteral("ssje"), rent);
+    m_binder->refuseNegative({{QStringLiteral("ssje"), QStringLiteral("财务实收金额")}});
     if (rent) {
         amount(QStringLiteral("本次结余："), QStringLiteral("yskye"), true);
         m_binder->onLeave(QStringLiteral("ssje"), [&desk] { desk.paidChanged(); });
