@@ -9,6 +9,20 @@
 
 namespace AuditedChanges {
 
+QString whose(const Dataset& records)
+{
+    const auto first = [&records](std::initializer_list<const char*> columns) {
+        for (const char* column : columns) {
+            if (records.hasColumn(QString::fromLatin1(column)))
+                return records.text(QString::fromLatin1(column));
+        }
+        return QString();
+    };
+    return QStringLiteral("%1〈%2〉").arg(first({"fw_code", "code"}), first({"lxr", "khname", "zkhname"}));
+}
+
+QString correctionQuestion(const Dataset& records) { return QStringLiteral("确定要保存对 %1这条记录的纠正吗？").arg(whose(records)); }
+
 Status edit(Dataset& records, const QString& operatorName)
 {
     if (records.isEmpty())
@@ -49,7 +63,7 @@ Status remove(Dataset& records, const QString& operatorName, const QString& amou
         return Status::failure(QStringLiteral("没有可删除的数据!"));
     if (Status free = RecordLocks::LockCheck(records, operatorName); !free)
         return free;
-    if (!confirm(question))
+    if (!confirm(QStringLiteral("%1：%2？").arg(question.chopped(question.endsWith(QStringLiteral("？")) ? 1 : 0), whose(records))))
         return Status::failure({});
     Database& db = records.database();
     const QString failed = QStringLiteral("删除没有完成，记录仍然保留：");

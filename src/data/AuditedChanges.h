@@ -22,8 +22,13 @@ using Alongside = std::function<Status(Database&)>;
 
 // The amount in words (dxze) follows `amountColumn`; the record and its log row are saved together.
 Status save(Dataset& records, const QString& operatorName, const QString& amountColumn, const Alongside& alongside = {});
-// Asks `question`; on Yes deletes the current record together with its log row, while its
-// `amountColumn` is still as the screen shows it.
+// The unit and tenant of the current record, as a question about it names them: "B#202〈甲公司〉".
+QString whose(const Dataset& records);
+// The question asked before a correction of the current record is saved.
+QString correctionQuestion(const Dataset& records);
+
+// Asks `question`, naming the record's unit and tenant; on Yes deletes the current record
+// together with its log row, while its `amountColumn` is still as the screen shows it.
 Status remove(Dataset& records, const QString& operatorName, const QString& amountColumn, const QString& question,
               const Confirm& confirm);
 

@@ -11,6 +11,17 @@ Status OpenQuery(const SqlStatement& statement, Dataset& dataset)
                            dataset.lastError());
 }
 
+Status OpenQueryKeepingRow(const SqlStatement& statement, Dataset& dataset)
+{
+    const QString key = QStringLiteral("id");
+    const QVariant current = dataset.isActive() && !dataset.isEmpty() && dataset.hasColumn(key) ? dataset.value(key) : QVariant();
+    if (Status opened = OpenQuery(statement, dataset); !opened)
+        return opened;
+    if (!current.isNull())
+        dataset.locate(key, current);
+    return Status::success();
+}
+
 Result<bool> HasRows(const SqlStatement& statement, Dataset& dataset)
 {
     const Status opened = OpenQuery(statement, dataset);

@@ -128,6 +128,11 @@ QString checkOutRefusal(const Dataset& units)
     return {};
 }
 
+QString checkOutQuestion(const Dataset& units)
+{
+    return QStringLiteral("确定要为 %1〈%2〉办理退房吗？").arg(units.text(UnitColumn::Code), units.text(QStringLiteral("zkhname")));
+}
+
 QString supplementRefusal(const Dataset& units)
 {
     if (units.isEmpty() || !units.flag(UnitColumn::Let))

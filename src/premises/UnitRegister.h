@@ -49,6 +49,8 @@ SelectedUnit selectedUnitOf(const Dataset& units);
 QString checkInRefusal(const Dataset& units);
 // Why the current unit cannot be checked out (no unit, or a vacant one); "" when it can.
 QString checkOutRefusal(const Dataset& units);
+// The question a check-out of the current unit asks first, naming the unit and its tenant.
+QString checkOutQuestion(const Dataset& units);
 // Why the current unit cannot take a supplementary payment (a vacant one); "" when it can.
 QString supplementRefusal(const Dataset& units);
 

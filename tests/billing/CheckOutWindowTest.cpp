@@ -98,6 +98,7 @@ TEST_F(CheckOutWindowTest, TheUnitRegisterChecksOutALetUnitAfterItsFinalReadings
     EXPECT_EQ(messages.last(), QStringLiteral("A#101房号还没出租，请核对!"));
 
     ASSERT_TRUE(units->units().locate(QStringLiteral("id"), let));
+    messages.answerNext(true);
     whenOpens(QStringLiteral("TfrmTf_sub"), [this](QWidget* window) {
         auto* readings = static_cast<TfrmTf_sub*>(window);
         EXPECT_EQ(readings->previousBox(1)->text(), QStringLiteral("30"));
@@ -130,6 +131,7 @@ TEST_F(CheckOutWindowTest, ClosingTheReadingWindowCancelsTheCheckOut)
     auto units = openUnitRegister(*dm);
     ASSERT_TRUE(units->units().locate(QStringLiteral("id"), let));
     whenOpens(QStringLiteral("TfrmTf_sub"), [](QWidget* window) { window->close(); });
+    messages.answerNext(true);
     units->startCheckOut();
     EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where istrue = true and fw_id = %1").arg(let)), 1);
@@ -161,6 +163,11 @@ TEST_F(CheckOutWindowTest, ACollectedRentBillIsCorrectedWithItsAmountInWordsAndL
     typeInto(window.editorOf(QStringLiteral("ssje")), QStringLiteral("450"));
     window.resize(1366, 700);
     EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmSf2.png")));
+    messages.answerNext(false);
+    window.button(QStringLiteral("保存"))->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("确定要保存对 B#202〈甲公司〉这条记录的纠正吗？"));
+    EXPECT_TRUE(window.editorBox()->isEnabled()) << "not saved: still being edited";
+    messages.answerNext(true);
     window.button(QStringLiteral("保存"))->click();
     EXPECT_FALSE(window.editorBox()->isEnabled());
     EXPECT_TRUE(rowIs(QStringLiteral("select * from cb_zj where id = 50"),
@@ -194,10 +201,27 @@ TEST_F(CheckOutWindowTest, ASupplementaryPaymentFromTheUnitRegisterLeavesTheRest
     EXPECT_EQ(printed, QStringList{QStringLiteral("bfy")});
     EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where id = %1").arg(let), {{"yskye", 100}}));
     EXPECT_TRUE(rowIs(QStringLiteral("select * from bfy where fw_id = %1").arg(let), {{"hj", 200}, {"up_yskye", 300}}));
+    EXPECT_EQ(units->units().integer(QStringLiteral("id")), let) << "the register stays on the unit it was on";
+    messages.answerNext(false);
+    units->startCheckOut();
+    EXPECT_EQ(messages.last(), QStringLiteral("确定要为 B#202〈甲公司〉办理退房吗？"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where istrue = true and fw_id = %1").arg(let)), 1);
 
     TfrmBfy list(*dm, [](QWidget*) { return std::optional<SelectedUnit>(); });
     list.show();
     EXPECT_EQ(list.payments().rowCount(), 1);
+    // A correction of the payment is saved only once the clerk says yes to the unit and tenant named.
+    list.button(QStringLiteral("编辑"))->click();
+    typeInto(list.editorBox()->editorOf(QStringLiteral("hj")), QStringLiteral("250"));
+    messages.answerNext(false);
+    list.button(QStringLiteral("保存"))->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("确定要保存对 B#202〈甲公司〉这条记录的纠正吗？"));
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from bfy where fw_id = %1").arg(let), {{"hj", 200}}));
+    messages.answerNext(true);
+    list.button(QStringLiteral("保存"))->click();
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from bfy where fw_id = %1").arg(let), {{"hj", 250}, {"yskye", 50}}));
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where id = %1").arg(let), {{"yskye", 50}}));
+
     list.fromBox()->setDate(QDate(2024, 5, 1));
     list.button(QStringLiteral("查询显示"))->click();
     EXPECT_EQ(messages.last(), QStringLiteral("开始日期不能大于结束日期"));
@@ -223,11 +247,13 @@ TEST_F(CheckOutWindowTest, TheCheckOutCorrectionListsEditsAndReprints)
         << "the refund follows what is taken from the deposit";
     window.resize(1366, 700);
     EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmSfTf1.png")));
+    messages.answerNext(true);
     window.button(QStringLiteral("保存"))->click();
     EXPECT_EQ(dm->db().scalar(QStringLiteral("select dxze from tf where id = 7")).toString(), AmountInWords(1600));
     EXPECT_EQ(count(QStringLiteral("select count(*) from log where tablename = 'tf' and memo like '%1700 → 1600%'")), 1);
     messages.answerNext(true);
     window.button(QStringLiteral("删除"))->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("是否要删除该退房信息：B#202〈甲公司〉？"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from tf")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where fw_id = %1 and istrue = true").arg(let)), 1)
         << "deleting a check-out restores nothing";

@@ -45,7 +45,7 @@ QPushButton* CorrectionWindow::button(const QString& caption) const { return m_f
 
 QWidget* CorrectionWindow::editorOf(const QString& column) const { return m_binder->editorOf(column); }
 
-void CorrectionWindow::list(const SqlStatement& statement) { Reported(OpenQuery(statement, *m_records)); }
+void CorrectionWindow::list(const SqlStatement& statement) { Reported(OpenQueryKeepingRow(statement, *m_records)); }
 
 QGroupBox* CorrectionWindow::newEditorBox(const QString& title)
 {
@@ -116,7 +116,8 @@ void CorrectionWindow::edit()
 
 void CorrectionWindow::save()
 {
-    if (!Reported(m_binder->checkNumbers()) || !Reported(saveCorrection(*m_records, operatorName())))
+    if (!Reported(m_binder->checkNumbers()) || !Messages::current().ask(AuditedChanges::correctionQuestion(*m_records)) ||
+        !Reported(saveCorrection(*m_records, operatorName())))
         return;
     setEditing(false);
 }

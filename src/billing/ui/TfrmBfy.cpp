@@ -1,6 +1,7 @@
 #include "billing/ui/TfrmBfy.h"
 
 #include "billing/ui/SupplementaryPaymentBox.h"
+#include "data/AuditedChanges.h"
 #include "data/Dataset.h"
 #include "data/columns/SupplementaryChargeColumns.h"
 #include "data/DatasetModel.h"
@@ -164,7 +165,12 @@ void TfrmBfy::edit()
 void TfrmBfy::save()
 {
     m_box->editorOf(Column::Details)->setFocus();
-    if (!Reported(m_box->binder().checkNumbers()) || !Reported(m_payment.save(operatorName())))
+    if (!Reported(m_box->binder().checkNumbers()))
+        return;
+    const bool correction = m_payments->state() == Dataset::State::Edit;
+    if (correction && !Messages::current().ask(AuditedChanges::correctionQuestion(*m_payments)))
+        return;
+    if (!Reported(m_payment.save(operatorName())))
         return;
     setEditing(false);
 }

@@ -364,9 +364,10 @@ void TfrmFw::checkOut()
         return;
     }
     const SelectedUnit unit = currentUnit();
+    if (!Messages::current().ask(UnitRegister::checkOutQuestion(*m_units)))
+        return;
     ModuleWindows::openForUnit(QStringLiteral("退房处理"), unit, this);
     searchAgain();
-    m_units->locate(QStringLiteral("id"), unit.id);
 }
 
 void TfrmFw::openSupplementaryPayment()
@@ -419,7 +420,7 @@ void TfrmFw::toggleEditMode()
         action->setEnabled(browsing);
 }
 
-void TfrmFw::reload(const SqlStatement& statement) { Reported(OpenQuery(statement, *m_units)); }
+void TfrmFw::reload(const SqlStatement& statement) { Reported(OpenQueryKeepingRow(statement, *m_units)); }
 
 void TfrmFw::openForcedChange()
 {
