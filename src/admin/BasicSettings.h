@@ -45,6 +45,6 @@ QString usageLimits(const Entry& entry);
 QString smsGateway(const Entry& entry);
 } // namespace Example
 
-inline const QString RestartNotice = QStringLiteral("启动系统成功,请重新启动本系统!");
+inline const QString RestartNotice = QStringLiteral("设置已保存。程序现在重新启动，以新的设置运行。");
 
 } // namespace BasicSettings

@@ -32,16 +32,16 @@ protected:
     TfrmSmallForm::Outside outside(const QString& file)
     {
         return {[file](QWidget*) { return file; }, [file](QWidget*) { return file; }, [this](QWidget*) { return dir.filePath(QStringLiteral("auto")); },
-                [this] { ++ended; }};
+                [this] { ++restarted; }};
     }
     AdminSurroundings surroundings(const QString& typed)
     {
         return {[](const QString&) {}, [](const QString& password) { return password == QLatin1String("secret"); },
-                [typed](QWidget*) { return typed; }, [this] { ++ended; }};
+                [typed](QWidget*) { return typed; }, [this] { ++restarted; }};
     }
     BasicSettings::Entry entry() const { return {QStringLiteral("青禾物业"), QStringLiteral("0571-1234"), false, 3, QStringLiteral("0.01"), QStringLiteral("3"), QStringLiteral("0.02"), QStringLiteral("5")}; }
 
-    int ended = 0;
+    int restarted = 0;
 };
 
 struct PayDayCase {
@@ -156,7 +156,7 @@ TEST_F(AdminWindowsTest, SavingTheSettingsStoresEmptyPricesAsZeroAndEndsTheProgr
     ASSERT_TRUE(dm->db().execute(QStringLiteral("update cs set rs = null, ls2 = null, mq3 = null")));
     ASSERT_TRUE(dm->cdsCs().open());
     ProgramValues::current().CurrentModuleCode = ModuleCode::BasicSettings;
-    TfrmSystem2 window(*dm, [this] { ++ended; });
+    TfrmSystem2 window(*dm, [this] { ++restarted; });
     window.companyBox()->setText(QStringLiteral("青禾物业"));
     window.phoneBox()->setText(QStringLiteral("0571-1234"));
     window.payDayBox()->setValue(-5);
@@ -180,7 +180,7 @@ TEST_F(AdminWindowsTest, SavingTheSettingsStoresEmptyPricesAsZeroAndEndsTheProgr
     EXPECT_LE(window.height(), 768);
     window.okButton()->click();
     EXPECT_EQ(messages.last(), BasicSettings::RestartNotice);
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(restarted, 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from cs where rs = 0 and ls2 = 0 and mq3 = 0 and mrjz = -1")), 1);
 }
 
@@ -205,8 +205,11 @@ TEST_F(AdminWindowsTest, TheBackupPageCopiesTheDatabaseAndTheRestorePageBringsIt
     TfrmSmallForm restore(*dm, outside(copy));
     messages.answerNext(true);
     restore.restoreButton()->click();
+    EXPECT_TRUE(messages.shown.contains(TfrmSmallForm::RestoreQuestion.arg(QDir::toNativeSeparators(copy))))
+        << "the clerk is told that today's work is replaced";
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("数据恢复完毕!"))) << messages.last().toStdString();
-    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("程序现在重新启动，使用恢复的数据。")));
+    EXPECT_EQ(restarted, 1);
     Database reopened;
     ASSERT_TRUE(reopened.openSqlite(dm->databaseFile()));
     EXPECT_EQ(reopened.scalar(QStringLiteral("select count(*) from baseinfo where flag = 4")).toInt(), 1);

@@ -9,7 +9,7 @@
 void registerAdminWindows(TDM& dataModule, AdminSurroundings surroundings)
 {
     ModuleWindows::registerWindow(ModuleCode::BasicSettings, [&dataModule, surroundings](QWidget* parent) {
-        return new TfrmSystem2(dataModule, surroundings.endProgram, parent);
+        return new TfrmSystem2(dataModule, surroundings.restartProgram, parent);
     });
     ModuleWindows::registerWindow(ModuleCode::Console, [&dataModule, surroundings](QWidget* parent) {
         return new TfrmKzt(dataModule, surroundings.runAction, parent);

@@ -14,7 +14,8 @@ struct AdminSurroundings {
     std::function<bool(const QString& password)> checkPassword;
     // Asks for the current operator's password; empty when cancelled.
     std::function<QString(QWidget* parent)> askPassword;
-    std::function<void()> endProgram;
+    // Ends this run and starts the program again.
+    std::function<void()> restartProgram;
 };
 
 // Registers the settings window, the consistency console and the clearing window with the dispatch.

@@ -43,8 +43,8 @@ QGroupBox* ruleGroup(QWidget* parent, const QString& title, const QString& name,
 }
 } // namespace
 
-TfrmSystem2::TfrmSystem2(TDM& dataModule, std::function<void()> endProgram, QWidget* parent)
-    : QDialog(parent), m_dm(dataModule), m_endProgram(std::move(endProgram))
+TfrmSystem2::TfrmSystem2(TDM& dataModule, std::function<void()> restartProgram, QWidget* parent)
+    : QDialog(parent), m_dm(dataModule), m_restartProgram(std::move(restartProgram))
 {
     setObjectName(QStringLiteral("TfrmSystem2"));
     setWindowTitle(QStringLiteral("基本设置"));
@@ -224,5 +224,5 @@ void TfrmSystem2::save()
         return;
     Messages::current().info(BasicSettings::RestartNotice);
     accept();
-    m_endProgram();
+    m_restartProgram();
 }

@@ -19,11 +19,11 @@ class TDM;
 // 基本设置: on 基础信息 the estate's name and telephone and the default pay day; on 收费规则 the
 // rules the money follows, each with an example worked out as they stand: when rent is billed,
 // rounding, late fees, reading every month, usage thresholds and the SMS gateway. Saving ends the
-// program; the settings apply from its next start.
+// program and starts it again with the settings saved.
 class TfrmSystem2 : public QDialog {
     Q_OBJECT
 public:
-    TfrmSystem2(TDM& dataModule, std::function<void()> endProgram, QWidget* parent = nullptr);
+    TfrmSystem2(TDM& dataModule, std::function<void()> restartProgram, QWidget* parent = nullptr);
 
     QLineEdit* companyBox() const { return m_company; }
     QLineEdit* phoneBox() const { return m_phone; }
@@ -41,7 +41,7 @@ private:
 
     ModuleCodeScope m_scope;
     TDM& m_dm;
-    std::function<void()> m_endProgram;
+    std::function<void()> m_restartProgram;
     QLineEdit* m_company = nullptr;
     QLineEdit* m_phone = nullptr;
     QSpinBox* m_payDay = nullptr;

@@ -9,6 +9,7 @@
 #include "shell/OperatorAccounts.h"
 #include "shell/ui/TfrmMain.h"
 #include "widgets/ModuleWindows.h"
+#include "widgets/ProgramRestart.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -39,7 +40,7 @@ AdminSurroundings adminSurroundings(TDM& dataModule, TfrmMain& mainWindow)
                                                                QLineEdit::Password, {}, &ok);
                 return ok ? password : QString();
             },
-            [] { QApplication::quit(); }};
+            [] { RestartProgram(); }};
 }
 
 void offerBackups(TDM& dataModule, TfrmMain& mainWindow)

@@ -8,6 +8,7 @@
 #include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
 #include "shell/OperatorAccounts.h"
+#include "widgets/ProgramRestart.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,7 +44,7 @@ TfrmSmallForm::Outside TfrmSmallForm::standardOutside()
     return {[filter](QWidget* parent) { return QFileDialog::getSaveFileName(parent, QStringLiteral("数据备份"), {}, filter); },
             [filter](QWidget* parent) { return QFileDialog::getOpenFileName(parent, QStringLiteral("数据恢复"), {}, filter); },
             [](QWidget* parent) { return QFileDialog::getExistingDirectory(parent, QStringLiteral("自动备份的文件夹")); },
-            [] { QApplication::quit(); }};
+            [] { RestartProgram(); }};
 }
 
 TfrmSmallForm::TfrmSmallForm(TDM& dataModule, QWidget* parent) : TfrmSmallForm(dataModule, standardOutside(), parent) {}
@@ -196,13 +197,13 @@ void TfrmSmallForm::backup()
 void TfrmSmallForm::restore()
 {
     const QString chosen = m_outside.openFile(this);
-    if (chosen.isEmpty() || !Messages::current().okCancel(QStringLiteral("确定要恢复吗?")))
+    if (chosen.isEmpty() || !Messages::current().okCancel(RestoreQuestion.arg(QDir::toNativeSeparators(chosen))))
         return;
     const Result<QString> restored = DatabaseBackup::restore(m_dm.db(), m_dm.databaseFile(), chosen, Clock::now());
     if (!Reported(restored))
         return;
-    Messages::current().info(QStringLiteral("数据恢复完毕!\n原来的数据保留在 %1。").arg(*restored));
-    m_outside.endProgram();
+    Messages::current().info(QStringLiteral("数据恢复完毕!\n原来的数据保留在 %1。\n程序现在重新启动，使用恢复的数据。").arg(*restored));
+    m_outside.restartProgram();
 }
 
 void TfrmSmallForm::saveSchedule()

@@ -23,14 +23,18 @@ class TDM;
 class TfrmSmallForm : public QDialog {
     Q_OBJECT
 public:
-    // The file dialogs and the end of the program, which tests replace.
+    // The file dialogs and the restart of the program, which tests replace.
     struct Outside {
         std::function<QString(QWidget*)> saveFile;
         std::function<QString(QWidget*)> openFile;
         std::function<QString(QWidget*)> chooseFolder;
-        std::function<void()> endProgram;
+        std::function<void()> restartProgram;
     };
     static Outside standardOutside();
+
+    // Asked before a restore, with the backup file chosen.
+    static inline const QString RestoreQuestion =
+        QStringLiteral("恢复后，现在的全部数据（包括今天录入的）将被备份文件 %1 中的数据替换。\n确定要恢复吗?");
 
     explicit TfrmSmallForm(TDM& dataModule, QWidget* parent = nullptr);
     TfrmSmallForm(TDM& dataModule, Outside outside, QWidget* parent = nullptr);
