@@ -202,6 +202,19 @@ bool BatchReading::Row::hasReadings() const
     return std::any_of(readings.cbegin(), readings.cend(), [](const auto& reading) { return reading.has_value(); });
 }
 
+QList<int> BatchReading::Row::metersToRead() const
+{
+    QList<int> meters;
+    for (int slot = 0; slot < MeterCount; ++slot) {
+        const bool off = (slot == UtilityCharges::Hot && inputs.hotOff) || (slot >= UtilityCharges::Extra1 && inputs.hotOff) ||
+                         (slot == UtilityCharges::Cold && (inputs.coldOff || inputs.fixedWaterFee != 0)) ||
+                         (slot == UtilityCharges::Power && inputs.powerOff) || (slot == UtilityCharges::Gas && inputs.gasOff);
+        if (!off && (copied.prices[slot].toDouble() != 0 || previousReadings[slot] != 0))
+            meters << slot;
+    }
+    return meters;
+}
+
 BatchReading::BatchReading(Database& db, const Tclass_ctr_CB& billing) : m_db(db), m_billing(billing) {}
 
 const EstateRules& BatchReading::rules() const { return m_billing.rules(); }
@@ -329,6 +342,15 @@ void BatchReading::compute(Row& row) const
     row.problem = row.tenancyProblem;
     if (!row.problem.isEmpty() || !row.hasReadings())
         return;
+    QStringList unread;
+    for (int slot : row.metersToRead()) {
+        if (!row.readings[slot])
+            unread << (rules().meterCaptions[slot].isEmpty() ? QStringLiteral("第%1个表").arg(slot + 1) : rules().meterCaptions[slot]);
+    }
+    if (!unread.isEmpty()) {
+        row.problem = QStringLiteral("没有抄%1的读数，这一户没有保存").arg(unread.join(QStringLiteral("、")));
+        return;
+    }
     auto inputs = UtilityBill::priced(row.inputs, row.prices, rules());
     if (!inputs) {
         row.problem = inputs.error();

@@ -55,6 +55,9 @@ public:
         QString tenancyProblem; // what the tenancy lacks for any bill
 
         bool hasReadings() const;
+        // The meters the unit reads (priced or read before, and not switched off), whose readings a
+        // bill needs: a meter left blank is not read, never read as no use.
+        QList<int> metersToRead() const;
     };
     struct Refused {
         QString unitCode;

@@ -10,7 +10,32 @@
 
 namespace {
 const char* const SubmitsProperty = "enterSubmits";
+
+// The grid whose cell the editor is typing into, if it is one.
+QAbstractItemView* gridEditedBy(QWidget* editor)
+{
+    QWidget* viewport = editor->parentWidget();
+    auto* view = viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+    return view && view->viewport() == viewport ? view : nullptr;
 }
+
+// The cell typed is kept and the next cell down the column is typed into; the last row's Enter
+// keeps the cell. Nothing leaves the grid.
+void moveDownTheColumn(QAbstractItemView* grid, QWidget* editor)
+{
+    const QModelIndex current = grid->currentIndex();
+    QAbstractItemDelegate* delegate = grid->itemDelegateForIndex(current);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const QModelIndex below = current.sibling(current.row() + 1, current.column());
+    if (!below.isValid())
+        return;
+    grid->setCurrentIndex(below);
+    // A grid that edits the current cell opened its editor with the move.
+    if ((below.flags() & Qt::ItemIsEditable) && !(grid->editTriggers() & QAbstractItemView::CurrentChanged))
+        grid->edit(below);
+}
+} // namespace
 
 void EnterNavigation::markSubmits(QWidget* box) { box->setProperty(SubmitsProperty, true); }
 
@@ -28,6 +53,10 @@ bool EnterNavigation::eventFilter(QObject* watched, QEvent* event)
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
         if (button->isEnabled())
             button->click();
+        return true;
+    }
+    if (QAbstractItemView* grid = gridEditedBy(widget)) {
+        moveDownTheColumn(grid, widget);
         return true;
     }
     const bool moves = qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||

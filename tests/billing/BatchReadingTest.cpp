@@ -50,6 +50,15 @@ protected:
         lease.payDay = payDay;
         return build.letUnit(lease);
     }
+    // Types a reading, the unit's other meters read as they stood (no use) unless typed already.
+    static void read(BatchReading& sheet, int row, int slot, double value)
+    {
+        for (int meter : sheet.rows()[row].metersToRead()) {
+            if (!sheet.rows()[row].readings[meter])
+                sheet.setReading(row, meter, sheet.rows()[row].previousReadings[meter]);
+        }
+        sheet.setReading(row, slot, value);
+    }
     QStringList sheetUnits() const
     {
         QStringList codes;
@@ -158,11 +167,13 @@ TEST_F(BatchReadingTest, AnImportedFileSavesItsGoodRowsAndListsABadRoomAndAFalli
     ASSERT_TRUE(sheet.load(202403));
     const QString path = dir.filePath(QStringLiteral("readings.xlsx"));
     QString error;
-    ASSERT_TRUE(XlsxExport::write(path, {QStringLiteral("房号"), QStringLiteral("热水"), QStringLiteral("冷水现刻度"), QStringLiteral("df")},
-                                  {{QStringLiteral("A#101"), 14, 31, 420},
-                                   {QStringLiteral("Z#999"), 1, 1, 1},
-                                   {QStringLiteral("A#102"), 33, 47, 480},
-                                   {QStringLiteral("A#103"), 10, 26, 355}},
+    ASSERT_TRUE(XlsxExport::write(path,
+                                  {QStringLiteral("房号"), QStringLiteral("热水"), QStringLiteral("冷水现刻度"), QStringLiteral("df"),
+                                   QStringLiteral("煤气")},
+                                  {{QStringLiteral("A#101"), 14, 31, 420, 8},
+                                   {QStringLiteral("Z#999"), 1, 1, 1, 1},
+                                   {QStringLiteral("A#102"), 33, 47, 480, 12},
+                                   {QStringLiteral("A#103"), 10, 26, 355, 5}},
                                   &error))
         << error.toStdString();
     const auto refused = sheet.importFile(path);
@@ -181,11 +192,32 @@ TEST_F(BatchReadingTest, AnImportedFileSavesItsGoodRowsAndListsABadRoomAndAFalli
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cb where thismonth = 202403 and istrue = true")).toInt(), 3);
 }
 
+// A meter left blank is not read: the row stays on the sheet, named with what it lacks.
+TEST_F(BatchReadingTest, ARowWithAMeterLeftBlankIsNotSavedAndSaysWhichMeter)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("update client_into set ismq = true where fw_id = %1").arg(never)));
+    ASSERT_TRUE(sheet.load(202403));
+    const int partly = rowOf(QStringLiteral("A#101"));
+    sheet.setReading(partly, UtilityCharges::Power, 420);
+    sheet.setReading(partly, UtilityCharges::Cold, 31);
+    const int gasOff = rowOf(QStringLiteral("A#103"));
+    for (int slot : {UtilityCharges::Hot, UtilityCharges::Cold, UtilityCharges::Power})
+        sheet.setReading(gasOff, slot, sheet.rows()[gasOff].previousReadings[slot] + 3);
+    const auto saved = sheet.save(QStringLiteral("管理员"));
+    ASSERT_TRUE(saved) << saved.error().toStdString();
+    EXPECT_EQ(saved->saved, 1) << "a unit whose gas is switched off needs no gas reading";
+    ASSERT_EQ(saved->refused.size(), 1);
+    EXPECT_EQ(saved->refused.first().unitCode, QStringLiteral("A#101"));
+    EXPECT_EQ(saved->refused.first().reason, QStringLiteral("没有抄热水、煤气的读数，这一户没有保存"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from cb where thismonth = 202403 and fw_id = %1").arg(monthly)), 0);
+    EXPECT_TRUE(sheetUnits().contains(QStringLiteral("A#101"))) << "the unit stays on the sheet for its other readings";
+}
+
 TEST_F(BatchReadingTest, AFailureInTheMiddleOfTheSaveLeavesNoBillOfTheSheet)
 {
     ASSERT_TRUE(sheet.load(202403));
     for (int row = 0; row < sheet.rows().size(); ++row)
-        sheet.setReading(row, 2, 900);
+        read(sheet, row, 2, 900);
     ASSERT_TRUE(TestEngine::RefuseWrites(db, QStringLiteral("insert"), QStringLiteral("cb"),
                                          QStringLiteral("new.fw_id = %1").arg(quarterly), QStringLiteral("injected")));
     EXPECT_FALSE(sheet.save(QStringLiteral("管理员")));
@@ -197,9 +229,9 @@ TEST_F(BatchReadingTest, AnAbnormalUsageIsMarkedAndTheBillStillSaved)
     rules.usageLimits[UtilityCharges::Power] = 100;
     ASSERT_TRUE(sheet.load(202403));
     const int row = rowOf(QStringLiteral("A#101"));
-    sheet.setReading(row, 2, 380);
+    read(sheet, row, 2, 380);
     EXPECT_TRUE(sheet.rows()[row].abnormal.isEmpty());
-    sheet.setReading(row, 2, 500);
+    read(sheet, row, 2, 500);
     EXPECT_EQ(sheet.rows()[row].abnormal, QStringList{QStringLiteral("电表")});
     const auto saved = sheet.save(QStringLiteral("管理员"));
     ASSERT_TRUE(saved);
@@ -213,7 +245,7 @@ TEST_F(BatchReadingTest, ASaveRefusedAfterItsFirstWritesLeavesNoBillAndKeepsTheS
     ASSERT_TRUE(sheet.load(202403));
     const int rows = sheet.rows().size();
     for (int row = 0; row < rows; ++row)
-        sheet.setReading(row, 2, 900);
+        read(sheet, row, 2, 900);
     const QVariant idsBefore = db.scalar(QStringLiteral("select count(*) from maxvalue where tablename = 'cb'"));
     ASSERT_TRUE(TestEngine::IgnoreWrites(db, QStringLiteral("insert"), QStringLiteral("cb"), QStringLiteral("new.fw_id = %1").arg(quarterly)));
     const auto saved = sheet.save(QStringLiteral("管理员"));
@@ -234,12 +266,12 @@ TEST_F(BatchReadingTest, TheSecondSheetToSaveNamesTheUnitsReadMeanwhile)
     BatchReading otherSheet(other, otherBilling);
     ASSERT_TRUE(sheet.load(202403));
     ASSERT_TRUE(otherSheet.load(202403));
-    sheet.setReading(rowOf(QStringLiteral("A#101")), 2, 900);
+    read(sheet, rowOf(QStringLiteral("A#101")), 2, 900);
     for (const QString& code : {QStringLiteral("A#101"), QStringLiteral("A#103")}) {
         const int row = static_cast<int>(std::find_if(otherSheet.rows().cbegin(), otherSheet.rows().cend(),
                                                       [&code](const BatchReading::Row& r) { return r.unitCode == code; }) -
                                          otherSheet.rows().cbegin());
-        otherSheet.setReading(row, 2, 950);
+        read(otherSheet, row, 2, 950);
     }
     ASSERT_TRUE(sheet.save(QStringLiteral("管理员")));
 

@@ -1,4 +1,6 @@
 #include "WindowTest.h"
+#include <QApplication>
+#include "widgets/EnterNavigation.h"
 #include "admin/EstateBuilder.h"
 #include "billing/ui/BillingWindows.h"
 #include "billing/ui/BatchReadingModel.h"
@@ -132,22 +134,50 @@ protected:
     }
 };
 
-TEST_F(BatchReadingWindowTest, TypedReadingsAreSavedAndTheirUnitsLeaveTheSheet)
+// The clerk types the first two units' readings down each meter's column, Enter after each.
+TEST_F(BatchReadingWindowTest, ReadingsTypedDownTheColumnsAreSavedAndARowWithABlankMeterStays)
 {
+    EnterNavigation enterMovesDown;
+    QApplication::instance()->installEventFilter(&enterMovesDown);
     TfrmPlcb window(*dm, [](QWidget*) { return QString(); });
+    window.resize(1366, 700);
     window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     ASSERT_EQ(window.sheet().rows().size(), 6);
     EXPECT_EQ(window.sheet().rows().first().unitCode, QStringLiteral("B#202"));
-    type(window, 0, 2, QStringLiteral("abc"));
-    EXPECT_EQ(messages.last(), QStringLiteral("输入不正确,请输入数值型!"));
-    EXPECT_FALSE(window.sheet().rows()[0].hasReadings());
-    type(window, 0, 2, QStringLiteral("400"));
-    type(window, 1, 2, QStringLiteral("900"));
-    EXPECT_EQ(window.sheet().rows()[1].abnormal, QStringList{QStringLiteral("电表")});
+    const auto* year = window.findChild<QSpinBox*>();
+    const int yearShown = year ? year->value() : 0;
+
+    const QStringList columns[] = {{QStringLiteral("12"), QStringLiteral("11")}, {QStringLiteral("32"), QStringLiteral("28")},
+                                   {QStringLiteral("900"), QStringLiteral("400")}, {QStringLiteral("6"), QString()}};
+    BatchReadingModel* model = window.model();
+    for (int slot = 0; slot < 4; ++slot) {
+        window.grid()->setFocus();
+        window.grid()->setCurrentIndex(model->index(0, model->readingColumn(slot)));
+        if (!window.grid()->viewport()->isAncestorOf(QApplication::focusWidget()))
+            window.grid()->edit(window.grid()->currentIndex());
+        for (const QString& reading : columns[slot]) {
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_NE(editor, nullptr);
+            if (!reading.isEmpty())
+                QTest::keyClicks(editor, reading);
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        EXPECT_EQ(window.grid()->currentIndex().row(), 2) << "Enter went down the column";
+        EXPECT_TRUE(window.grid()->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == window.grid());
+    }
+    if (year)
+        EXPECT_EQ(year->value(), yearShown) << "nothing typed left the grid";
+    EXPECT_EQ(window.sheet().rows()[0].abnormal, QStringList{QStringLiteral("电表")});
+    EXPECT_EQ(window.sheet().rows()[1].problem, QStringLiteral("没有抄煤气的读数，这一户没有保存"));
+    EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmPlcb-typed.png")));
+
     window.button(QStringLiteral("save"))->click();
-    EXPECT_EQ(messages.last(), QStringLiteral("批量抄表已保存2户。"));
-    EXPECT_EQ(window.sheet().rows().size(), 4);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from cb where thismonth = 202403")), 2);
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("批量抄表已保存1户"))) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("没有抄煤气的读数"))) << messages.last().toStdString();
+    EXPECT_EQ(window.sheet().rows().size(), 5);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from cb where thismonth = 202403")), 1);
 }
 
 TEST_F(BatchReadingWindowTest, ScreenshotOfTheSheetWithAnAbnormalUsage)

@@ -84,8 +84,11 @@ int main(int argc, char** argv)
         BatchReading sheet(db, billing);
         if (!sheet.load(month))
             continue;
-        for (int row = 0; row < sheet.rows().size(); ++row)
-            sheet.setReading(row, 2, sheet.rows()[row].previousReadings[2] + 10);
+        // Every meter read, power with use.
+        for (int row = 0; row < sheet.rows().size(); ++row) {
+            for (int slot : sheet.rows()[row].metersToRead())
+                sheet.setReading(row, slot, sheet.rows()[row].previousReadings[slot] + (slot == 2 ? 10 : 0));
+        }
         (void)sheet.save(QStringLiteral("worker"));
     }
 }
