@@ -17,12 +17,14 @@
 
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace {
 namespace Bill = BillColumn;
 
 const QString NotLet = QStringLiteral("该房间还未出租,不能进行抄表处理!");
 
-// The bill's prices become the unit's, for its next bill.
+// The bill's prices become the unit's, for its next bill, when the clerk says so.
 SqlStatement pricesToUnit(const Dataset& bill)
 {
     SqlStatement statement(QStringLiteral("update baseinfo set z1 = :p0, z2 = :p1, z3 = :p2, z4 = :p3, z5 = :p4, z6 = :p5, z7 = :p6, "
@@ -151,6 +153,36 @@ Status UtilityBillEntry::checkBeforeSave(int unitId, int billMonth) const
     return Status::success();
 }
 
+Status UtilityBillEntry::preview()
+{
+    const int unitId = m_bills.integer(Bill::UnitId);
+    if (!m_bills.isEditing() || unitId == 0)
+        return Status::failure({});
+    if (Status computed = m_billing.PrepareUtilityBill(m_bills, unitId, month()); !computed) {
+        m_bills.setField(Bill::Due, QVariant());
+        return computed;
+    }
+    return Status::success();
+}
+
+QStringList UtilityBillEntry::changedPrices() const
+{
+    QSqlQuery unit;
+    SqlStatement prices(QStringLiteral("select z1, z2, z3, z4, z5, z6, z7, z8, z9, z10 from baseinfo where flag = 4 and id = :id"));
+    if (!m_bills.database().run(unit, prices.bind(QStringLiteral("id"), m_bills.value(Bill::UnitId))) || !unit.next())
+        return {};
+    QStringList changed;
+    for (int slot = 0; slot < 10; ++slot) {
+        const double before = unit.value(slot).toDouble();
+        const double now = m_bills.number(UtilityBillColumn::Meters[slot].price);
+        if (std::abs(before - now) >= 1e-9)
+            changed << QStringLiteral("%1 %2 → %3")
+                           .arg(m_billing.rules().meterCaptions[slot])
+                           .arg(QString::number(before, 'g', 12), QString::number(now, 'g', 12));
+    }
+    return changed;
+}
+
 Status UtilityBillEntry::save(const Confirm& confirm, const QString& operatorName)
 {
     const int unitId = m_bills.integer(Bill::UnitId);
@@ -163,6 +195,10 @@ Status UtilityBillEntry::save(const Confirm& confirm, const QString& operatorNam
     if (!abnormal.isEmpty() &&
         !confirm(QStringLiteral("%1的本月用量与上月用量相差超过设定的异常值，请核对刻度。是否仍然保存？").arg(abnormal.join(QStringLiteral("、")))))
         return Status::failure({});
+
+    const QStringList prices = changedPrices();
+    const bool newPrices = !prices.isEmpty() &&
+                           confirm(QStringLiteral("单价已改动：%1。是否把新单价作为该房间以后抄表的单价？").arg(prices.join(QStringLiteral("，"))));
 
     UtilityBill::SaveInputs saving;
     saving.month = billMonth;
@@ -179,7 +215,7 @@ Status UtilityBillEntry::save(const Confirm& confirm, const QString& operatorNam
     QString reason;
     {
         Transaction transaction(db);
-        if (db.execute(pricesToUnit(m_bills)) && m_bills.post() && transaction.commit())
+        if ((!newPrices || db.execute(pricesToUnit(m_bills))) && m_bills.post() && transaction.commit())
             return Status::success();
         reason = m_bills.lastError().isEmpty() ? db.lastError() : m_bills.lastError();
     }

@@ -8,7 +8,8 @@ class Tclass_ctr_CB;
 
 // Recording a unit's meter readings for a month as its utility bill: a new bill or an open one
 // edited, the unit and month chosen, the previous readings fetched, and the save that checks,
-// computes and writes the bill with its prices carried back to the unit, in one transaction.
+// computes and writes the bill, with a price changed on it carried back to the unit once the clerk
+// confirms it, in one transaction.
 class UtilityBillEntry {
 public:
     UtilityBillEntry(Dataset& bills, const Tclass_ctr_CB& billing);
@@ -30,8 +31,11 @@ public:
     // The month the bill's year and month make (yyyymm); 0 when they make none.
     int month() const;
 
-    // Checks and saves as the operator's; an abnormal usage is confirmed first. Stays in its state
-    // when refused.
+    // The bill's charges worked out from the readings as they stand, so that the amount shows
+    // before saving; when they cannot be worked out yet the amount due is blank.
+    Status preview();
+    // Checks and saves as the operator's; an abnormal usage is confirmed first, and a price changed
+    // on the bill becomes the unit's only when confirmed. Stays in its state when refused.
     Status save(const Confirm& confirm, const QString& operatorName);
     void cancel();
     Status remove(const Confirm& confirm);
@@ -41,6 +45,8 @@ public:
 
 private:
     Status checkBeforeSave(int unitId, int billMonth) const;
+    // The meters whose price on the bill differs from the unit's, as "热水 25 → 31".
+    QStringList changedPrices() const;
     bool billExists(int unitId, int billMonth) const;
 
     Dataset& m_bills;

@@ -76,6 +76,49 @@ TEST_F(UtilityBillWindowTest, AReadingTypedForAChosenUnitIsSavedAsItsBill)
     EXPECT_DOUBLE_EQ(dm->db().scalar(QStringLiteral("select zj from cb where thismonth = 202403")).toDouble(), 87);
 }
 
+// The clerk types the readings down the column with Enter, as they come off the meter sheet.
+TEST_F(UtilityBillWindowTest, EnterGoesDownTheReadingsTheAmountShowsAndAChangedPriceIsAskedAbout)
+{
+    EnterNavigation enterMovesOn;
+    QApplication::instance()->installEventFilter(&enterMovesOn);
+    TfrmOperation window(*dm, picksTheUnit());
+    window.resize(1366, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.button(QStringLiteral("单个抄表"))->click();
+    window.findChild<QPushButton*>(QStringLiteral("chooseUnit"))->click();
+    auto* hot = qobject_cast<QLineEdit*>(window.editorOf(QStringLiteral("rs")));
+    hot->setFocus();
+    for (const char* reading : {"14", "31", "400", "8"}) {
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(box, nullptr);
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(reading));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    // The readings went down the column; the previous readings and prices stayed.
+    for (const auto& [column, value] : {std::pair{"rs", 14.0}, std::pair{"ls", 31.0}, std::pair{"df", 400.0}, std::pair{"mq", 8.0},
+                                        std::pair{"uprs", 12.0}, std::pair{"rsprice", 25.0}})
+        EXPECT_DOUBLE_EQ(window.bills().number(QString::fromLatin1(column)), value) << column;
+    for (const char* fixed : {"uprs", "rsprice"})
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(window.editorOf(QString::fromLatin1(fixed)))->isReadOnly()) << fixed;
+    // Hot 2 × 25, cold 6 × 4.2, power 60 × 1.1, gas 2 × 3.5, shown before saving.
+    EXPECT_EQ(qobject_cast<QLineEdit*>(window.editorOf(QStringLiteral("ysje")))->text(), QStringLiteral("148.2"));
+
+    window.findChild<QCheckBox*>(QStringLiteral("unlockPreviousAndPrices"))->setChecked(true);
+    auto* price = qobject_cast<QLineEdit*>(window.editorOf(QStringLiteral("rsprice")));
+    EXPECT_FALSE(price->isReadOnly());
+    type(window, QStringLiteral("rsprice"), QStringLiteral("31"));
+    messages.answerNext(false);
+    window.button(QStringLiteral("保存"))->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("单价已改动：热水 25 → 31。是否把新单价作为该房间以后抄表的单价？"));
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from cb where thismonth = 202403"), {{"rsprice", 31}}));
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where id = %1").arg(unit), {{"z1", 25}})) << "the unit keeps its price";
+    EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmOperation-typed.png")));
+    EXPECT_FALSE(window.findChild<QCheckBox*>(QStringLiteral("unlockPreviousAndPrices"))->isChecked()) << "locked again for the next bill";
+}
+
 TEST_F(UtilityBillWindowTest, ChoosingAnotherMonthFetchesThatMonthsPreviousReadings)
 {
     TfrmOperation window(*dm, picksTheUnit());

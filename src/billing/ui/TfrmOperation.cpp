@@ -160,7 +160,27 @@ void TfrmOperation::buildEditor(const Pickers::UnitPicker& chooseUnit)
         addMeterLine(grid, slot);
     grid->setColumnMinimumWidth(9, 24);
     grid->setColumnStretch(19, 1);
+    orderByColumns();
     layout->addWidget(meters);
+
+    // The previous readings and the prices are the program's to fill; the clerk changes them on purpose.
+    auto* unlock = new QCheckBox(QStringLiteral("修改前刻度和单价"), m_box);
+    unlock->setObjectName(QStringLiteral("unlockPreviousAndPrices"));
+    connect(unlock, &QCheckBox::toggled, this, [this](bool on) { lockPreviousAndPrices(!on); });
+    auto* due = new QLineEdit(m_box);
+    due->setObjectName(QStringLiteral("ysje"));
+    due->setReadOnly(true);
+    due->setMaximumWidth(120);
+    m_binder->bindNumber(due, QStringLiteral("ysje"));
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(unlock);
+    foot->addStretch();
+    foot->addWidget(new QLabel(QStringLiteral("本次应收金额："), m_box));
+    foot->addWidget(due);
+    layout->addLayout(foot);
+    lockPreviousAndPrices(true);
+    for (const UtilityBillColumn::Meter& meter : Meters)
+        m_binder->onLeave(meter.reading, [this] { (void)m_entry.preview(); });
 
     QHash<QString, QString> nonNegative;
     for (const UtilityBillColumn::Meter& meter : Meters) {
@@ -197,9 +217,7 @@ void TfrmOperation::addMeterLine(QGridLayout* grid, int slot)
     grid->addWidget(caption, row, base);
     grid->addWidget(numberBox(meter.reading, false), row, base + 1);
     grid->addWidget(new QLabel(QStringLiteral("前刻度："), box), row, base + 2);
-    QLineEdit* previous = numberBox(meter.previous, false);
-    previous->setStyleSheet(QStringLiteral("QLineEdit { background: #fff8dc; }"));
-    grid->addWidget(previous, row, base + 3);
+    grid->addWidget(numberBox(meter.previous, false), row, base + 3);
     auto* replaced = new QCheckBox(QStringLiteral("换表"), box);
     replaced->setObjectName(meter.replaced);
     m_binder->bind(replaced, meter.replaced);
@@ -216,6 +234,31 @@ void TfrmOperation::addMeterLine(QGridLayout* grid, int slot)
     grid->addWidget(numberBox(meter.price, true), row, base + 8);
 }
 
+// Tab and Enter go down the current readings first, then through the rest of each meter.
+void TfrmOperation::orderByColumns()
+{
+    QList<QWidget*> order;
+    for (const UtilityBillColumn::Meter& meter : Meters)
+        order << editorOf(meter.reading);
+    for (const UtilityBillColumn::Meter& meter : Meters)
+        order << editorOf(meter.previous) << editorOf(meter.replaced) << editorOf(meter.usage) << editorOf(meter.price);
+    for (int i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void TfrmOperation::lockPreviousAndPrices(bool locked)
+{
+    for (const UtilityBillColumn::Meter& meter : Meters) {
+        for (const QLatin1String column : {meter.previous, meter.price}) {
+            auto* box = qobject_cast<QLineEdit*>(editorOf(column));
+            box->setReadOnly(locked);
+            box->setFocusPolicy(locked ? Qt::NoFocus : Qt::StrongFocus);
+            box->setStyleSheet(locked ? QStringLiteral("QLineEdit { background: palette(window); color: palette(dark); }")
+                                      : QStringLiteral("QLineEdit { background: #fff8dc; }"));
+        }
+    }
+}
+
 void TfrmOperation::search()
 {
     Reported(m_entry.list(m_frame->searchEdit(0)->text(), m_frame->searchEdit(1)->text()));
@@ -228,6 +271,8 @@ void TfrmOperation::setEditing(bool editing)
     ToggleEditMode(this, true);
     for (QAction* action : m_menu->actions())
         action->setEnabled(!editing);
+    // Every bill starts with the previous readings and prices locked.
+    findChild<QCheckBox*>(QStringLiteral("unlockPreviousAndPrices"))->setChecked(false);
 }
 
 void TfrmOperation::startNew()

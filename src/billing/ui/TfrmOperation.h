@@ -40,6 +40,8 @@ public:
 private:
     void buildEditor(const Pickers::UnitPicker& chooseUnit);
     void addMeterLine(QGridLayout* grid, int slot);
+    void orderByColumns();
+    void lockPreviousAndPrices(bool locked);
     void search();
     void startNew();
     void edit();
