@@ -9,7 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QValueAxis>
 
 // Today is 2024-06-28. A#101 let since 2023; B#202 checked out on 2024-06-20 with a penalty of 300;
 // C#303 never let; check-ins on 06-03 and 06-10 (two); other income of two types.
@@ -90,4 +95,43 @@ TEST_F(ProfitAnalysisWindowTest, TheDatedChartsCountTheirDaysAndARangeBackwardsI
     EXPECT_EQ(window.rows(Tfrm_ylfx::Tenants).rowCount(), 1);
     window.findChild<QPushButton*>(QStringLiteral("formerTenants"))->click();
     EXPECT_EQ(window.rows(Tfrm_ylfx::Tenants).rowCount(), 0) << "the only tenant is let";
+}
+
+
+// A count of 2 sits on the axis's "2", the axis title is whole and every chart's tab is in sight.
+TEST_F(ProfitAnalysisWindowTest, TheLineChartReadsTrueAndEveryTabIsInSight)
+{
+    Tfrm_ylfx window(*dm);
+    window.resize(1366, 700);
+    window.show();
+    window.tabs()->setCurrentIndex(Tfrm_ylfx::CheckIns);
+    QCoreApplication::processEvents();
+    QChartView* view = nullptr;
+    for (QChartView* shown : window.findChildren<QChartView*>()) {
+        if (shown->isVisible())
+            view = shown;
+    }
+    ASSERT_NE(view, nullptr);
+    const QList<QAbstractAxis*> vertical = view->chart()->axes(Qt::Vertical);
+    ASSERT_EQ(vertical.size(), 1);
+    const auto* counts = qobject_cast<QValueAxis*>(vertical.first());
+    EXPECT_EQ(counts->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_DOUBLE_EQ(counts->tickAnchor(), 0);
+    EXPECT_DOUBLE_EQ(counts->tickInterval(), 1) << "ticks on whole counts";
+    EXPECT_DOUBLE_EQ(counts->min(), 0);
+    EXPECT_DOUBLE_EQ(counts->max(), 3);
+    QStringList turned;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->rotation() != 0)
+            turned << text->toPlainText();
+    }
+    EXPECT_EQ(turned, QStringList{QStringLiteral("入住户数")});
+
+    const QTabBar* tabs = window.tabs()->tabBar();
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->tabText(i).toStdString() << " is cut off";
+    for (int i = 0; i < tabs->count(); ++i) {
+        window.tabs()->setCurrentIndex(i);
+        EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/Tfrm_ylfx-tab%1.png").arg(i + 1)));
+    }
 }

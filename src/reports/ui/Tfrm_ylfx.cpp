@@ -27,6 +27,8 @@
 #include <QTableView>
 #include <QTabWidget>
 #include <QValueAxis>
+
+#include <cmath>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,6 +60,27 @@ Dated datedOf(Tfrm_ylfx::Page page)
         return Dated::Expenses;
     }
 }
+// From 0 to a round value above `top`, ticks on round values (whole numbers for counts), so that a
+// point is read against the label at its height.
+void roundTicks(QValueAxis* axis, double top, bool counts)
+{
+    const double rough = std::max(top, counts ? 1.0 : 0.01) / 5;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = magnitude * 10;
+    for (const double factor : {1.0, 2.0, 5.0}) {
+        if (magnitude * factor >= rough) {
+            step = magnitude * factor;
+            break;
+        }
+    }
+    if (counts)
+        step = std::max(1.0, std::round(step));
+    axis->setRange(0, std::max(step, std::ceil(top * 1.1 / step) * step));
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setLabelFormat(step >= 1 ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
+}
 } // namespace
 
 Tfrm_ylfx::Tfrm_ylfx(TDM& dataModule, QWidget* parent) : QDialog(parent), m_dm(dataModule)
@@ -66,7 +89,8 @@ Tfrm_ylfx::Tfrm_ylfx(TDM& dataModule, QWidget* parent) : QDialog(parent), m_dm(d
     setWindowTitle(QStringLiteral("盈利分析图解"));
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("pages"));
-    m_tabs->setTabPosition(QTabWidget::West);
+    // Across the top, where all eight fit at 1366 × 768 and read left to right.
+    m_tabs->setTabPosition(QTabWidget::North);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
 
@@ -322,7 +346,10 @@ void Tfrm_ylfx::drawLine(Page page, const QString& title, const QString& valueAx
     for (int row = 0; row < points.rowCount(); ++row) {
         const double value = points.value(row, QStringLiteral("hj")).toDouble();
         series->append(row, value);
-        labels << points.value(row, QStringLiteral("rq")).toString();
+        // The day's key (yyyymmdd) as the day itself.
+        const QString key = points.value(row, QStringLiteral("rq")).toString();
+        const QDate day = QDate::fromString(key, QStringLiteral("yyyyMMdd"));
+        labels << (day.isValid() ? day.toString(QStringLiteral("yyyy-MM-dd")) : key);
         top = std::max(top, value);
     }
     chart->addSeries(series);
@@ -330,10 +357,13 @@ void Tfrm_ylfx::drawLine(Page page, const QString& title, const QString& valueAx
     days->append(labels);
     days->setTitleText(QStringLiteral("日期"));
     auto* values = new QValueAxis(chart);
-    values->setRange(0, top > 0 ? top * 1.15 : 1);
+    roundTicks(values, top, page != Penalties);
     values->setTitleText(valueAxis);
-    if (page != Penalties)
-        values->setLabelFormat(QStringLiteral("%d"));
+    // Measured by the Chinese face itself: with the Latin face first, the turned title is measured
+    // too thin for its Chinese glyphs and cut to "...".
+    QFont titleFont = values->titleFont();
+    titleFont.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans")});
+    values->setTitleFont(titleFont);
     chart->addAxis(days, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(days);
