@@ -1,5 +1,6 @@
 #include "framework/PrintableDocument.h"
 
+#include "framework/PdfTextLayer.h"
 #include "framework/ProgramFont.h"
 
 #include <QFile>
@@ -50,7 +51,12 @@ Status PrintableDocument::writePdf(const QString& path) const
     writer.setCreator(QStringLiteral("鹿鸣庐(厂房版)"));
     writer.setResolution(300);
     print(&writer);
-    if (!QFile::exists(path) || QFile(path).size() == 0)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || file.size() == 0)
+        return Status::failure(QStringLiteral("无法写入PDF文件：%1").arg(path));
+    const QByteArray written = file.readAll();
+    const QByteArray mended = PdfTextLayer::withIdeographs(written, PdfTextLayer::programFontIdeographs());
+    if (mended != written && (!file.seek(0) || file.write(mended) != mended.size()))
         return Status::failure(QStringLiteral("无法写入PDF文件：%1").arg(path));
     return Status::success();
 }

@@ -13,18 +13,13 @@
 namespace {
 const QString Tenant = QStringLiteral("<b>张三</b> & Co");
 
-// The text of a PDF as pdftotext reads it. Qt's PDF writer maps a few CJK glyphs to look-alike
-// radicals in the text layer: the Kangxi ones fold back in Unicode's compatibility form, those of
-// the radicals supplement are folded here.
+// The text of a PDF as pdftotext reads it, as a search or a copy finds it.
 QString pdfText(const QString& path)
 {
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     pdftotext.waitForFinished(30000);
-    QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    for (const auto& [radical, character] : {std::pair{u'\u2EC6', u'角'}, std::pair{u'\u2ED8', u'青'}})
-        text.replace(QChar(radical), QChar(character));
-    return text;
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 int pdfPages(const QString& path)
@@ -144,8 +139,7 @@ TEST_P(EveryDocument, PrintsRoomTenantAmountInFiguresAndWordsAndIssuer)
     for (const QString& expected : {c.room, c.tenant, QString::number(c.amount, 'f', c.amount == std::floor(c.amount) ? 0 : 2),
                                     AmountInWords(c.amount), QStringLiteral("管理员"), QStringLiteral("青禾鹿鸣庐系列产品")}) {
         if (!expected.isEmpty()) {
-            EXPECT_TRUE(text.contains(expected.normalized(QString::NormalizationForm_KC))) << expected.toStdString() << " in\n"
-                                                                                            << text.toStdString();
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in\n" << text.toStdString();
         }
     }
 }
@@ -257,4 +251,20 @@ TEST_F(PrintedDocumentsTest, TheCheckOutStatementListsTheDepositsPaidDuringTheTe
     ASSERT_TRUE(html) << html.error().toStdString();
     EXPECT_TRUE(html->contains(QStringLiteral("其中中途补交押金</td><td align=\"right\">500</td>"))) << html->toStdString();
     EXPECT_TRUE(html->contains(QStringLiteral("2024-03-05 500.00元")));
+}
+
+// Searching a receipt finds its words, and the radicals that look like them are not in the text.
+TEST_F(PrintedDocumentsTest, AReceiptsTextLayerCarriesTheIdeographs)
+{
+    for (const auto& [document, id, words] :
+         {std::tuple{"zj1", 12, QStringList{QStringLiteral("租金"), QStringLiteral("合计金额"), QStringLiteral("收款人")}},
+          std::tuple{"sd1", 11, QStringList{QStringLiteral("水电费"), QStringLiteral("收款人"), QStringLiteral("青禾")}}}) {
+        const auto html = print(QString::fromLatin1(document), id);
+        ASSERT_TRUE(html) << html.error().toStdString();
+        const QString text = pdfText(pdfOf(QString::fromLatin1(document), *html));
+        for (const QString& word : words)
+            EXPECT_TRUE(text.contains(word)) << document << ": " << word.toStdString() << " in\n" << text.toStdString();
+        EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF; }))
+            << document << ": " << text.toStdString();
+    }
 }
