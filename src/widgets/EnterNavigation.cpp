@@ -4,6 +4,8 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +50,9 @@ bool EnterNavigation::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->property(SubmitsProperty).toBool())
+        return false;
+    // Qt's own file and input dialogs take Enter as their OK, as everywhere else on the desktop.
+    if (qobject_cast<QFileDialog*>(widget->window()) || qobject_cast<QInputDialog*>(widget->window()))
         return false;
     // The buttons of the windows are no default buttons, so Enter would do nothing on them.
     if (auto* button = qobject_cast<QPushButton*>(widget)) {

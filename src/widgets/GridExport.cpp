@@ -2,12 +2,14 @@
 
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "framework/Clock.h"
 #include "framework/Messages.h"
 #include "framework/XlsxExport.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QUrl>
 
 bool WriteGridToXlsx(const DatasetModel& model, const QString& path, QString* error)
@@ -35,10 +37,20 @@ bool WriteGridToXlsx(const DatasetModel& model, const QString& path, QString* er
     return XlsxExport::write(path, headers, rows, error);
 }
 
+QString SuggestedExportFile(const QString& windowTitle, const QDate& today)
+{
+    QString name = windowTitle.trimmed();
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]"));
+    name.replace(unsafe, QStringLiteral("_"));
+    if (name.isEmpty())
+        name = QStringLiteral("导出数据");
+    return QDir::home().filePath(QStringLiteral("%1-%2.xlsx").arg(name, today.toString(Qt::ISODate)));
+}
+
 bool ExportGrid(const DatasetModel& model, QWidget* parent)
 {
-    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("导出到 Excel 文件"),
-                                                      QDir::home().filePath(QStringLiteral("book1.xlsx")),
+    const QString title = parent ? parent->window()->windowTitle() : QString();
+    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("导出到 Excel 文件"), SuggestedExportFile(title, Clock::today()),
                                                       QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (path.isEmpty())
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 class DatasetModel;
@@ -11,3 +12,6 @@ bool WriteGridToXlsx(const DatasetModel& model, const QString& path, QString* er
 // Asks where to save, writes the file and opens it with the desktop's spreadsheet program; when
 // none is registered, tells the user where the file is.
 bool ExportGrid(const DatasetModel& model, QWidget* parent);
+// The file an export offers first: in the home folder, named for the window and the day
+// ("收租数据纠正-2026-12-14.xlsx").
+QString SuggestedExportFile(const QString& windowTitle, const QDate& today);

@@ -205,7 +205,7 @@ TEST_F(SmsWindowTest, NothingIsSentWithoutTheAccountOrTheGateway)
     EXPECT_EQ(messages.last(), QStringLiteral("请输入密码！"));
     window.passwordBox()->setText(QStringLiteral("secret"));
     window.sendButton()->click();
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("sms_host")));
+    EXPECT_EQ(messages.last(), SmsWindow::NoGateway) << "the clerk is sent to the settings, not to a file";
     EXPECT_FALSE(window.isSending());
 }
 

@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -36,5 +39,27 @@ TEST(EnterNavigation, EnterPressesTheFocusedButtonAndMovesOnFromABox)
     save->setEnabled(false);
     QTest::keyClick(save, Qt::Key_Enter);
     EXPECT_EQ(pressed, 1);
+    qApp->removeEventFilter(&enter);
+}
+
+// Typing a file name and Enter saves, as in any file dialog.
+TEST(EnterNavigation, EnterInAFileDialogIsItsOk)
+{
+    EnterNavigation enter;
+    qApp->installEventFilter(&enter);
+    QTemporaryDir dir;
+    QFileDialog dialog(nullptr, QStringLiteral("导出PDF"), dir.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("收据.pdf"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(QFileInfo(dialog.selectedFiles().value(0)).fileName(), QStringLiteral("收据.pdf"));
     qApp->removeEventFilter(&enter);
 }

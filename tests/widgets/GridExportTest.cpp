@@ -3,7 +3,9 @@
 #include "data/DatasetModel.h"
 #include "widgets/GridExport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <unzip.h>
 
@@ -46,4 +48,13 @@ TEST_F(DatabaseTest, ExportWritesTheVisibleColumnsAndEveryRowWithChineseIntact)
 
     EXPECT_FALSE(WriteGridToXlsx(model, dir.filePath(QStringLiteral("no/such/folder/x.xlsx")), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(GridExport, OffersAFileNamedForTheWindowAndTheDay)
+{
+    const QDate day(2026, 12, 14);
+    EXPECT_EQ(QFileInfo(SuggestedExportFile(QStringLiteral("收租数据纠正"), day)).fileName(), QStringLiteral("收租数据纠正-2026-12-14.xlsx"));
+    EXPECT_EQ(QFileInfo(SuggestedExportFile(QStringLiteral("水电/租金: 明细"), day)).fileName(), QStringLiteral("水电_租金_ 明细-2026-12-14.xlsx"));
+    EXPECT_EQ(QFileInfo(SuggestedExportFile(QString(), day)).fileName(), QStringLiteral("导出数据-2026-12-14.xlsx"));
+    EXPECT_EQ(QFileInfo(SuggestedExportFile(QStringLiteral("x"), day)).absolutePath(), QDir::homePath());
 }

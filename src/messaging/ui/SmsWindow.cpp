@@ -150,7 +150,7 @@ std::optional<SmsMessage::Account> SmsWindow::readyAccount()
         return std::nullopt;
     }
     if (SmsSender::gatewayUrl(m_dm.setting(QStringLiteral("sms_host")), m_dm.setting(QStringLiteral("sms_port"))).isEmpty()) {
-        Messages::current().warn(QStringLiteral("没有设置短信网关：请在 login.ini 的 [login1] 里填写 sms_host 和 sms_port。"));
+        Messages::current().warn(NoGateway);
         return std::nullopt;
     }
     rememberAccount();

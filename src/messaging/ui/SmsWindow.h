@@ -32,6 +32,9 @@ class SmsWindow : public QDialog {
 public:
     ~SmsWindow() override;
 
+    static inline const QString NoGateway =
+        QStringLiteral("没有设置短信网关：请在“基本设置”的“收费规则”页填写短信网关的地址和端口，保存后程序会重新启动。");
+
     Dataset& choices() const { return *m_choices; }
     QLineEdit* enterpriseBox() const { return m_enterprise; }
     QLineEdit* loginBox() const { return m_login; }
