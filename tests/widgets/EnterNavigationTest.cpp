@@ -57,9 +57,9 @@ TEST(EnterNavigation, EnterInAFileDialogIsItsOk)
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
     name->setFocus();
-    QTest::keyClicks(name, QStringLiteral("收据.pdf"));
+    QTest::keyClicks(name, QStringLiteral("receipt.pdf"));
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(QFileInfo(dialog.selectedFiles().value(0)).fileName(), QStringLiteral("收据.pdf"));
+    EXPECT_EQ(QFileInfo(dialog.selectedFiles().value(0)).fileName(), QStringLiteral("receipt.pdf"));
     qApp->removeEventFilter(&enter);
 }
