@@ -28,6 +28,8 @@ struct Entry {
     std::array<QString, 4> usageLimits;  // rs3, ls3, df3, mq3: usage change that counts as abnormal
     QString smsHost;                     // sms_host, sms_port (login.ini)
     QString smsPort;
+
+    bool operator==(const Entry&) const = default;
 };
 
 Entry of(const Dataset& cs, const Settings& settings);

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -149,6 +150,28 @@ TEST_F(AdminWindowsTest, EachChargeRuleIsExplainedByAnExampleOfTheValuesTyped)
         const QString text = c.example(e);
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << c.name << ": " << text.toStdString();
     }
+}
+
+TEST_F(AdminWindowsTest, EscWithChangedSettingsAsksBeforeDroppingThem)
+{
+    TfrmSystem2 window(*dm, [this] { ++restarted; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible()) << "nothing changed: Esc closes at once";
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    window.show();
+    window.companyBox()->setText(QStringLiteral("新的名称"));
+    messages.answerNext(false);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(messages.last(), QStringLiteral("设置已经改动，还没有保存。确定要放弃改动吗？"));
+    EXPECT_TRUE(window.isVisible()) << "the clerk kept the change";
+    messages.answerNext(true);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(restarted, 0);
 }
 
 TEST_F(AdminWindowsTest, SavingTheSettingsStoresEmptyPricesAsZeroAndEndsTheProgram)

@@ -68,6 +68,7 @@ TfrmSystem2::TfrmSystem2(TDM& dataModule, std::function<void()> restartProgram, 
     for (QCheckBox* box : {m_rentWhenDue, m_wholeYuan, m_everyMonth})
         connect(box, &QCheckBox::toggled, this, &TfrmSystem2::showExamples);
     showExamples();
+    m_shown = entered();
 
     QList<QPushButton*> buttons;
     auto* layout = new QVBoxLayout(this);
@@ -216,6 +217,13 @@ void TfrmSystem2::showExamples()
     const BasicSettings::Entry entry = entered();
     for (const auto& [label, workedOut] : m_examples)
         label->setText(workedOut(entry));
+}
+
+void TfrmSystem2::reject()
+{
+    if (entered() != m_shown && !Messages::current().ask(QStringLiteral("设置已经改动，还没有保存。确定要放弃改动吗？")))
+        return;
+    QDialog::reject();
 }
 
 void TfrmSystem2::save()

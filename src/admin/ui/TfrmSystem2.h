@@ -31,6 +31,10 @@ public:
     QLineEdit* rateBox() const { return m_rentRate; }
     QPushButton* okButton() const { return m_ok; }
 
+protected:
+    // Esc or the close box with changes asks before they are dropped.
+    void reject() override;
+
 private:
     QWidget* basicPage(const BasicSettings::Entry& entry);
     QWidget* rulesPage(const BasicSettings::Entry& entry);
@@ -58,4 +62,5 @@ private:
     // By rule: the example label and how it is worked out.
     QList<std::pair<QLabel*, QString (*)(const BasicSettings::Entry&)>> m_examples;
     QPushButton* m_ok = nullptr;
+    BasicSettings::Entry m_shown;
 };
