@@ -17,6 +17,7 @@
 #include "shell/ui/StartUp.h"
 #include "shell/ui/TfrmMain.h"
 #include "tenancy/ui/TenancyWindows.h"
+#include "widgets/ContextMenuKey.h"
 #include "widgets/EnterNavigation.h"
 #include "widgets/MessageBoxMessages.h"
 
@@ -163,6 +164,8 @@ int main(int argc, char* argv[])
 
     EnterNavigation enterMovesFocus;
     app.installEventFilter(&enterMovesFocus);
+    ContextMenuKey shiftF10OpensMenus;
+    app.installEventFilter(&shiftF10OpensMenus);
 
     TfrmMain mainWindow;
     registerAppWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });

@@ -17,6 +17,7 @@
 #include "shell/ui/TfrmLog.h"
 #include "runtime/ModuleCodes.h"
 #include "widgets/DataGrid.h"
+#include "widgets/ContextMenuKey.h"
 #include "widgets/EnterNavigation.h"
 #include "widgets/Printing.h"
 
@@ -24,6 +25,8 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTest>
+#include <QTableView>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -179,6 +182,25 @@ TEST_F(CheckOutWindowTest, ACollectedRentBillIsCorrectedWithItsAmountInWordsAndL
 
     window.button(QStringLiteral("全部数据"))->click();
     EXPECT_EQ(window.records().rowCount(), 3);
+}
+
+TEST_F(CheckOutWindowTest, ShiftF10OpensTheGridsMenuAtTheCurrentRow)
+{
+    ContextMenuKey shiftF10;
+    QApplication::instance()->installEventFilter(&shiftF10);
+    ASSERT_TRUE(dm->db().execute(QStringLiteral("insert into tf (id, fw_id, fw_code, tfdate, cldate, yj, tfje) values (7, %1, 'B#202', "
+                                                "'2024-04-01', '2024-04-01', 2000, 1700)")
+                                     .arg(let)));
+    TfrmSfTf1 window(*dm);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* grid = window.findChild<QTableView*>();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(window.menu()->isVisible());
+    window.menu()->close();
+    QApplication::instance()->removeEventFilter(&shiftF10);
 }
 
 TEST_F(CheckOutWindowTest, ASupplementaryPaymentFromTheUnitRegisterLeavesTheRestOnTheUnit)
