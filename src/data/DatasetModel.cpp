@@ -48,8 +48,11 @@ QString DatasetModel::format(const QVariant& value, GridColumn::Format format)
     case GridColumn::Format::Money:
         return QString::number(value.toDouble(), 'f', 2);
     case GridColumn::Format::Date: {
+        // A day's key (yyyymmdd) reads as the day too.
+        const QString text = value.toString();
         const QDate date = value.typeId() == QMetaType::QDate ? value.toDate()
-                                                               : QDate::fromString(value.toString().left(10), Qt::ISODate);
+                           : text.size() == 8                  ? QDate::fromString(text, QStringLiteral("yyyyMMdd"))
+                                                               : QDate::fromString(text.left(10), Qt::ISODate);
         return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : value.toString();
     }
     case GridColumn::Format::DateTime: {

@@ -66,6 +66,7 @@ TEST_F(StatementWindowsTest, TheDailySummaryOpensTheDetailsOfItsDay)
     window.searchButton()->click();
     ASSERT_EQ(window.rows().rowCount(), 1);
     EXPECT_EQ(window.rows().text(QStringLiteral("thismonth")), QStringLiteral("20241203"));
+    EXPECT_EQ(window.grid()->model()->index(0, 1).data().toString(), QStringLiteral("2024-12-03")) << "the day's key reads as the day";
     EXPECT_DOUBLE_EQ(window.rows().number(QStringLiteral("ssje")), 1120);
     window.resize(1366, 700);
     window.show();

@@ -87,7 +87,7 @@ TfrmStat_mx::TfrmStat_mx(TDM& dataModule, const QDate& from, const QDate& to, co
         Tfrm_pljs(m_dm, m_from->date(), m_to->date(), this).exec();
         runQuery();
     });
-    QList<GridColumn> columns{{QStringLiteral("thismonth"), QStringLiteral("收费日期"), F::Text, Sum::Count, QStringLiteral("记录数：")},
+    QList<GridColumn> columns{{QStringLiteral("thismonth"), QStringLiteral("收费日期"), F::Date, Sum::Count, QStringLiteral("记录数：")},
                               {QStringLiteral("glc"), QStringLiteral("管理处")},
                               {QStringLiteral("fw_code"), QStringLiteral("房号")},
                               {QStringLiteral("khname"), QStringLiteral("客户名称")},
@@ -127,7 +127,7 @@ TfrmStat_mx1::TfrmStat_mx1(TDM& dataModule, QWidget* parent)
         TfrmStat_mx(m_dm, day, day, {}, this).exec();
     });
     QList<GridColumn> columns{{QStringLiteral("glc"), QStringLiteral("管理处"), F::Text, Sum::Count, QStringLiteral("记录数：")},
-                              {QStringLiteral("thismonth"), QStringLiteral("日期")},
+                              {QStringLiteral("thismonth"), QStringLiteral("日期"), F::Date},
                               money(QStringLiteral("ysje"), QStringLiteral("合计金额"), GridStyles::HighlightStyle1),
                               money(QStringLiteral("wsfy"), QStringLiteral("上次结余"), GridStyles::HighlightStyle2),
                               money(QStringLiteral("ssje"), QStringLiteral("财务实收金额"), GridStyles::HighlightStyle1),
