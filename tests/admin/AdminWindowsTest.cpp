@@ -6,6 +6,7 @@
 #include "admin/ui/TfrmSjql.h"
 #include "admin/ui/TfrmSystem2.h"
 #include "data/Dataset.h"
+#include "framework/Clock.h"
 #include "framework/IniFile.h"
 #include "runtime/EstateRules.h"
 #include "runtime/ModuleCodes.h"
@@ -32,7 +33,15 @@ protected:
     }
     TfrmSmallForm::Outside outside(const QString& file)
     {
-        return {[file](QWidget*) { return file; }, [file](QWidget*) { return file; }, [this](QWidget*) { return dir.filePath(QStringLiteral("auto")); },
+        return {[this, file](QWidget*, const QString& suggested) {
+                    offered = suggested;
+                    return file;
+                },
+                [this, file](QWidget*, const QString& folder) {
+                    offered = folder;
+                    return file;
+                },
+                [this](QWidget*) { return dir.filePath(QStringLiteral("auto")); },
                 [this] { ++restarted; }};
     }
     AdminSurroundings surroundings(const QString& typed)
@@ -43,6 +52,7 @@ protected:
     BasicSettings::Entry entry() const { return {QStringLiteral("青禾物业"), QStringLiteral("0571-1234"), false, 3, QStringLiteral("0.01"), QStringLiteral("3"), QStringLiteral("0.02"), QStringLiteral("5")}; }
 
     int restarted = 0;
+    QString offered; // the file or folder the last file dialog was opened on
 };
 
 struct PayDayCase {
@@ -215,8 +225,11 @@ TEST_F(AdminWindowsTest, TheBackupPageCopiesTheDatabaseAndTheRestorePageBringsIt
         TfrmSmallForm backup(*dm, outside(copy));
         backup.show();
         EXPECT_TRUE(backup.grab().save(screenshotFolder() + QStringLiteral("/TfrmSmallForm-backup.png")));
+        Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(18, 5)));
         backup.backupButton()->click();
-        EXPECT_EQ(messages.last(), QStringLiteral("数据备份成功!"));
+        Clock::reset();
+        EXPECT_EQ(offered, dm->AppDir() + QStringLiteral("鹿鸣庐备份-20261214-1805.jbk")) << "offered in the data folder, named for the moment";
+        EXPECT_EQ(messages.last(), QStringLiteral("数据备份成功!\n备份文件：%1").arg(QDir::toNativeSeparators(copy))) << "and says where it went";
         EXPECT_EQ(backup.progress()->value(), 100);
         backup.backupButton()->click();
         EXPECT_EQ(messages.last(), QStringLiteral("该文件已经存在,请手工删除该文件,再进行备份?"));
@@ -228,6 +241,7 @@ TEST_F(AdminWindowsTest, TheBackupPageCopiesTheDatabaseAndTheRestorePageBringsIt
     TfrmSmallForm restore(*dm, outside(copy));
     messages.answerNext(true);
     restore.restoreButton()->click();
+    EXPECT_EQ(offered, dm->AppDir()) << "the backups are looked for in the data folder";
     EXPECT_TRUE(messages.shown.contains(TfrmSmallForm::RestoreQuestion.arg(QDir::toNativeSeparators(copy))))
         << "the clerk is told that today's work is replaced";
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("数据恢复完毕!"))) << messages.last().toStdString();

@@ -41,8 +41,12 @@ QLineEdit* maskedEdit(const QString& name, QWidget* parent)
 TfrmSmallForm::Outside TfrmSmallForm::standardOutside()
 {
     const QString filter = QStringLiteral("备份文件 (*.jbk)");
-    return {[filter](QWidget* parent) { return QFileDialog::getSaveFileName(parent, QStringLiteral("数据备份"), {}, filter); },
-            [filter](QWidget* parent) { return QFileDialog::getOpenFileName(parent, QStringLiteral("数据恢复"), {}, filter); },
+    return {[filter](QWidget* parent, const QString& suggested) {
+                return QFileDialog::getSaveFileName(parent, QStringLiteral("数据备份"), suggested, filter);
+            },
+            [filter](QWidget* parent, const QString& folder) {
+                return QFileDialog::getOpenFileName(parent, QStringLiteral("数据恢复"), folder, filter);
+            },
             [](QWidget* parent) { return QFileDialog::getExistingDirectory(parent, QStringLiteral("自动备份的文件夹")); },
             [] { RestartProgram(); }};
 }
@@ -167,7 +171,9 @@ QWidget* TfrmSmallForm::buildRestorePage()
 
 void TfrmSmallForm::backup()
 {
-    QString target = m_outside.saveFile(this);
+    // Offered in the data folder, named for the moment: the office finds its copies together.
+    QString target = m_outside.saveFile(
+        this, m_dm.AppDir() + QStringLiteral("鹿鸣庐备份-%1.jbk").arg(Clock::now().toString(QStringLiteral("yyyyMMdd-HHmm"))));
     if (target.isEmpty())
         return;
     if (!target.endsWith(QLatin1String(".jbk"), Qt::CaseInsensitive))
@@ -190,13 +196,13 @@ void TfrmSmallForm::backup()
     m_backup->setEnabled(true);
     if (!Reported(taken))
         return;
-    Messages::current().info(QStringLiteral("数据备份成功!"));
+    Messages::current().info(QStringLiteral("数据备份成功!\n备份文件：%1").arg(QDir::toNativeSeparators(target)));
     close();
 }
 
 void TfrmSmallForm::restore()
 {
-    const QString chosen = m_outside.openFile(this);
+    const QString chosen = m_outside.openFile(this, m_dm.AppDir());
     if (chosen.isEmpty() || !Messages::current().okCancel(RestoreQuestion.arg(QDir::toNativeSeparators(chosen))))
         return;
     const Result<QString> restored = DatabaseBackup::restore(m_dm.db(), m_dm.databaseFile(), chosen, Clock::now());

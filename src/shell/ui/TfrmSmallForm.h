@@ -25,8 +25,8 @@ class TfrmSmallForm : public QDialog {
 public:
     // The file dialogs and the restart of the program, which tests replace.
     struct Outside {
-        std::function<QString(QWidget*)> saveFile;
-        std::function<QString(QWidget*)> openFile;
+        std::function<QString(QWidget*, const QString& suggested)> saveFile; // the file offered first
+        std::function<QString(QWidget*, const QString& folder)> openFile;    // the folder shown first
         std::function<QString(QWidget*)> chooseFolder;
         std::function<void()> restartProgram;
     };
