@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTest>
 
 // A#101 let since 2024-01-01, with utility bills of 2024-12 and 2025-01 (the first paid on 2024-12-03)
 // and a rent bill paid on 2024-12-03; one reading row without a room number. Today is 2025-01-15.
@@ -89,6 +90,14 @@ TEST_F(StatementWindowsTest, TheDailySummaryOpensTheDetailsOfItsDay)
     EXPECT_EQ(window.grid()->view()->contextMenuPolicy(), Qt::CustomContextMenu);
     window.menu()->findChild<QAction*>(QStringLiteral("details"))->trigger();
     EXPECT_EQ(details, 2) << "the grid's menu opens the same details";
+
+    details = -1;
+    whenModalOpens([&details](QWidget* modal) { details = static_cast<TfrmStat_mx*>(modal)->rows().rowCount(); });
+    QAbstractItemView* view = window.grid()->view();
+    const QRect cell = view->visualRect(view->model()->index(0, 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(details, 2) << "a double-click on the row opens them too";
 }
 
 TEST_F(StatementWindowsTest, ADetailRangeThatRunsBackwardsIsRefusedAndTheGridKept)

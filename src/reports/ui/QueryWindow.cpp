@@ -8,6 +8,7 @@
 #include "widgets/GridExport.h"
 #include "widgets/WindowParts.h"
 
+#include <QAbstractItemView>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -112,6 +113,11 @@ void QueryWindow::finish(QList<GridColumn> columns)
         m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
                 [this](const QPoint& at) { m_menu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
+        // A double-click on a row does what the menu's first item does (查看明细 and the like).
+        connect(m_grid->view(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& row) {
+            if (row.isValid() && !m_menu->actions().isEmpty())
+                m_menu->actions().first()->trigger();
+        });
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tools);
