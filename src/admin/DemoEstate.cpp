@@ -361,7 +361,8 @@ bool Replay::checkIn(const UnitPlan& unit, const Let& let)
     checkIn.cycleChanged();
     if (let.cycle != RentTerms::Daily)
         tenancy.setField(Column::PayDay, let.payDay);
-    tenancy.setField(Column::End, let.start.addYears(unit.index % 3 == 0 ? 1 : 2).addDays(-1));
+    // Most contracts run three years; a few one-year ones have ended and run on, for the home page's alarm.
+    tenancy.setField(Column::End, let.start.addYears(unit.index % 7 == 0 ? 1 : 3).addDays(-1));
     checkIn.termsChanged();
     checkIn.tenantChosen({tenant, row.value(1).toString(), row.value(0).toString(), row.value(2).toString(), row.value(3).toString()});
     checkIn.amountsChanged();

@@ -65,7 +65,7 @@ TEST_F(WrittenRowsTest, RentAccountingWritesTheSameBills)
     const EstateRules rules = EstateRules::of(settings);
     const auto made = RentAccounting(db, rules).run(202701, QStringLiteral("管理员"));
     ASSERT_TRUE(made) << made.error().toStdString();
-    EXPECT_EQ(digest(QStringLiteral("select * from cb_zj where thismonth = 202701 order by id")), QStringLiteral("285 rows 7bab2e37191e307e"));
+    EXPECT_EQ(digest(QStringLiteral("select * from cb_zj where thismonth = 202701 order by id")), QStringLiteral("285 rows 293c9306cf921d9c"));
 }
 
 TEST_F(WrittenRowsTest, TheBatchSheetWritesTheSameUtilityBills)
@@ -87,7 +87,7 @@ TEST_F(WrittenRowsTest, TheBatchSheetWritesTheSameUtilityBills)
     const auto saved = sheet.save(QStringLiteral("管理员"));
     ASSERT_TRUE(saved) << saved.error().toStdString();
     EXPECT_GT(saved->saved, 0);
-    EXPECT_EQ(digest(QStringLiteral("select * from cb where thismonth = 202701 order by id")), QStringLiteral("285 rows 762b2451c3ec16e8"));
+    EXPECT_EQ(digest(QStringLiteral("select * from cb where thismonth = 202701 order by id")), QStringLiteral("285 rows 6b46c56f72cb867c"));
 }
 
 TEST_F(WrittenRowsTest, TheVacancyMapMarksTheSameDays)

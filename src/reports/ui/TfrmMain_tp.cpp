@@ -278,7 +278,10 @@ QWidget* TfrmMain_tp::buildFlowPage()
         counter->setObjectName(QStringLiteral("counter%1").arg(i));
         counter->setFlat(true);
         counter->setCursor(Qt::PointingHandCursor);
-        counter->setStyleSheet(QStringLiteral("text-align: left; color: #a00000; font-size: 15px; padding: 4px;"));
+        // Looks like the link it is: underlined, lit under the mouse, and says what a click shows.
+        counter->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: #a00000; font-size: 15px; padding: 4px; "
+                                              "text-decoration: underline; } QPushButton:hover { background: #fbe4e4; }"));
+        counter->setToolTip(QStringLiteral("点击查看明细"));
         const int target = Counters[i].second;
         connect(counter, &QPushButton::clicked, this, [this, target] { m_pages->setCurrentIndex(target); });
         counters->addWidget(counter);
