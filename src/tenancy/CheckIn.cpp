@@ -148,6 +148,13 @@ void CheckIn::tenantChosen(const SelectedTenant& tenant)
         TakeChosenTenant(m_tenancy, tenant);
 }
 
+bool CheckIn::unitHasMeterPrices() const
+{
+    SqlStatement prices(QStringLiteral("select count(*) from baseinfo where flag = 4 and id = :unit and (coalesce(z1, 0) <> 0 or "
+                                       "coalesce(z2, 0) <> 0 or coalesce(z3, 0) <> 0 or coalesce(z4, 0) <> 0)"));
+    return m_tenancy.database().scalar(prices.bind(QStringLiteral("unit"), m_tenancy.value(Column::UnitId))).toInt() > 0;
+}
+
 Status CheckIn::save(const QString& operatorName)
 {
     const Status filled = CheckRequiredAll({m_tenancy.text(Column::TenantName), m_tenancy.text(Column::Cycle),

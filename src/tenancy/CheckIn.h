@@ -28,6 +28,11 @@ public:
     // The amount received was left: what is still owed.
     void receivedChanged();
     void tenantChosen(const SelectedTenant& tenant);
+    // Whether the unit has a price for any of its main meters (hot and cold water, power, gas):
+    // without one its readings would be charged nothing.
+    bool unitHasMeterPrices() const;
+    static inline const QString NoMeterPrices =
+        QStringLiteral("该房间还没有设置水电单价，入住后抄表的水电费将为0。是否仍然入住？（可以先在房屋信息里设置单价）");
     // Checks, then lets the unit, links the tenant and posts the tenancy registered by the operator,
     // in one transaction.
     Status save(const QString& operatorName);

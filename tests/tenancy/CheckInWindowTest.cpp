@@ -52,7 +52,7 @@ TEST_F(CheckInWindowTest, ALetUnitIsRefusedAndAVacantOneIsCheckedIn)
     EXPECT_EQ(messages.last(), QStringLiteral("B#202房号已出租,请核对!"));
 
     ASSERT_TRUE(units->units().locate(QStringLiteral("id"), vacant));
-    whenModalOpens([](QWidget* window) {
+    whenModalOpens([this](QWidget* window) {
         auto* checkIn = static_cast<TfrmRz*>(window);
         checkIn->checkIn().tenantChosen({900, QString(), QStringLiteral("丙公司"), QStringLiteral("丙公司总部"), QStringLiteral("137")});
         auto* cycle = static_cast<QComboBox*>(checkIn->editorOf(QStringLiteral("jzlx")));
@@ -60,6 +60,10 @@ TEST_F(CheckInWindowTest, ALetUnitIsRefusedAndAVacantOneIsCheckedIn)
         emit cycle->activated(cycle->currentIndex());
         checkIn->tenancy().setField(QStringLiteral("hj"), 5000.0);
         checkIn->checkIn().receivedChanged();
+        messages.answerNext(false);
+        EXPECT_FALSE(checkIn->confirm());
+        EXPECT_EQ(messages.last(), CheckIn::NoMeterPrices) << "the unit has no meter prices";
+        messages.answerNext(true);
         EXPECT_TRUE(checkIn->confirm());
     });
     units->startCheckIn();

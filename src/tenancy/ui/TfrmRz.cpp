@@ -223,7 +223,11 @@ QWidget* TfrmRz::buildPayments()
 
 bool TfrmRz::saved()
 {
-    return Reported(m_binder->checkNumbers()) && Reported(m_checkIn.save(ProgramValues::current().CurrentOperatorName));
+    if (!Reported(m_binder->checkNumbers()))
+        return false;
+    if (!m_checkIn.unitHasMeterPrices() && !Messages::current().ask(CheckIn::NoMeterPrices))
+        return false;
+    return Reported(m_checkIn.save(ProgramValues::current().CurrentOperatorName));
 }
 
 bool TfrmRz::confirm()
