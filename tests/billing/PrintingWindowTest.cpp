@@ -121,3 +121,4 @@ TEST_F(PrintingWindowTest, ScreenshotOfThePreviewOfTheLeaseContract)
     });
     units->findChild<QPushButton*>(QStringLiteral("printContract"))->click();
 }
+

@@ -22,7 +22,9 @@
 #include "runtime/TDM.h"
 #include "widgets/ModuleWindows.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QPointer>
 
 namespace {
 // The common print procedure, then the document in the preview window.
@@ -38,6 +40,8 @@ void printDocument(TDM& dataModule, const PrintRequest& request, QWidget* parent
     if (!Reported(html))
         return;
     const PrintedDocuments::Document* document = PrintedDocuments::find(request.document);
+    // The clerk goes on typing where they were once the preview is closed.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     TFrmPreView preview(std::make_unique<PrintableDocument>(*html, document->paper, document->title), document->title,
                         [](QWidget* owner, const QString& suggested) {
                             return QFileDialog::getSaveFileName(owner, QStringLiteral("导出PDF"), suggested,
@@ -45,6 +49,10 @@ void printDocument(TDM& dataModule, const PrintRequest& request, QWidget* parent
                         },
                         parent);
     preview.exec();
+    if (focused) {
+        focused->window()->activateWindow();
+        focused->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 // The final readings first; the check-out window only after they were confirmed.
