@@ -78,6 +78,9 @@ void RegisterFrame::place(QWidget* grid, QWidget* entry, EntryPlace where, int e
         splitter->addWidget(scroll);
         splitter->setStretchFactor(0, 3);
         splitter->setStretchFactor(1, 2);
+        // The list gets the larger share from the start, its amounts in sight; the entry box what
+        // it needs at least.
+        splitter->setSizes({3000, 2000});
         layout->addWidget(splitter, 1);
     }
     layout->addLayout(m_bar);
