@@ -23,24 +23,41 @@ TEST(DateBox, TakesTheFormsAnOfficeTypes)
         EXPECT_EQ(DateBox::parse(QString::fromUtf8(c.typed)), c.date) << c.typed;
 }
 
-class DateBoxWindowTest : public WindowTest {};
+// A date box bound to a column of the rows, with a box after it to Tab to, in a shown window.
+class DateBoxWindowTest : public WindowTest {
+protected:
+    void showBoxFor(Dataset& rows, const QString& column)
+    {
+        window = std::make_unique<QWidget>();
+        box = new DateBox(window.get());
+        auto* layout = new QVBoxLayout(window.get());
+        layout->addWidget(box);
+        layout->addWidget(new QLineEdit(window.get()));
+        binder = std::make_unique<FieldBinder>(rows);
+        binder->bind(box, column);
+        binder->refresh();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override
+    {
+        binder.reset();
+        window.reset();
+        WindowTest::TearDown();
+    }
+
+    std::unique_ptr<QWidget> window;
+    DateBox* box = nullptr;
+    std::unique_ptr<FieldBinder> binder;
+};
 
 TEST_F(DateBoxWindowTest, AnEmptyDateIsTypedKeptAfterTabAndCleared)
 {
     Dataset tenancies(dm->db());
     ASSERT_TRUE(tenancies.open(QStringLiteral("select * from client_into where id = 0")));
     ASSERT_TRUE(tenancies.append());
-    QWidget window;
-    auto* box = new DateBox(&window);
-    auto* next = new QLineEdit(&window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(box);
-    layout->addWidget(next);
-    FieldBinder binder(tenancies);
-    binder.bind(box, QStringLiteral("zjdzrq"));
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    showBoxFor(tenancies, QStringLiteral("zjdzrq"));
 
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("2027/1/5"));
@@ -81,18 +98,7 @@ TEST_F(DateBoxWindowTest, ADateTypedOverAnotherReplacesItAndNoDateIsRefusedWithT
     ASSERT_TRUE(bills.open(QStringLiteral("select * from cb_zj where id = 0")));
     ASSERT_TRUE(bills.append());
     bills.setField(QStringLiteral("cldate"), QDate(2026, 12, 2));
-    QWidget window;
-    auto* box = new DateBox(&window);
-    auto* next = new QLineEdit(&window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(box);
-    layout->addWidget(next);
-    FieldBinder binder(bills);
-    binder.bind(box, QStringLiteral("cldate"));
-    binder.refresh();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    showBoxFor(bills, QStringLiteral("cldate"));
 
     for (const QPoint& at : {QPoint(box->width() - 40, box->height() / 2), QPoint(12, box->height() / 2)}) {
         QTest::mouseClick(box->findChild<QLineEdit*>(), Qt::LeftButton, {}, at);
@@ -102,7 +108,7 @@ TEST_F(DateBoxWindowTest, ADateTypedOverAnotherReplacesItAndNoDateIsRefusedWithT
         EXPECT_EQ(box->findChild<QLineEdit*>()->text(), QStringLiteral("2026-12-10"));
         EXPECT_EQ(bills.date(QStringLiteral("cldate")), QDate(2026, 12, 10));
         bills.setField(QStringLiteral("cldate"), QDate(2026, 12, 2));
-        binder.refresh();
+        binder->refresh();
     }
 
     box->setFocus();
