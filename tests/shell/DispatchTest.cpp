@@ -60,11 +60,16 @@ TEST_F(DispatchTest, AModuleOpenedFromInsideAnotherGivesTheOuterCodeBack)
 {
     // As if the unit register (14) were open and its "房屋楼栋" button pressed.
     ProgramValues::current().CurrentModuleCode = 14;
-    QString caption;
-    whenModalOpens([&caption](QWidget* window) { caption = window->windowTitle(); });
+    main.setStatusText(1, QStringLiteral("当前窗体：房屋信息"));
+    QString caption, whileOpen;
+    whenModalOpens([this, &caption, &whileOpen](QWidget* window) {
+        caption = window->windowTitle();
+        whileOpen = main.statusText(1);
+    });
     main.execute(QStringLiteral("act_base_add"));
     EXPECT_EQ(caption, QStringLiteral("房屋楼栋设置"));
-    EXPECT_EQ(main.statusText(1), QStringLiteral("当前窗体：房屋楼栋设置"));
+    EXPECT_EQ(whileOpen, QStringLiteral("当前窗体：房屋楼栋设置"));
+    EXPECT_EQ(main.statusText(1), QStringLiteral("当前窗体：房屋信息")) << "once closed, the window in front again";
     EXPECT_EQ(ProgramValues::current().CurrentModuleCode, 14);
 }
 

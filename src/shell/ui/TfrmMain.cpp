@@ -132,6 +132,7 @@ void TfrmMain::execute(const QString& actionName)
         Messages::current().info(ModuleCode::NoSuchModuleText);
         return;
     }
+    const QString before = statusText(1);
     setStatusText(1, step.statusText);
     switch (step.outcome) {
     case ModuleDispatch::Outcome::CloseProgram:
@@ -151,6 +152,8 @@ void TfrmMain::execute(const QString& actionName)
     QDialog* window = ModuleWindows::create(step.code, this);
     const bool ownCaption = step.outcome == ModuleDispatch::Outcome::OpenWindowWithOwnCaption;
     ModuleWindows::ShowModule(window, ownCaption ? QString() : ProgramValues::current().CurrentModuleCaption, this);
+    // The window is closed again: the status bar names what is in front now.
+    setStatusText(1, before);
 }
 
 void TfrmMain::applyPermissions(const QHash<QString, bool>& enabled)
