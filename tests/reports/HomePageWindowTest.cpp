@@ -113,6 +113,10 @@ TEST_F(HomePageWindowTest, ScreenshotOfTheFirstPage)
     const auto main = OpenHomePage(*dm);
     main->setStatusText(1, QStringLiteral("当前窗体：主页..."));
     QApplication::processEvents();
+    auto* units = main->homePage()->findChild<QPushButton*>(QStringLiteral("房屋信息"));
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->text(), QStringLiteral("房屋信息  (Ctrl+F)")) << "the buttons show their keys";
+    EXPECT_EQ(main->homePage()->findChild<QPushButton*>(QStringLiteral("每月水电核算"))->text(), QStringLiteral("每月水电核算  (F2)"));
     EXPECT_TRUE(main->grab().save(screenshotFolder() + QStringLiteral("/TfrmMain_tp.png")));
     auto* home = static_cast<TfrmMain_tp*>(main->homePage());
     home->pages()->setCurrentIndex(TfrmMain_tp::Readings);

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QLinearGradient>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -176,6 +177,16 @@ void TfrmMain::refreshHomePage()
     if (!m_homePageFactory)
         return;
     m_homePage = m_homePageFactory([this](const QString& action) { execute(action); });
+    // The keys of the actions the home page's buttons run, written on the buttons.
+    for (const QAction* action : std::as_const(m_actions)) {
+        if (action->shortcut().isEmpty())
+            continue;
+        for (QPushButton* button : m_homePage->findChildren<QPushButton*>(action->text())) {
+            const QString key = action->shortcut().toString(QKeySequence::NativeText);
+            button->setText(QStringLiteral("%1  (%2)").arg(action->text(), key));
+            button->setToolTip(QStringLiteral("快捷键：%1").arg(key));
+        }
+    }
     QMdiSubWindow* frame = m_workArea->addSubWindow(m_homePage, Qt::FramelessWindowHint);
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     frame->showMaximized();
