@@ -9,6 +9,7 @@
 #include "tenancy/ui/TenancyWindows.h"
 #include "tenancy/ui/TfrmRz.h"
 #include "tenancy/ui/TfrmRz1.h"
+#include "widgets/Printing.h"
 #include "widgets/DataGrid.h"
 
 #include <QComboBox>
@@ -64,12 +65,18 @@ TEST_F(CheckInWindowTest, ALetUnitIsRefusedAndAVacantOneIsCheckedIn)
         EXPECT_FALSE(checkIn->confirm());
         EXPECT_EQ(messages.last(), CheckIn::NoMeterPrices) << "the unit has no meter prices";
         messages.answerNext(true);
+        messages.answerNext(true); // and the receipt, please
         EXPECT_TRUE(checkIn->confirm());
     });
+    QStringList printed;
+    Printing::registerPrinter([&printed](const PrintRequest& request, QWidget*) { printed << request.document; });
     units->startCheckIn();
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where fw_id = %1 and istrue = true and jzlx = "
                                    "'季度交租' and yjfy = 7000 and ysje = 10500 and yskye = 5500").arg(vacant)),
               1);
+    EXPECT_EQ(messages.last(), QStringLiteral("入住登记已保存：A#101〈丙公司〉。是否打印入住收据？")) << "the clerk hears it is done";
+    EXPECT_EQ(printed, QStringList{QStringLiteral("receipt")});
+    Printing::registerPrinter({});
     ASSERT_TRUE(units->units().locate(QStringLiteral("id"), vacant));
     EXPECT_TRUE(units->units().flag(QStringLiteral("expand10")));
     EXPECT_EQ(units->grid()->model()->styleOf(units->units().currentRow(), 2), GridStyles::HighlightStyle3);
@@ -171,4 +178,21 @@ TEST_F(CheckInWindowTest, TheCorrectionShowsTheWholeCompanyNameAndRefusesANegati
     EXPECT_EQ(messages.last(), QStringLiteral("每月租金不能为负数!"));
     EXPECT_TRUE(window.tenancies().isEditing());
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where fwzj < 0")), 0);
+}
+
+TEST_F(CheckInWindowTest, CancelAsksBeforeATypedCheckInIsDropped)
+{
+    const SelectedUnit unit{vacant, QStringLiteral("A#101"), QStringLiteral("A101"), QStringLiteral("一号厂区")};
+    const auto nobody = [](QWidget*) { return std::optional<SelectedTenant>(); };
+    TfrmRz window(*dm, unit, nobody, nobody, [](QWidget*) {});
+    window.show();
+    window.checkIn().tenantChosen({900, QString(), QStringLiteral("丙公司"), QStringLiteral("丙公司总部"), QStringLiteral("137")});
+    auto* cancel = window.findChild<QPushButton*>(QStringLiteral("cancel"));
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    EXPECT_TRUE(window.isVisible()) << "asked, and the clerk cancelled the cancel";
+    messages.threeWay.enqueue(Messages::Answer::No);
+    cancel->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where fw_id = %1").arg(vacant)), 0);
 }

@@ -10,6 +10,7 @@
 #include "tenancy/RentTerms.h"
 #include "tenancy/ui/TenancyAmountLabels.h"
 #include "widgets/FieldBinder.h"
+#include "widgets/Printing.h"
 #include "widgets/WindowParts.h"
 
 #include <QComboBox>
@@ -51,15 +52,20 @@ TfrmRz::TfrmRz(TDM& dataModule, const SelectedUnit& unit, Pickers::TenantPicker 
     auto* tenants = new QPushButton(QStringLiteral("客户资料"), this);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("ok"));
+    // Closing asks first when something was typed.
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
     tenants->setObjectName(QStringLiteral("tenantRegister"));
-    for (QPushButton* button : {tenants, ok})
+    for (QPushButton* button : {tenants, ok, cancel})
         button->setAutoDefault(false);
     connect(tenants, &QPushButton::clicked, this, [this, tenantRegister] { tenantRegister(this); });
     connect(ok, &QPushButton::clicked, this, &TfrmRz::confirm);
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(tenants);
     buttons->addStretch();
     buttons->addWidget(ok);
+    buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
@@ -234,6 +240,11 @@ bool TfrmRz::confirm()
 {
     if (!saved())
         return false;
+    const int unit = m_tenancy->integer(TenancyColumn::UnitId);
+    const QString done = QStringLiteral("入住登记已保存：%1〈%2〉。是否打印入住收据？")
+                             .arg(m_tenancy->text(TenancyColumn::UnitCode), m_tenancy->text(TenancyColumn::TenantName));
     accept();
+    if (Messages::current().ask(done))
+        Printing::print({QStringLiteral("receipt"), unit, {}}, parentWidget());
     return true;
 }
