@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTableView>
@@ -316,6 +317,12 @@ TEST_F(CheckOutWindowTest, TheCheckOutIsFilledInByKeyboardAndTheRefundFollows)
     for (int slot = 0; slot < CheckOut::MeterCount; ++slot)
         meters[slot].previous = meters[slot].reading = last->readings[slot];
     TfrmSfTf window(*dm, unit, *last, meters);
+    QStringList labels;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("客户名称：")) && labels.contains(QStringLiteral("联系人：")) &&
+                !labels.contains(QStringLiteral("对应企业：")))
+        << "the tenant and the contact person under the names the check-in gave them";
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

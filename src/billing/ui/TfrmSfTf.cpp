@@ -41,7 +41,7 @@ TfrmSfTf::TfrmSfTf(TDM& dataModule, const SelectedUnit& unit, const CheckOut::La
     tenancy->setObjectName(QStringLiteral("tenancyBox"));
     auto* tenancyGrid = new QGridLayout(tenancy);
     int n = 0;
-    for (const auto& [label, column] : {std::pair{"房号：", "fw_code"}, std::pair{"联系人：", "lxr"}, std::pair{"对应企业：", "qymc"},
+    for (const auto& [label, column] : {std::pair{"房号：", "fw_code"}, std::pair{"客户名称：", "lxr"}, std::pair{"联系人：", "qymc"},
                                         std::pair{"联系电话：", "lxdh"}, std::pair{"收费类型：", "jzlx"}}) {
         auto* shown = new QLineEdit(tenancy);
         shown->setObjectName(QString::fromLatin1(column));

@@ -32,8 +32,9 @@ QList<GridColumn> gridColumns(const TDM& dm)
 {
     QList<GridColumn> columns{{QStringLiteral("glc"), QStringLiteral("管理处"), F::Text, Sum::Count, QStringLiteral("退房数：")},
                               {QStringLiteral("fw_code"), QStringLiteral("房号")},
-                              {QStringLiteral("qymc"), QStringLiteral("对应企业")},
-                              {QStringLiteral("lxr"), QStringLiteral("联系人")},
+                              // The tenant's name, then the person typed as 联系人 at check-in (kept in qymc).
+                              {QStringLiteral("lxr"), QStringLiteral("客户名称")},
+                              {QStringLiteral("qymc"), QStringLiteral("联系人")},
                               {QStringLiteral("jzlx"), QStringLiteral("收费类型")},
                               {QStringLiteral("fwzj"), QStringLiteral("每月租金"), F::Money},
                               {Column::Refund, QStringLiteral("退还金额"), F::Money},
@@ -73,7 +74,7 @@ QGroupBox* TfrmSfTf1::buildEditor()
     auto* layout = new QVBoxLayout(box);
     auto* grid = new QGridLayout;
     int n = 0;
-    for (const auto& [label, column] : {std::pair{"房号：", "fw_code"}, std::pair{"联系人：", "lxr"}, std::pair{"收费类型：", "jzlx"},
+    for (const auto& [label, column] : {std::pair{"房号：", "fw_code"}, std::pair{"客户名称：", "lxr"}, std::pair{"联系人：", "qymc"}, std::pair{"收费类型：", "jzlx"},
                                         std::pair{"每月房租：", "fwzj"}, std::pair{"加锁人：", "js_man"}})
         placePair(grid, n++, 2, QString::fromUtf8(label), shownBox(box, QString::fromLatin1(column)));
     for (const auto& [label, column] : {std::pair{"财务退房日期：", Column::CheckOutDate}, std::pair{"收费日期：", Column::RefundDate}}) {
