@@ -332,3 +332,16 @@ TEST_F(TenantEditorTest, AnIdNumberFillsSexBirthDateAndNativePlace)
         editor.cancel();
     }
 }
+
+TEST_F(TenantTest, TheRegisterStaysOnItsTenantWhenItsListIsReadAgain)
+{
+    ASSERT_TRUE(dm->db().execute(QStringLiteral("insert into baseinfo (id, flag, name, istrue) values (801, 2, '甲公司', true), "
+                                                "(802, 2, '乙公司', true)")));
+    TfrmClient window(*dm, [](const QString&) {}, [](QWidget*) { return std::optional<SelectedTenant>(); }, [](QWidget*) {});
+    window.show();
+    ASSERT_TRUE(window.tenants().locate(QStringLiteral("id"), 802));
+    const int row = window.tenants().currentRow();
+    window.findChild<QPushButton*>(QStringLiteral("showAll"))->click();
+    EXPECT_EQ(window.tenants().integer(QStringLiteral("id")), 802);
+    EXPECT_EQ(window.tenants().currentRow(), row);
+}

@@ -66,11 +66,11 @@ TfrmClient::TfrmClient(TDM& dataModule, ActionRunner runAction, Pickers::TenantP
 
     m_frame->addSearchButton(QStringLiteral("查询显示"), QStringLiteral("search"), [this] { search(); });
     m_frame->addSearchButton(QStringLiteral("全部数据"), QStringLiteral("showAll"),
-                             [this] { Reported(OpenQuery(TenantRegister::activeTenants(), *m_tenants)); });
+                             [this] { Reported(OpenQueryKeepingRow(TenantRegister::activeTenants(), *m_tenants)); });
     m_frame->addButton(QStringLiteral("导出"), QStringLiteral("export"), [this] { ExportGrid(*m_model, this); });
     m_frame->addButton(QStringLiteral("客户资料批量导入"), QStringLiteral("import"), [this, openImport] {
         openImport(this);
-        Reported(OpenQuery(TenantRegister::activeTenants(), *m_tenants));
+        Reported(OpenQueryKeepingRow(TenantRegister::activeTenants(), *m_tenants));
     });
     m_frame->addButton(QStringLiteral("企业类型"), QStringLiteral("enterpriseTypes"), [this] {
         m_runAction(QStringLiteral("act_zhlx"));
@@ -109,7 +109,7 @@ TfrmClient::TfrmClient(TDM& dataModule, ActionRunner runAction, Pickers::TenantP
 
     m_frame->place(m_grid, m_box, RegisterFrame::EntryPlace::Beside, 400);
     m_frame->guardUnsavedChanges(*m_tenants);
-    Reported(OpenQuery(TenantRegister::activeTenants(), *m_tenants));
+    Reported(OpenQueryKeepingRow(TenantRegister::activeTenants(), *m_tenants));
     resize(1200, 680);
 }
 
@@ -209,7 +209,7 @@ void TfrmClient::toggleEditMode()
 
 void TfrmClient::search()
 {
-    Reported(OpenQuery(TenantRegister::search(searchEdit(0)->text(), searchEdit(1)->text()), *m_tenants));
+    Reported(OpenQueryKeepingRow(TenantRegister::search(searchEdit(0)->text(), searchEdit(1)->text()), *m_tenants));
 }
 
 void TfrmClient::showPhoto()
