@@ -49,7 +49,7 @@ QString NormalizeDatePart(int partIndex, const QString& text, bool wholeDate)
     return text;
 }
 
-Status ReopenQuery(Dataset& dataset) { return OpenQuery(dataset.statement(), dataset); }
+Status ReopenQuery(Dataset& dataset) { return OpenQueryKeepingRow(dataset.statement(), dataset); }
 
 Status PostRow(Dataset& dataset)
 {
@@ -60,13 +60,9 @@ Status PostRow(Dataset& dataset)
 
 Status PostAndReopen(Dataset& dataset)
 {
-    const QVariant id = dataset.value(QStringLiteral("id"));
     if (Status posted = PostRow(dataset); !posted)
         return posted;
-    if (Status reopened = ReopenQuery(dataset); !reopened)
-        return reopened;
-    dataset.locate(QStringLiteral("id"), id);
-    return Status::success();
+    return ReopenQuery(dataset);
 }
 
 Status ConfirmDelete(Dataset& dataset, const QString& noun, const Confirm& confirm)

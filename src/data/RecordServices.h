@@ -23,6 +23,7 @@ Status CheckRequiredAll(const QStringList& values, const QStringList& labels);
 // With wholeDate the text is a date "y-m-d" and the result its eight digits.
 QString NormalizeDatePart(int partIndex, const QString& text, bool wholeDate);
 
+// Reads the list again and stays on the row it was on, so the next action acts on the record the clerk chose.
 Status ReopenQuery(Dataset& dataset);
 // Posts the current row; a refusal by the database is reported and the row stays in its state.
 Status PostRow(Dataset& dataset);

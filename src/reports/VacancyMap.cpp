@@ -150,7 +150,8 @@ Status build(Database& db, const QDate& month)
 
 SqlStatement rows(const QString& office)
 {
-    SqlStatement statement(QStringLiteral("select * from tmp_xzt where coalesce(glc, '') like :office escape '\\' order by fw_code"));
+    SqlStatement statement(QStringLiteral("select x.* from tmp_xzt x left join baseinfo u on u.id = x.fw_id and u.flag = 4 "
+                                          "where coalesce(x.glc, '') like :office escape '\\' order by u.bm_id, x.fw_id"));
     return statement.bind(QStringLiteral("office"), LikeContains(office));
 }
 

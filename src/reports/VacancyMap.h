@@ -25,7 +25,7 @@ Days vacantDays(const QList<QDate>& checkIns, const QList<QDate>& checkOuts, con
 // the previous map and says why.
 Status build(Database& db, const QDate& month);
 
-// The map as shown: the units whose management office contains the text, by room number.
+// The map as shown: the units whose management office contains the text, in the units' display order.
 SqlStatement rows(const QString& office);
 
 } // namespace VacancyMap

@@ -76,6 +76,22 @@ TEST_F(DatabaseTest, PostAndReopenKeepsTheSavedRowCurrent)
     EXPECT_EQ(types.text(QStringLiteral("code")), QStringLiteral("车间"));
 }
 
+TEST_F(DatabaseTest, AListReadAgainStaysOnItsRowOrTheOneAfterADeletedRow)
+{
+    Dataset types(db);
+    ASSERT_TRUE(types.open(QStringLiteral("select * from baseinfo where flag = 13 order by code")));
+    ASSERT_GE(types.rowCount(), 4);
+    ASSERT_TRUE(types.setCurrentRow(2));
+    const QString chosen = types.text(QStringLiteral("code"));
+    ASSERT_TRUE(Reported(ReopenQuery(types)));
+    EXPECT_EQ(types.text(QStringLiteral("code")), chosen);
+
+    ASSERT_TRUE(types.setCurrentRow(1));
+    ASSERT_TRUE(types.deleteCurrent());
+    ASSERT_TRUE(Reported(ReopenQuery(types)));
+    EXPECT_EQ(types.text(QStringLiteral("code")), chosen);
+}
+
 TEST_F(DatabaseTest, OpenQueryShowsAFailingReadAndHasRowsTellsWhetherThereAreRows)
 {
     Dataset dataset(db);

@@ -68,6 +68,20 @@ TEST_F(ProfitAnalysisWindowTest, TheVacancyMapMarksTheDaysInRed)
     EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/Tfrm_ylfx-vacancy.png")));
 }
 
+TEST_F(ProfitAnalysisWindowTest, TheVacancyMapListsTheUnitsInTheirDisplayOrder)
+{
+    ASSERT_TRUE(dm->db().execute(QStringLiteral("update baseinfo set bm_id = case code when 'C#303' then 0 when 'A#101' then 1 else 2 end "
+                                                "where flag = 4")));
+    Tfrm_ylfx window(*dm);
+    window.show();
+    window.searchButton(Tfrm_ylfx::Vacancy)->click();
+    Dataset& map = window.rows(Tfrm_ylfx::Vacancy);
+    QStringList codes;
+    for (int row = 0; row < map.rowCount(); ++row)
+        codes << map.value(row, QStringLiteral("fw_code")).toString();
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("C#303"), QStringLiteral("A#101"), QStringLiteral("B#202")}));
+}
+
 TEST_F(ProfitAnalysisWindowTest, TheDatedChartsCountTheirDaysAndARangeBackwardsIsRefused)
 {
     Tfrm_ylfx window(*dm);
