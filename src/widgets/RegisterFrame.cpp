@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "widgets/EditMode.h"
 #include "widgets/UnsavedChangesGuard.h"
+#include "widgets/WindowParts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,8 +23,7 @@ RegisterFrame::RegisterFrame(QWidget* window, int editTag)
 
 QLineEdit* RegisterFrame::addSearchField(const QString& label)
 {
-    auto* edit = new QLineEdit(m_searchBox);
-    edit->setObjectName(QStringLiteral("search%1").arg(m_searchEdits.size()));
+    QLineEdit* edit = WindowParts::filterEdit(QStringLiteral("search%1").arg(m_searchEdits.size()), m_searchBox);
     m_searchRow->addWidget(new QLabel(label + QStringLiteral("："), m_searchBox));
     m_searchRow->addWidget(edit);
     m_searchEdits << edit;

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -29,6 +30,14 @@ QDateEdit* dateEdit(const QString& name, QWidget* parent)
 {
     auto* edit = new DateBox(parent);
     edit->setObjectName(name);
+    return edit;
+}
+
+QLineEdit* filterEdit(const QString& name, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("汉")) * 8);
     return edit;
 }
 

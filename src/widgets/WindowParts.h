@@ -12,6 +12,7 @@ class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QDate;
@@ -28,6 +29,9 @@ QGroupBox* editorBox(const QString& title, int tag);
 
 // A date box with a calendar pop-up that can also show "no date" (a blank).
 QDateEdit* dateEdit(const QString& name, QWidget* parent);
+
+// A box a list is filtered by; it keeps room for a room number or a short name however narrow its window.
+QLineEdit* filterEdit(const QString& name, QWidget* parent);
 
 // A month chosen by a year box (2000 to 2050) and a month box (1 to 12), added to `row` after the
 // label as "<label> [year] 年 [month] 月" and showing `shown`'s month (boxes named yearName and monthName).

@@ -152,6 +152,25 @@ TEST_F(EveryWindowTest, FitsTheOfficeScreen)
     });
 }
 
+// Made as narrow as it can be, a window still shows some eight characters in each box its list is filtered by.
+TEST_F(EveryWindowTest, FilterBoxesStayWideEnoughToRead)
+{
+    forEachWindow([](const QString& name, QWidget& window) {
+        window.resize(window.minimumSizeHint());
+        window.show();
+        QCoreApplication::processEvents();
+        const QWidget* searchBox = window.findChild<QWidget*>(QStringLiteral("searchBox"));
+        for (const QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+            const bool filters = edit->objectName().startsWith(QLatin1String("search")) || (searchBox && searchBox->isAncestorOf(edit));
+            if (!filters || !edit->isVisibleTo(&window) || qobject_cast<const QAbstractSpinBox*>(edit->parentWidget()))
+                continue;
+            EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(QStringLiteral("汉")) * 7)
+                << name.toStdString() << ": " << edit->objectName().toStdString();
+        }
+        window.hide();
+    });
+}
+
 namespace {
 QString shownText(const QWidget* control)
 {

@@ -24,8 +24,7 @@ SelectionDialog::SelectionDialog(TDM& dataModule, const QString& title, const QL
 
     auto* searchRow = new QHBoxLayout;
     for (const QString& label : searchLabels) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QStringLiteral("search%1").arg(m_search.size()));
+        QLineEdit* edit = WindowParts::filterEdit(QStringLiteral("search%1").arg(m_search.size()), this);
         searchRow->addWidget(new QLabel(label + QStringLiteral("："), this));
         searchRow->addWidget(edit);
         m_search << edit;

@@ -10,6 +10,7 @@
 #include "runtime/TDM.h"
 #include "widgets/DataGrid.h"
 #include "widgets/GridExport.h"
+#include "widgets/WindowParts.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -120,13 +121,11 @@ TfrmClient1::TfrmClient1(TDM& dataModule, QWidget* parent) : QDialog(parent), m_
                   << QPair<QString, QString>{QStringLiteral("财务收费日期"), QStringLiteral("kdrq")};
 
     auto* search = new QHBoxLayout;
-    m_name = new QLineEdit(this);
-    m_unit = new QLineEdit(this);
+    m_name = WindowParts::filterEdit(QStringLiteral("searchName"), this);
+    m_unit = WindowParts::filterEdit(QStringLiteral("searchCode"), this);
     auto* find = new QPushButton(QStringLiteral("查询显示"), this);
     auto* all = new QPushButton(QStringLiteral("全部数据"), this);
     auto* exportButton = new QPushButton(QStringLiteral("导出数据"), this);
-    m_name->setObjectName(QStringLiteral("searchName"));
-    m_unit->setObjectName(QStringLiteral("searchCode"));
     find->setObjectName(QStringLiteral("search"));
     all->setObjectName(QStringLiteral("showAll"));
     exportButton->setObjectName(QStringLiteral("export"));

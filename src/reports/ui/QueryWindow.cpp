@@ -72,8 +72,7 @@ QDateEdit* QueryWindow::addDate(const QString& label, const QString& name, const
 
 QLineEdit* QueryWindow::addText(const QString& label, const QString& name)
 {
-    auto* edit = new QLineEdit(m_filterBox);
-    edit->setObjectName(name);
+    QLineEdit* edit = WindowParts::filterEdit(name, m_filterBox);
     m_filters->addWidget(new QLabel(label, m_filterBox));
     m_filters->addWidget(edit);
     return edit;

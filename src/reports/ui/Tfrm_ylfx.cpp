@@ -224,8 +224,7 @@ void Tfrm_ylfx::buildVacancyPage()
                                 QStringLiteral("month"));
     m_year = month.year;
     m_month = month.month;
-    m_office = new QLineEdit(parts.widget);
-    m_office->setObjectName(QStringLiteral("office"));
+    m_office = WindowParts::filterEdit(QStringLiteral("office"), parts.widget);
     parts.filters->addWidget(new QLabel(QStringLiteral("管理处："), parts.widget));
     parts.filters->addWidget(m_office);
     parts.search = new QPushButton(QStringLiteral("查询显示"), parts.widget);

@@ -38,10 +38,8 @@ TfrmLog::TfrmLog(TDM& dataModule, QWidget* parent)
     m_to = WindowParts::dateEdit(QStringLiteral("toDate"), filters);
     m_from->setDate(Clock::today().addMonths(-1));
     m_to->setDate(Clock::today());
-    m_operator = new QLineEdit(filters);
-    m_operator->setObjectName(QStringLiteral("operatorName"));
-    m_unit = new QLineEdit(filters);
-    m_unit->setObjectName(QStringLiteral("unitCode"));
+    m_operator = WindowParts::filterEdit(QStringLiteral("operatorName"), filters);
+    m_unit = WindowParts::filterEdit(QStringLiteral("unitCode"), filters);
     m_search = new QPushButton(QStringLiteral("查询显示"), filters);
     m_search->setObjectName(QStringLiteral("search"));
     auto* exportButton = new QPushButton(QStringLiteral("导出"), filters);

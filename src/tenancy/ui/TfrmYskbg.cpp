@@ -54,12 +54,11 @@ TfrmYskbg::TfrmYskbg(TDM& dataModule, const QString& unitCode, QWidget* parent) 
     m_grid = new DataGrid(model, this);
 
     auto* searchRow = new QHBoxLayout;
-    m_code = new QLineEdit(unitCode, this);
-    m_code->setObjectName(QStringLiteral("searchCode"));
-    m_internalCode = new QLineEdit(this);
+    m_code = WindowParts::filterEdit(QStringLiteral("searchCode"), this);
+    m_code->setText(unitCode);
+    m_internalCode = WindowParts::filterEdit(QStringLiteral("searchInternalCode"), this);
     auto* find = new QPushButton(QStringLiteral("查询显示"), this);
     auto* all = new QPushButton(QStringLiteral("全部数据"), this);
-    m_internalCode->setObjectName(QStringLiteral("searchInternalCode"));
     find->setObjectName(QStringLiteral("search"));
     all->setObjectName(QStringLiteral("showAll"));
     searchRow->addWidget(new QLabel(QStringLiteral("房号："), this));
