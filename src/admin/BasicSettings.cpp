@@ -2,6 +2,8 @@
 
 #include "billing/Collection.h"
 #include "billing/RentBill.h"
+#include "data/AuditTrail.h"
+#include "data/Database.h"
 #include "data/Dataset.h"
 #include "data/RecordServices.h"
 #include "framework/IniFile.h"
@@ -31,6 +33,22 @@ EstateRules rulesOf(const Entry& entry)
     return rules;
 }
 
+// The settings and their row of the operation log, saved together.
+Status postAndLog(Dataset& cs, const QString& operatorName)
+{
+    Database& db = cs.database();
+    const QString changed = AuditTrail::changesOf(cs);
+    Transaction transaction(db);
+    if (!changed.isEmpty() &&
+        !AuditTrail::append(db, operatorName, {AuditTrail::Kind::Settings, QStringLiteral("修改基本设置：") + changed}))
+        return Status::failure(QStringLiteral("保存失败：") + db.lastError());
+    if (Status posted = PostRow(cs); !posted)
+        return posted;
+    if (!transaction.commit())
+        return Status::failure(QStringLiteral("保存失败：") + db.lastError());
+    return Status::success();
+}
+
 QString shown(const Dataset& cs, const char* column)
 {
     const QVariant value = cs.value(QString::fromLatin1(column));
@@ -58,7 +76,7 @@ Entry of(const Dataset& cs, const Settings& settings)
     return entry;
 }
 
-Status save(Dataset& cs, const Entry& entry, const QString& loginIni)
+Status save(Dataset& cs, const Entry& entry, const QString& loginIni, const QString& operatorName)
 {
     if (Status filled = CheckRequiredAll({entry.company.trimmed(), entry.phone.trimmed()},
                                          {QStringLiteral("公司名称"), QStringLiteral("联系电话")});
@@ -96,7 +114,7 @@ Status save(Dataset& cs, const Entry& entry, const QString& loginIni)
         if (cs.text(column).trimmed().isEmpty())
             cs.setField(column, 0.0);
     }
-    if (Status posted = PostRow(cs); !posted)
+    if (Status posted = postAndLog(cs, operatorName); !posted)
         return posted;
     const QPair<QString, QString> inLoginIni[] = {
         {QStringLiteral("sf_zj"), entry.rentWhenDue ? QStringLiteral("1") : QStringLiteral("0")},

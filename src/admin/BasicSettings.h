@@ -35,7 +35,7 @@ struct Entry {
 Entry of(const Dataset& cs, const Settings& settings);
 // Refuses a missing company or phone, a pay day outside −1..28, a rate, day count or threshold
 // that is no number and an SMS port that is no port; nothing is stored then.
-Status save(Dataset& cs, const Entry& entry, const QString& loginIni);
+Status save(Dataset& cs, const Entry& entry, const QString& loginIni, const QString& operatorName);
 
 // Each charge rule explained by an example worked out with the values as entered.
 namespace Example {

@@ -1,5 +1,6 @@
 #include "admin/ConsistencyConsole.h"
 
+#include "data/AuditTrail.h"
 #include "data/Database.h"
 #include "data/columns/BillColumns.h"
 
@@ -75,7 +76,7 @@ QList<Step> steps()
 }
 } // namespace
 
-Result<Report> run(Database& db, const std::function<void(int)>& progress)
+Result<Report> run(Database& db, const QString& operatorName, const std::function<void(int)>& progress)
 {
     Report report;
     Transaction transaction(db);
@@ -92,7 +93,11 @@ Result<Report> run(Database& db, const std::function<void(int)>& progress)
         if (progress)
             progress(++done);
     }
-    if (!transaction.commit())
+    QStringList repaired;
+    for (const auto& [caption, rows] : std::as_const(report))
+        repaired << QStringLiteral("%1 %2 条").arg(caption).arg(rows);
+    const AuditTrail::Entry logged{AuditTrail::Kind::Console, QStringLiteral("数据整理：") + repaired.join(QStringLiteral("，"))};
+    if (!AuditTrail::append(db, operatorName, logged) || !transaction.commit())
         return Result<Report>::failure(QStringLiteral("数据整理没有完成，数据没有改动：") + db.lastError());
     return report;
 }

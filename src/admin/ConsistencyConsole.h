@@ -20,8 +20,9 @@ using Report = QList<QPair<QString, int>>;
 
 inline constexpr int StepCount = 9;
 
-// `progress` is told after each step; a failing step rolls the whole run back.
-Result<Report> run(Database& db, const std::function<void(int done)>& progress = {});
+// `progress` is told after each step; a failing step rolls the whole run back. The run's row of the
+// operation log, by `operatorName`, lists the rows each step repaired.
+Result<Report> run(Database& db, const QString& operatorName, const std::function<void(int done)>& progress = {});
 
 // The report as the window shows it.
 QString describe(const Report& report);

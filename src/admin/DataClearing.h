@@ -2,13 +2,16 @@
 
 #include "framework/Result.h"
 
+#include <QString>
+
 class Database;
 
 // Empties the business tables so the estate can start again: the first fifteen code-table rows
 // (the delivered ones) stay and the code table's ids go on after 15; every other counter restarts.
-// All in one transaction.
+// All in one transaction. The operation log stays: its next row, which records the clearing by
+// `operatorName`, starts a new chain.
 namespace DataClearing {
 
-Status clear(Database& db);
+Status clear(Database& db, const QString& operatorName);
 
 } // namespace DataClearing

@@ -1,5 +1,6 @@
 #include "admin/DatabaseBackup.h"
 
+#include "data/AuditTrail.h"
 #include "data/Database.h"
 #include "data/Migrations.h"
 
@@ -187,6 +188,18 @@ Status hasThisProgramsSchema(const QString& staged)
     return Status::success();
 }
 
+// The restored data's log says who put it back, from which file, and where the replaced data went.
+Status recordRestore(const QString& staged, const QString& operatorName, const QString& chosen, const QString& safety)
+{
+    Database file;
+    AuditTrail::Entry entry{AuditTrail::Kind::Restore,
+                            QStringLiteral("用备份 %1 恢复数据，替换前的数据保存在安全副本 %2").arg(chosen, safety)};
+    if (!file.openSqlite(staged) || !AuditTrail::append(file, operatorName, entry))
+        return Status::failure(QStringLiteral("无法在恢复的数据中记下这次恢复，数据没有恢复：") + file.lastError());
+    file.close();
+    return Status::success();
+}
+
 // Writes a file's data and the folder's entry for it to the disk.
 bool synced(const QString& path)
 {
@@ -220,7 +233,8 @@ QString safetyCopyName(const QString& databaseFile, const QDateTime& now)
     return info.dir().filePath(QStringLiteral("fw-before-restore-%1.db").arg(now.toString(QStringLiteral("yyyyMMdd-HHmmss"))));
 }
 
-Result<QString> restore(Database& db, const QString& databaseFile, const QString& chosen, const QDateTime& now)
+Result<QString> restore(Database& db, const QString& databaseFile, const QString& chosen, const QDateTime& now,
+                        const QString& operatorName)
 {
     const QString staged = databaseFile + QStringLiteral(".restore");
     removeWithJournals(staged);
@@ -232,11 +246,15 @@ Result<QString> restore(Database& db, const QString& databaseFile, const QString
         removeWithJournals(staged);
         return Result<QString>::failure(QStringLiteral("所选文件不是本系统的数据备份，数据没有恢复：") + sound.error());
     }
+    const QString safety = safetyCopyName(databaseFile, now);
+    if (Status recorded = recordRestore(staged, operatorName, chosen, safety); !recorded) {
+        removeWithJournals(staged);
+        return Result<QString>::failure(recorded.error());
+    }
     if (!synced(staged)) {
         removeWithJournals(staged);
         return Result<QString>::failure(QStringLiteral("无法把所选文件写入磁盘，数据没有恢复。"));
     }
-    const QString safety = safetyCopyName(databaseFile, now);
     if (Status kept = backup(databaseFile, safety); !kept) {
         removeWithJournals(staged);
         return Result<QString>::failure(QStringLiteral("无法保留当前数据的安全副本，数据没有恢复：") + kept.error());

@@ -26,8 +26,10 @@ Status backup(const QString& databaseFile, const QString& target, const Progress
 Status verify(const QString& file);
 
 // Replaces `databaseFile` with the chosen backup. `db` is closed just before the replacement; on a
-// refusal nothing has changed and `db` stays open. Returns the safety copy's name.
-Result<QString> restore(Database& db, const QString& databaseFile, const QString& chosen, const QDateTime& now);
+// refusal nothing has changed and `db` stays open. The restored data's operation log gets a row of
+// the restore by `operatorName`. Returns the safety copy's name.
+Result<QString> restore(Database& db, const QString& databaseFile, const QString& chosen, const QDateTime& now,
+                        const QString& operatorName);
 
 // The name of the safety copy a restore at `now` keeps beside the database.
 QString safetyCopyName(const QString& databaseFile, const QDateTime& now);

@@ -2,6 +2,7 @@
 
 #include "billing/BillingQueries.h"
 #include "billing/Tclass_ctr_CB.h"
+#include "data/AuditTrail.h"
 #include "data/BulkInsert.h"
 #include "data/Database.h"
 #include "data/IdGenerator.h"
@@ -480,7 +481,14 @@ Result<BatchReading::Outcome> BatchReading::save(const QString& operatorName)
         if (!insert.write())
             return failed();
     }
-    if (!insert.finish() || !transaction.commit())
+    QStringList units;
+    for (const Row* row : std::as_const(toSave))
+        units << row->unitCode;
+    const AuditTrail::Entry logged{AuditTrail::Kind::Readings, QStringLiteral("%1月批量抄表：保存 %2 个房间的抄表（%3）")
+                                                                   .arg(m_month)
+                                                                   .arg(toSave.size())
+                                                                   .arg(units.join(QStringLiteral("、")))};
+    if (!insert.finish() || !AuditTrail::append(m_db, operatorName, logged) || !transaction.commit())
         return failed();
     outcome.saved = toSave.size();
     // The saved units leave the sheet; what is left is unread or refused.

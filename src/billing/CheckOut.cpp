@@ -3,6 +3,7 @@
 #include "premises/UnitRegister.h"
 
 #include "billing/UtilityCharges.h"
+#include "data/AuditTrail.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "data/IdGenerator.h"
@@ -261,7 +262,15 @@ Status CheckOut::confirm()
         return Status::changedMeanwhile(
             QStringLiteral("房号%1已经退房，不能重复退房！本次退房没有保存。").arg(m_record.text(Column::UnitCode)));
     SqlStatement closeReadings(QStringLiteral("update cb set istrue = false where fw_id = :unit"));
-    if (!ReleaseUnit(db, unit, day) || !db.execute(closeReadings.bind(QStringLiteral("unit"), unit)))
+    AuditTrail::Entry logged{AuditTrail::Kind::CheckOut, {}, m_record.text(Column::UnitCode), m_record.text(Column::TenantName),
+                             m_record.number(Column::Refund), QStringLiteral("tf"), id};
+    logged.text = QStringLiteral("退房 %1 退房日期 %2 应退押金 %3 违约金 %4 退还 %5")
+                      .arg(AuditTrail::whose(logged.unit, logged.tenant), day.toString(QStringLiteral("yyyy-MM-dd")),
+                           AuditTrail::money(m_record.number(Column::Deposit)), AuditTrail::money(m_record.number(Column::Penalty)),
+                           AuditTrail::money(m_record.number(Column::Refund)));
+    // The clerk who started the check-out is the one who saves it.
+    if (!ReleaseUnit(db, unit, day) || !db.execute(closeReadings.bind(QStringLiteral("unit"), unit)) ||
+        !AuditTrail::append(db, m_record.text(Column::Clerk), logged))
         return Status::failure(failed + db.lastError());
     return PostAndCommit(m_record, transaction, failed);
 }

@@ -1,5 +1,6 @@
 #include "billing/Collection.h"
 
+#include "data/AuditTrail.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "data/RecordServices.h"
@@ -56,6 +57,22 @@ double utilityBillTotal(const UtilityBill::ValueOf& bill, bool wholeYuan)
                       wholeYuan);
 }
 
+namespace {
+AuditTrail::Entry collectionEntry(const Dataset& bills, bool rent)
+{
+    AuditTrail::Entry entry{AuditTrail::Kind::Collection, {}, bills.text(Bill::UnitCode), bills.text(Bill::Tenant),
+                            bills.number(Bill::Paid), bills.updateTable(), bills.value(Bill::Id)};
+    const QString who = AuditTrail::whose(entry.unit, entry.tenant);
+    if (rent)
+        entry.text = QStringLiteral("收租金 %1 %2 实收 %3（上次结余 %4，本次结余 %5）")
+                         .arg(who, bills.text(BillColumn::BillMonth), AuditTrail::money(bills.number(Bill::Paid)),
+                              AuditTrail::money(bills.number(Bill::Carried)), AuditTrail::money(bills.number(Bill::Balance)));
+    else
+        entry.text = QStringLiteral("收水电费 %1 %2 实收 %3").arg(who, bills.text(BillColumn::BillMonth), AuditTrail::money(bills.number(Bill::Paid)));
+    return entry;
+}
+} // namespace
+
 Status collect(Dataset& bills, const QString& operatorName)
 {
     if (!bills.isEditing())
@@ -100,6 +117,8 @@ Status collect(Dataset& bills, const QString& operatorName)
                                              bills.number(Bill::NewRent)))
             return Status::failure(failed + db.lastError());
     }
+    if (!AuditTrail::append(db, operatorName, collectionEntry(bills, rent)))
+        return Status::failure(failed + db.lastError());
     return PostAndCommit(bills, transaction, failed);
 }
 

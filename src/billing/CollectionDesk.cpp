@@ -3,6 +3,7 @@
 #include "billing/BillingQueries.h"
 #include "billing/Collection.h"
 #include "billing/UtilityBill.h"
+#include "data/AuditTrail.h"
 #include "data/DataAccess.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
@@ -58,12 +59,19 @@ Status CollectionDesk::save()
     return Status::failure(QStringLiteral("保存失败：") + m_bills.lastError());
 }
 
-Status CollectionDesk::remove(const Confirm& confirm)
+Status CollectionDesk::remove(const Confirm& confirm, const QString& operatorName)
 {
     const QString noun = m_page == Page::Rent ? QStringLiteral("收租信息") : QStringLiteral("抄表信息");
     if (m_bills.isEmpty() || !confirm(QStringLiteral("是否要删除该") + noun))
         return Status::failure({});
-    if (!m_bills.deleteCurrentWhile(BillColumn::Unpaid)) {
+    Database& db = m_bills.database();
+    bool deleted = false;
+    {
+        Transaction transaction(db);
+        deleted = AuditTrail::recordDeletion(db, operatorName, m_bills) && m_bills.deleteCurrentWhile(BillColumn::Unpaid) &&
+                  transaction.commit();
+    }
+    if (!deleted) {
         if (m_bills.changedMeanwhile())
             return Status::changedMeanwhile(changedMeanwhile(QStringLiteral("本次删除没有完成")));
         return Status::failure(QStringLiteral("删除失败：") + m_bills.lastError());
@@ -84,7 +92,7 @@ void CollectionDesk::feeChanged()
         m_bills.setField(QString::fromLatin1(column), total);
 }
 
-bool CollectionDesk::lateFeeOfCurrent(const QDate& today)
+bool CollectionDesk::lateFeeOfCurrent(const QDate& today, const std::function<bool()>& beforeSaving)
 {
     if (!m_bills.isEditing() && !m_bills.edit())
         return false;
@@ -94,30 +102,51 @@ bool CollectionDesk::lateFeeOfCurrent(const QDate& today)
     m_bills.setField(BillColumn::Due, fee.due);
     m_bills.setField(BillColumn::Paid, fee.due);
     m_bills.setField(BillColumn::AmountInWords, AmountInWords(fee.due));
-    return m_bills.postWhile(BillColumn::Unpaid);
+    return (!beforeSaving || beforeSaving()) && m_bills.postWhile(BillColumn::Unpaid);
 }
 
-Status CollectionDesk::applyLateFee(const QDate& today)
+Status CollectionDesk::applyLateFee(const QDate& today, const QString& operatorName)
 {
     if (m_bills.isEmpty())
         return Status::failure({});
-    if (lateFeeOfCurrent(today))
-        return Status::success(QStringLiteral("计算滞纳金处理完毕！"));
-    if (!m_bills.changedMeanwhile())
-        return Status::failure(QStringLiteral("滞纳金没有保存：") + m_bills.lastError());
+    Database& db = m_bills.database();
+    {
+        Transaction transaction(db);
+        const auto logged = [&] {
+            AuditTrail::Entry entry{AuditTrail::Kind::LateFee, {}, m_bills.text(BillColumn::UnitCode), m_bills.text(BillColumn::Tenant),
+                                    m_bills.number(BillColumn::LateFee), m_bills.updateTable(), m_bills.value(BillColumn::Id)};
+            entry.text = QStringLiteral("计算滞纳金 %1 %2 欠费 %3 天，滞纳金 %4，应收 %5")
+                             .arg(AuditTrail::whose(entry.unit, entry.tenant), m_bills.text(BillColumn::BillMonth))
+                             .arg(m_bills.integer(RentBillColumn::DaysOverdue))
+                             .arg(AuditTrail::money(m_bills.number(BillColumn::LateFee)), AuditTrail::money(m_bills.number(BillColumn::Due)));
+            return AuditTrail::append(db, operatorName, entry);
+        };
+        if (lateFeeOfCurrent(today, logged) && transaction.commit())
+            return Status::success(QStringLiteral("计算滞纳金处理完毕！"));
+    }
+    if (!m_bills.changedMeanwhile()) {
+        const QString error = m_bills.lastError().isEmpty() ? db.lastError() : m_bills.lastError();
+        m_bills.cancel();
+        return Status::failure(QStringLiteral("滞纳金没有保存：") + error);
+    }
     const QString refusal = changedMeanwhile(QStringLiteral("滞纳金没有保存"));
     m_bills.cancel();
     return Status::changedMeanwhile(refusal);
 }
 
-Status CollectionDesk::lateFeesOfList(const QDate& today, QStringList& leftAlone)
+Status CollectionDesk::lateFeesOfList(const QDate& today, const QString& operatorName, QStringList& leftAlone)
 {
     const QString failed = QStringLiteral("批量滞纳金没有保存，所有账单都没有改动：");
     Transaction transaction(m_bills.database());
+    int charged = 0;
+    double fees = 0;
     for (int row = 0; row < m_bills.rowCount(); ++row) {
         m_bills.setCurrentRow(row);
-        if (lateFeeOfCurrent(today))
+        if (lateFeeOfCurrent(today, {})) {
+            ++charged;
+            fees += m_bills.number(BillColumn::LateFee);
             continue;
+        }
         if (!m_bills.changedMeanwhile()) {
             const QString error = m_bills.lastError();
             m_bills.cancel();
@@ -126,17 +155,19 @@ Status CollectionDesk::lateFeesOfList(const QDate& today, QStringList& leftAlone
         leftAlone << m_bills.text(BillColumn::UnitCode);
         m_bills.cancel();
     }
-    if (!transaction.commit())
+    AuditTrail::Entry logged{AuditTrail::Kind::LateFee, QStringLiteral("批量计算滞纳金：%1 张账单，滞纳金合计 %2").arg(charged).arg(AuditTrail::money(fees))};
+    logged.amount = fees;
+    if (!AuditTrail::append(m_bills.database(), operatorName, logged) || !transaction.commit())
         return Status::failure(failed + m_bills.database().lastError());
     return Status::success();
 }
 
-Status CollectionDesk::applyLateFees(const QDate& today)
+Status CollectionDesk::applyLateFees(const QDate& today, const QString& operatorName)
 {
     if (m_bills.isEmpty())
         return Status::failure({});
     QStringList leftAlone;
-    if (const Status applied = lateFeesOfList(today, leftAlone); !applied) {
+    if (const Status applied = lateFeesOfList(today, operatorName, leftAlone); !applied) {
         // The list shows fees the rolled-back transaction took back.
         ReopenQuery(m_bills);
         return applied;

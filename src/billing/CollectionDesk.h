@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 class Dataset;
 
 // One page of 租户交钱: the open rent bills or the open utility bills, their correction, late fees
@@ -22,14 +24,14 @@ public:
     Status edit();
     // The amount paid becomes the amount due; the bill is posted.
     Status save();
-    Status remove(const Confirm& confirm);
+    Status remove(const Confirm& confirm, const QString& operatorName);
     void cancel();
     // A fee of the bill in edit state was left: its total and amounts again.
     void feeChanged();
 
     // The late fee of the current rent bill, or of every listed one, posted.
-    Status applyLateFee(const QDate& today);
-    Status applyLateFees(const QDate& today);
+    Status applyLateFee(const QDate& today, const QString& operatorName);
+    Status applyLateFees(const QDate& today, const QString& operatorName);
 
     // The payment dialog opens: the bill in edit state, dated today; what it offers to pay is kept.
     Status startCollecting(const QDate& today);
@@ -43,10 +45,11 @@ public:
     static inline const QString NothingToCollect = QStringLiteral("没有可收费的抄表记录!");
 
 private:
-    bool lateFeeOfCurrent(const QDate& today);
+    // beforeSaving runs in the saving's transaction once the fee is worked out.
+    bool lateFeeOfCurrent(const QDate& today, const std::function<bool()>& beforeSaving);
     // Every listed bill's late fee in one transaction; bills collected, voided or deleted meanwhile
     // are left alone and named in leftAlone.
-    Status lateFeesOfList(const QDate& today, QStringList& leftAlone);
+    Status lateFeesOfList(const QDate& today, const QString& operatorName, QStringList& leftAlone);
     // Why the current bill was left alone when another workstation had collected, voided or deleted
     // it meanwhile, ending with what was not done.
     QString changedMeanwhile(const QString& notDone) const;

@@ -2,6 +2,7 @@
 
 #include "billing/BillingQueries.h"
 #include "billing/RentBill.h"
+#include "data/AuditTrail.h"
 #include "data/BulkInsert.h"
 #include "data/Database.h"
 #include "data/IdGenerator.h"
@@ -173,7 +174,8 @@ Result<RentAccounting::Made> RentAccounting::run(int billMonth, const QString& o
         return Result<Made>::failure(failed + m_db.lastError());
     // Nothing to bill is a run done: ended as one, so that a run inside a wider transaction leaves it whole.
     if (candidates.isEmpty())
-        return transaction.commit() ? Result<Made>(Made{}) : Result<Made>::failure(failed + m_db.lastError());
+        return logRun(billMonth, operatorName, {}) && transaction.commit() ? Result<Made>(Made{})
+                                                                          : Result<Made>::failure(failed + m_db.lastError());
 
     BulkInsert insert(m_db, QStringLiteral("cb_zj"), writtenColumns());
     const int firstId = NextIds(m_db, QStringLiteral("cb_zj"), static_cast<int>(candidates.size()));
@@ -187,7 +189,16 @@ Result<RentAccounting::Made> RentAccounting::run(int billMonth, const QString& o
         if (progress && (i % 100 == 99 || i + 1 == candidates.size()))
             progress(i + 1, static_cast<int>(candidates.size()));
     }
-    if (!insert.finish() || !transaction.commit())
+    const Made made{static_cast<int>(candidates.size()), RoundMoney(static_cast<double>(due), false)};
+    if (!insert.finish() || !logRun(billMonth, operatorName, made) || !transaction.commit())
         return Result<Made>::failure(failed + m_db.lastError());
-    return Made{static_cast<int>(candidates.size()), RoundMoney(static_cast<double>(due), false)};
+    return made;
+}
+
+bool RentAccounting::logRun(int billMonth, const QString& operatorName, const Made& made)
+{
+    AuditTrail::Entry logged{AuditTrail::Kind::RentRun,
+                             QStringLiteral("%1月租金核算：生成租金单 %2 张，应收合计 %3").arg(billMonth).arg(made.bills).arg(AuditTrail::money(made.due))};
+    logged.amount = made.due;
+    return AuditTrail::append(m_db, operatorName, logged);
 }

@@ -24,6 +24,9 @@ public:
     Result<Made> run(int billMonth, const QString& operatorName, const std::function<void(int done, int total)>& progress = {});
 
 private:
+    // The run's row of the operation log, in its transaction.
+    bool logRun(int billMonth, const QString& operatorName, const Made& made);
+
     Database& m_db;
     const EstateRules& m_rules;
 };

@@ -2,6 +2,7 @@
 
 #include "billing/BalanceCorrection.h"
 
+#include "data/AuditTrail.h"
 #include "data/AuditedChanges.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
@@ -127,6 +128,13 @@ Status SupplementaryPayment::save(const QString& operatorName)
                                             .arg(m_payments.text(Column::UnitCode))
                                             .arg(UnitRegister::balanceOf(db, unit), 0, 'f', 2));
     }
+    AuditTrail::Entry logged{AuditTrail::Kind::Supplementary, {}, m_payments.text(Column::UnitCode), m_payments.text(Column::Tenant),
+                             m_payments.number(Column::Received), QStringLiteral("bfy")};
+    logged.text = QStringLiteral("中途补交 %1 实收 %2（上次结余 %3，本次结余 %4）")
+                      .arg(AuditTrail::whose(logged.unit, logged.tenant), AuditTrail::money(m_payments.number(Column::Received)),
+                           AuditTrail::money(m_payments.number(Column::BalanceBefore)), AuditTrail::money(m_payments.number(Column::Left)));
+    if (!AuditTrail::append(db, operatorName, logged))
+        return Status::failure(failed + db.lastError());
     return PostAndCommit(m_payments, transaction, failed);
 }
 

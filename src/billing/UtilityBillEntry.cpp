@@ -227,9 +227,9 @@ Status UtilityBillEntry::save(const Confirm& confirm, const QString& operatorNam
 
 void UtilityBillEntry::cancel() { m_bills.cancel(); }
 
-Status UtilityBillEntry::remove(const Confirm& confirm)
+Status UtilityBillEntry::remove(const Confirm& confirm, const QString& operatorName)
 {
-    if (Status deleted = ConfirmDelete(m_bills, QStringLiteral("抄表信息"), confirm); !deleted)
+    if (Status deleted = ConfirmDelete(m_bills, QStringLiteral("抄表信息"), confirm, operatorName); !deleted)
         return deleted;
     return ReopenQuery(m_bills);
 }

@@ -38,7 +38,7 @@ public:
     // on the bill becomes the unit's only when confirmed. Stays in its state when refused.
     Status save(const Confirm& confirm, const QString& operatorName);
     void cancel();
-    Status remove(const Confirm& confirm);
+    Status remove(const Confirm& confirm, const QString& operatorName);
 
     static inline const QString OneReadingPerMonth =
         QStringLiteral("一个房号,一个月只能抄表一次，如果是退房，请在退房的地方输入抄表刻度！");

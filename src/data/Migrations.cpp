@@ -1,5 +1,6 @@
 #include "data/Migrations.h"
 
+#include "data/AuditTrail.h"
 #include "data/Database.h"
 #include "data/DeliveredRows.h"
 #include "data/SchemaTables.h"
@@ -109,11 +110,25 @@ bool depositsPaidLater(Database& db)
     return addColumns(db, QStringLiteral("tf"), {{"bjyj", ColumnType::Number}, {"bjyjmx", ColumnType::Text}});
 }
 
+// Every row of the operation log names its workstation, kind, tenant and amount and is chained to
+// the row before it by a hash; the head keeps the last row's number and hash.
+bool chainedLog(Database& db)
+{
+    return addColumns(db, QStringLiteral("log"),
+                      {{"host", ColumnType::Text},
+                       {"kind", ColumnType::Text},
+                       {"khname", ColumnType::Text},
+                       {"amount", ColumnType::Number},
+                       {"hash", ColumnType::Text}}) &&
+           db.execute(QStringLiteral("create table if not exists log_head (id integer primary key, last_id bigint, last_hash text)")) &&
+           db.execute(QStringLiteral("create index if not exists ix_log_time on log (oprdate)")) && AuditTrail::chainExistingRows(db);
+}
+
 const std::vector<Step>& steps()
 {
     static const std::vector<Step> all{createSchema,   indexUnitOrder,   oneReadingPerUnitMonth, rentBillPeriod,
                                        auditedRecords, indexRowsOfAUnit, oneRentBillPerUnitMonth, noticeDayAsDate,
-                                       depositsPaidLater};
+                                       depositsPaidLater, chainedLog};
     return all;
 }
 

@@ -1,5 +1,6 @@
 #include "data/RecordLocks.h"
 
+#include "data/AuditTrail.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "framework/Clock.h"
@@ -19,17 +20,29 @@ QString currentHolder(const Dataset& dataset)
 // Stamps the row with `who` only if it is still held by `expected` ("" for nobody), in one
 // conditional update; the row on screen then shows what the database holds.
 Status stamp(Dataset& dataset, const QString& expected, const QString& who, const QString& success,
-             const QString& refusal)
+             const QString& refusal, const QString& operatorName)
 {
     SqlStatement update(QStringLiteral("update %1 set js_man = :who, js_date = :now where id = :id and "
                                        "coalesce(trim(js_man), '') = :expected")
                             .arg(dataset.updateTable()));
     update.bind(QStringLiteral("who"), who).bind(QStringLiteral("now"), Clock::now());
     update.bind(QStringLiteral("id"), dataset.value(QStringLiteral("id"))).bind(QStringLiteral("expected"), expected.isEmpty() ? QStringLiteral("") : expected);
-    const int changed = dataset.database().changedRows(update);
+    Database& db = dataset.database();
+    AuditTrail::Entry logged{AuditTrail::Kind::Lock, {}, dataset.text(dataset.hasColumn(QStringLiteral("fw_code")) ? QStringLiteral("fw_code")
+                                                                                                                 : QStringLiteral("code")),
+                             {}, {}, dataset.updateTable(), dataset.value(QStringLiteral("id"))};
+    logged.text = QStringLiteral("%1 %2 第 %3 号记录").arg(who.isEmpty() ? QStringLiteral("解锁") : QStringLiteral("加锁"), logged.unit,
+                                                       dataset.text(QStringLiteral("id")));
+    int changed = -1;
+    {
+        Transaction transaction(db);
+        changed = db.changedRows(update);
+        if (changed > 0 && !(AuditTrail::append(db, operatorName, logged) && transaction.commit()))
+            changed = -1;
+    }
     dataset.reloadCurrentRow();
     if (changed < 0)
-        return Status::failure(dataset.database().lastError());
+        return Status::failure(db.lastError());
     if (changed == 0)
         return Status::failure(refusal);
     return Status::success(success);
@@ -55,7 +68,7 @@ Status Lock(Dataset& dataset, const QString& operatorName)
     const QString refusal = QStringLiteral("该数据已经锁定，不可重复加锁!");
     if (!holder(dataset).isEmpty())
         return Status::failure(refusal);
-    return stamp(dataset, QString(), operatorName, QStringLiteral("加锁成功！"), refusal);
+    return stamp(dataset, QString(), operatorName, QStringLiteral("加锁成功！"), refusal, operatorName);
 }
 
 Status Unlock(Dataset& dataset, const QString& operatorName)
@@ -68,7 +81,7 @@ Status Unlock(Dataset& dataset, const QString& operatorName)
     const QString refusal = QStringLiteral("解铃还需系铃人，你没权力解锁!");
     if (lockedBy != operatorName)
         return Status::failure(refusal);
-    return stamp(dataset, operatorName, QString(), QStringLiteral("解锁成功！"), refusal);
+    return stamp(dataset, operatorName, QString(), QStringLiteral("解锁成功！"), refusal, operatorName);
 }
 
 } // namespace RecordLocks

@@ -1,5 +1,6 @@
 #include "data/RecordServices.h"
 
+#include "data/AuditTrail.h"
 #include "data/DataAccess.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
@@ -65,13 +66,15 @@ Status PostAndReopen(Dataset& dataset)
     return ReopenQuery(dataset);
 }
 
-Status ConfirmDelete(Dataset& dataset, const QString& noun, const Confirm& confirm)
+Status ConfirmDelete(Dataset& dataset, const QString& noun, const Confirm& confirm, const QString& operatorName)
 {
     if (!confirm(QStringLiteral("是否要删除该") + noun) || dataset.isEmpty())
         return Status::failure({});
-    if (dataset.deleteCurrent())
+    Database& db = dataset.database();
+    Transaction transaction(db);
+    if (AuditTrail::recordDeletion(db, operatorName, dataset, noun) && dataset.deleteCurrent() && transaction.commit())
         return Status::success();
-    return Status::failure(QStringLiteral("删除失败：") + dataset.lastError());
+    return Status::failure(QStringLiteral("删除失败：") + (dataset.lastError().isEmpty() ? db.lastError() : dataset.lastError()));
 }
 
 bool DeleteWhere(Database& db, const QString& table, const SqlStatement& condition)

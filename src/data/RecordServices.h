@@ -32,6 +32,6 @@ Status PostAndReopen(Dataset& dataset);
 // when either fails (after a failed commit the row is read again as the database holds it).
 Status PostAndCommit(Dataset& dataset, Transaction& transaction, const QString& failed);
 // Asks "是否要删除该" + noun; on Yes deletes the current row. Ok when a row was deleted.
-Status ConfirmDelete(Dataset& dataset, const QString& noun, const Confirm& confirm);
+Status ConfirmDelete(Dataset& dataset, const QString& noun, const Confirm& confirm, const QString& operatorName);
 // "delete from <table> <condition>", the condition with its own parameters.
 bool DeleteWhere(Database& db, const QString& table, const SqlStatement& condition);

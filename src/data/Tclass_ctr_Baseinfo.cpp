@@ -55,13 +55,13 @@ Status Tclass_ctr_Baseinfo::SaveRecord(int kind, Dataset& dataset, const ModeSwi
 }
 
 Status Tclass_ctr_Baseinfo::DeleteRecord(int kind, Dataset& dataset, bool checkInUse, const QString& noun,
-                                         const Confirm& confirm)
+                                         const Confirm& confirm, const QString& operatorName)
 {
     if (dataset.isEmpty())
         return Status::failure({});
     if (checkInUse && !IsUnused(dataset.database(), kind, dataset.integer(QStringLiteral("id"))))
         return Status::failure(noun + QStringLiteral("已经使用,不能进行删除!"));
-    return ConfirmDelete(dataset, noun, confirm);
+    return ConfirmDelete(dataset, noun, confirm, operatorName);
 }
 
 void Tclass_ctr_Baseinfo::CancelEdit(Dataset& dataset, const ModeSwitch& toggleEditMode)

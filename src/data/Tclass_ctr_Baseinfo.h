@@ -26,7 +26,8 @@ public:
                       const QString& code);
     // With checkInUse, a row still referred to is refused with noun + "已经使用,不能进行删除!";
     // otherwise confirm is asked before the row goes.
-    Status DeleteRecord(int kind, Dataset& dataset, bool checkInUse, const QString& noun, const Confirm& confirm);
+    Status DeleteRecord(int kind, Dataset& dataset, bool checkInUse, const QString& noun, const Confirm& confirm,
+                        const QString& operatorName);
     void CancelEdit(Dataset& dataset, const ModeSwitch& toggleEditMode);
 
     QString previousCode() const { return m_previousCode; }

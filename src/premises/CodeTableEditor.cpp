@@ -1,5 +1,6 @@
 #include "premises/CodeTableEditor.h"
 
+#include "data/AuditTrail.h"
 #include "data/CodeTableRules.h"
 #include "data/DataAccess.h"
 #include "data/Database.h"
@@ -54,7 +55,56 @@ Status CodeTableEditor::edit(const QString& operatorName)
     return Tclass_ctr_Baseinfo::instance().EditRecord(m_dataset, m_toggle);
 }
 
-Status CodeTableEditor::save(const QString& newPassword)
+Status CodeTableEditor::save(const QString& newPassword, const QString& operatorName)
+{
+    if (m_page.code != ModuleCode::Operators)
+        return saveRow(newPassword);
+    // Who may do what changes only with its row of the log.
+    Database& db = m_dataset.database();
+    const bool inserting = m_dataset.state() == Dataset::State::Insert;
+    Transaction transaction(db);
+    const Status saved = saveRow(newPassword, [&] {
+        const QString code = m_dataset.text(OperatorColumn::LoginName);
+        const QString text = inserting ? QStringLiteral("新增操作员 %1：%2").arg(code, granted())
+                                       : QStringLiteral("修改操作员 %1：%2").arg(code, operatorChanges(newPassword));
+        return AuditTrail::append(db, operatorName, {AuditTrail::Kind::Operators, text});
+    });
+    if (!saved)
+        return saved;
+    if (!transaction.commit())
+        return Status::failure(QStringLiteral("保存失败：") + db.lastError());
+    return saved;
+}
+
+QString CodeTableEditor::granted() const
+{
+    QStringList granted;
+    for (const CodeTableField& field : m_page.fields) {
+        if (field.kind == CodeTableField::Kind::Check && m_dataset.flag(field.column))
+            granted << field.label;
+    }
+    return granted.isEmpty() ? QStringLiteral("没有任何权限") : QStringLiteral("权限 ") + granted.join(QStringLiteral("、"));
+}
+
+QString CodeTableEditor::operatorChanges(const QString& newPassword) const
+{
+    QStringList changed;
+    for (const Dataset::FieldChange& change : m_dataset.changes()) {
+        const auto field = std::find_if(m_page.fields.begin(), m_page.fields.end(),
+                                        [&change](const CodeTableField& f) { return f.column == change.column; });
+        if (field == m_page.fields.end() || field->kind == CodeTableField::Kind::Password)
+            continue;
+        if (field->kind == CodeTableField::Kind::Check)
+            changed << (change.after.toBool() ? QStringLiteral("授予") : QStringLiteral("收回")) + field->label;
+        else
+            changed << QStringLiteral("%1 %2 → %3").arg(field->label, change.before.toString(), change.after.toString());
+    }
+    if (!newPassword.isEmpty())
+        changed << QStringLiteral("密码已更改");
+    return changed.isEmpty() ? QStringLiteral("没有改动") : changed.join(QStringLiteral("；"));
+}
+
+Status CodeTableEditor::saveRow(const QString& newPassword, const std::function<bool()>& beforeSaving)
 {
     QStringList values, labels;
     for (const RequiredField& field : m_page.required) {
@@ -78,6 +128,8 @@ Status CodeTableEditor::save(const QString& newPassword)
     if (m_page.amountInWords)
         m_dataset.setField(CodeTableColumn::AmountInWords, AmountInWords(m_dataset.number(CodeTableColumn::Amount)));
 
+    if (beforeSaving && !beforeSaving())
+        return Status::failure(QStringLiteral("保存失败：") + m_dataset.database().lastError());
     if (!m_page.uniqueLabel.isEmpty()) {
         const QString code = m_dataset.text(CodeColumnOf(m_page.kind)).trimmed();
         return Tclass_ctr_Baseinfo::instance().SaveRecord(m_page.kind, m_dataset, m_toggle, m_page.uniqueLabel, code);
@@ -103,7 +155,7 @@ Status CodeTableEditor::remove(const QString& operatorName, const Confirm& confi
         if (Status unlocked = RecordLocks::LockCheck(m_dataset, operatorName); !unlocked)
             return unlocked;
     }
-    return Tclass_ctr_Baseinfo::instance().DeleteRecord(m_page.kind, m_dataset, true, m_page.noun, confirm);
+    return Tclass_ctr_Baseinfo::instance().DeleteRecord(m_page.kind, m_dataset, true, m_page.noun, confirm, operatorName);
 }
 
 Status CodeTableEditor::lock(const QString& operatorName) { return m_page.lockable ? RecordLocks::Lock(m_dataset, operatorName) : Status::failure({}); }

@@ -3,6 +3,8 @@
 #include "data/Tclass_ctr_Baseinfo.h"
 #include "premises/CodeTablePages.h"
 
+#include <functional>
+
 class Database;
 class Dataset;
 
@@ -21,7 +23,8 @@ public:
     Status add(const QString& operatorName);
     Status edit(const QString& operatorName);
     // newPassword: for operators, the password typed into the entry box ("" keeps the stored one).
-    Status save(const QString& newPassword = {});
+    // An operator's row is saved together with its row of the operation log, by `operatorName`.
+    Status save(const QString& newPassword = {}, const QString& operatorName = {});
     void cancel();
     Status remove(const QString& operatorName, const Confirm& confirm);
     Status lock(const QString& operatorName);
@@ -37,6 +40,11 @@ public:
     static QList<QPair<QString, QVariant>> typeChoices(Database& db, int kind);
 
 private:
+    Status saveRow(const QString& newPassword, const std::function<bool()>& beforeSaving = {});
+    // An operator's permissions as granted, and the changes of an edited operator, in words.
+    QString granted() const;
+    QString operatorChanges(const QString& newPassword) const;
+
     QString typeText(int kind, const QVariant& id);
 
     const CodeTablePage& m_page;

@@ -106,7 +106,7 @@ Status UnitEditor::remove(const QString& operatorName, const Confirm& confirm)
         return Status::failure(QStringLiteral("该房屋已经租出,不能删除,请先进行退房处理,再进行删除!"));
     if (Status unlocked = RecordLocks::LockCheck(m_units, operatorName); !unlocked)
         return unlocked;
-    return Tclass_ctr_Baseinfo::instance().DeleteRecord(UnitKind, m_units, false, UnitNoun, confirm);
+    return Tclass_ctr_Baseinfo::instance().DeleteRecord(UnitKind, m_units, false, UnitNoun, confirm, operatorName);
 }
 
 void UnitEditor::areaOrRateLeft()

@@ -1,5 +1,6 @@
 #include "shell/LoginFlow.h"
 
+#include "data/AuditTrail.h"
 #include "framework/Clock.h"
 #include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
@@ -32,6 +33,13 @@ LoginFlow::Outcome LoginFlow::attempt(const QString& code, const QString& passwo
     const OperatorAccounts::Login login = accounts.CheckLogin(code.trimmed(), password.trimmed());
     if (!login.ok()) {
         outcome.message = QStringLiteral("密码错误!");
+        (void)AuditTrail::append(m_dm.db(), code.trimmed(), {AuditTrail::Kind::Login, QStringLiteral("登录失败：密码错误")});
+        return outcome;
+    }
+    // Signing in is recorded before the operator can do anything; without its row there is no login.
+    if (!AuditTrail::append(m_dm.db(), login.name.isEmpty() ? code.trimmed() : login.name,
+                            {AuditTrail::Kind::Login, QStringLiteral("登录 %1").arg(code.trimmed())})) {
+        outcome.message = QStringLiteral("无法记录登录：") + m_dm.db().lastError();
         return outcome;
     }
     ProgramValues::current().CurrentOperatorName = login.name.isEmpty() ? code.trimmed() : login.name;

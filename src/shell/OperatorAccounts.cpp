@@ -1,5 +1,6 @@
 #include "shell/OperatorAccounts.h"
 
+#include "data/AuditTrail.h"
 #include "data/Database.h"
 #include "data/columns/OperatorColumns.h"
 #include "framework/Clock.h"
@@ -62,5 +63,9 @@ OperatorAccounts::PasswordChange OperatorAccounts::ChangePassword(const QString&
         return PasswordChange::WrongOldPassword;
     SqlStatement where(QStringLiteral("where code = :code"));
     where.bind(QStringLiteral("code"), code);
-    return storePassword(where, newPassword) ? PasswordChange::Done : PasswordChange::Failed;
+    Transaction transaction(m_db);
+    const bool done = storePassword(where, newPassword) &&
+                      AuditTrail::append(m_db, code, {AuditTrail::Kind::Operators, QStringLiteral("操作员 %1 修改了自己的密码").arg(code)}) &&
+                      transaction.commit();
+    return done ? PasswordChange::Done : PasswordChange::Failed;
 }

@@ -1,5 +1,6 @@
 #include "admin/DatabaseCopy.h"
 #include "admin/DemoEstate.h"
+#include "data/AuditTrail.h"
 #include "data/Database.h"
 #include "framework/IniFile.h"
 #include "framework/Messages.h"
@@ -34,6 +35,7 @@ struct Options {
     QCommandLineOption home{QStringLiteral("home"), QStringLiteral("数据目录"), QStringLiteral("DIR")};
     QCommandLineOption init{QStringLiteral("init"), QStringLiteral("准备数据目录后退出")};
     QCommandLineOption demo{QStringLiteral("demo"), QStringLiteral("在新的数据目录中生成演示数据（房间数，默认500）后退出")};
+    QCommandLineOption checkLog{QStringLiteral("check-log"), QStringLiteral("核对操作日志的日志链后退出：完整时退出码为0，否则为1")};
     QCommandLineOption copy{QStringLiteral("copy-to-postgres"),
                             QStringLiteral("把数据目录中的fw.db复制到login.ini中database指定的PostgreSQL数据库后退出")};
 };
@@ -51,6 +53,7 @@ QString preparedFolder(const QCoreApplication& app, int* demoUnits = nullptr)
     parser.addOption(options.init);
     parser.addOption(options.demo);
     parser.addOption(options.copy);
+    parser.addOption(options.checkLog);
     parser.addPositionalArgument(QStringLiteral("UNITS"), QStringLiteral("演示数据的房间数"), QStringLiteral("[UNITS]"));
     parser.process(app);
     if (demoUnits && parser.isSet(options.demo)) {
@@ -74,7 +77,7 @@ QString preparedFolder(const QCoreApplication& app, int* demoUnits = nullptr)
 bool preparesOnly(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        for (const char* option : {"--init", "-init", "--demo", "-demo", "--copy-to-postgres"}) {
+        for (const char* option : {"--init", "-init", "--demo", "-demo", "--copy-to-postgres", "--check-log"}) {
             if (qstrcmp(argv[i], option) == 0)
                 return true;
         }
@@ -130,6 +133,11 @@ int prepareOnly(int argc, char* argv[])
     if (!dataModule.ConnectDatabase(dataModule.setting(QStringLiteral("ip")))) {
         Messages::current().warn(QStringLiteral("连接不上数据库!\n") + dataModule.lastError());
         return 1;
+    }
+    if (app.arguments().contains(QStringLiteral("--check-log"))) {
+        const AuditTrail::Verdict verdict = AuditTrail::verify(dataModule.db());
+        std::printf("%s\n", verdict.summary().toUtf8().constData());
+        return verdict.intact() ? 0 : 1;
     }
     if (demoUnits > 0) {
         if (const QString error = DemoEstate::build(dataModule.db(), demoUnits, QDate::currentDate()); !error.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "tenancy/CheckIn.h"
 
+#include "data/AuditTrail.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "data/IdGenerator.h"
@@ -192,7 +193,13 @@ Status CheckIn::save(const QString& operatorName)
     if (let == 0)
         return Status::changedMeanwhile(
             QStringLiteral("房号%1已经入住，不能重复入住！本次入住登记没有保存。").arg(m_tenancy.text(Column::UnitCode)));
-    if (let < 0 || !db.execute(linkTenant) || !m_tenancy.post() || !transaction.commit())
+    AuditTrail::Entry logged{AuditTrail::Kind::CheckIn, {}, m_tenancy.text(Column::UnitCode), m_tenancy.text(Column::TenantName),
+                             received, QStringLiteral("client_into"), m_tenancy.value(Column::Id)};
+    logged.text = QStringLiteral("入住 %1 实收 %2（押金 %3，本次结余 %4）")
+                      .arg(AuditTrail::whose(logged.unit, logged.tenant), AuditTrail::money(received),
+                           AuditTrail::money(m_tenancy.number(Column::DepositTotal)), AuditTrail::money(m_tenancy.number(Column::Balance)));
+    if (let < 0 || !db.execute(linkTenant) || !AuditTrail::append(db, operatorName, logged) || !m_tenancy.post() ||
+        !transaction.commit())
         return Status::failure(QStringLiteral("入住登记保存失败，房屋、客户和入住信息都没有改动：") +
                                (m_tenancy.lastError().isEmpty() ? db.lastError() : m_tenancy.lastError()));
     return Status::success();

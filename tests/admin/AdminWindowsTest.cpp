@@ -69,7 +69,7 @@ TEST_P(SettingsTest, TheSettingsAreCheckedBeforeAnythingIsStored)
     BasicSettings::Entry typed = entry();
     typed.payDay = GetParam().payDay;
     typed.rentLateRate = GetParam().rate;
-    const Status saved = BasicSettings::save(dm->cdsCs(), typed, dir.filePath(QStringLiteral("login.ini")));
+    const Status saved = BasicSettings::save(dm->cdsCs(), typed, dir.filePath(QStringLiteral("login.ini")), QStringLiteral("管理员"));
     EXPECT_EQ(static_cast<bool>(saved), GetParam().saved) << saved.error().toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from cs where comp = '青禾物业'")), GetParam().saved ? 1 : 0);
 }
@@ -92,7 +92,7 @@ TEST_F(AdminWindowsTest, TheChargeRulesAreStoredWhereTheProgramReadsThemAtItsNex
     typed.smsHost = QStringLiteral(" 192.168.1.20 ");
     typed.smsPort = QStringLiteral("8080");
     const QString ini = dir.filePath(QStringLiteral("login.ini"));
-    ASSERT_TRUE(BasicSettings::save(dm->cdsCs(), typed, ini));
+    ASSERT_TRUE(BasicSettings::save(dm->cdsCs(), typed, ini, QStringLiteral("管理员")));
 
     Settings next;
     next.readLoginIni(ini);
@@ -118,11 +118,11 @@ TEST_F(AdminWindowsTest, AThresholdThatIsNoNumberOrAPortThatIsNoPortIsRefused)
     for (const QString& port : {QStringLiteral("70000"), QStringLiteral("0"), QStringLiteral("80a")}) {
         BasicSettings::Entry typed = entry();
         typed.smsPort = port;
-        EXPECT_EQ(BasicSettings::save(dm->cdsCs(), typed, ini).error(), QStringLiteral("短信网关端口必须是1到65535之间的整数!")) << port.toStdString();
+        EXPECT_EQ(BasicSettings::save(dm->cdsCs(), typed, ini, QStringLiteral("管理员")).error(), QStringLiteral("短信网关端口必须是1到65535之间的整数!")) << port.toStdString();
     }
     BasicSettings::Entry typed = entry();
     typed.usageLimits[3] = QStringLiteral("五十");
-    EXPECT_FALSE(BasicSettings::save(dm->cdsCs(), typed, ini));
+    EXPECT_FALSE(BasicSettings::save(dm->cdsCs(), typed, ini, QStringLiteral("管理员")));
     EXPECT_EQ(count(QStringLiteral("select count(*) from cs where comp = '青禾物业'")), 0);
     EXPECT_TRUE(IniFile::ReadIni(ini, QStringLiteral("login1"), QStringLiteral("sms_port")).isEmpty()) << "nothing is stored";
 }

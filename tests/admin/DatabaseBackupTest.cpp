@@ -1,4 +1,6 @@
+#include "HeadlessProgram.h"
 #include "TestDatabase.h"
+#include "data/AuditTrail.h"
 #include "admin/DatabaseBackup.h"
 #include "admin/EstateBuilder.h"
 #include "admin/ScheduledBackup.h"
@@ -114,7 +116,7 @@ TEST_F(DatabaseBackupTest, FilesThatAreNoBackupOfThisProgramAreRefusedAndTheData
 
     const QByteArray before = digestOf(database());
     for (const char* name : {"random.jbk", "empty.jbk", "other.jbk", "versioned.jbk", "truncated.jbk", "missing.jbk"}) {
-        const Result<QString> restored = DatabaseBackup::restore(db, database(), file(name), QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+        const Result<QString> restored = DatabaseBackup::restore(db, database(), file(name), QDateTime(QDate(2024, 6, 1), QTime(9, 0)), QStringLiteral("管理员"));
         EXPECT_FALSE(restored) << name;
         EXPECT_EQ(digestOf(database()), before) << name;
         EXPECT_TRUE(db.isOpen()) << name;
@@ -132,7 +134,7 @@ TEST_F(DatabaseBackupTest, ARestoreWhileAnotherWorkstationHasTheEstateOpenIsRefu
     ASSERT_EQ(otherWorkstation.scalar(QStringLiteral("select count(*) from baseinfo where flag = 4")).toInt(), unitCount);
     ASSERT_TRUE(db.execute(QStringLiteral("delete from baseinfo where flag = 4 and id % 2 = 0")));
     const QDateTime now(QDate(2024, 6, 1), QTime(9, 30));
-    const Result<QString> restored = DatabaseBackup::restore(db, database(), file("good.jbk"), now);
+    const Result<QString> restored = DatabaseBackup::restore(db, database(), file("good.jbk"), now, QStringLiteral("管理员"));
     ASSERT_FALSE(restored);
     EXPECT_EQ(restored.error(), QStringLiteral("其他工作站正在使用数据库，数据没有恢复。请让其他工作站退出本系统后再恢复（安全副本：%1）。")
                                     .arg(DatabaseBackup::safetyCopyName(database(), now)));
@@ -148,13 +150,41 @@ TEST_F(DatabaseBackupTest, AGoodBackupReplacesTheDatabaseAndTheFormerIsKept)
     ASSERT_TRUE(db.execute(QStringLiteral("delete from baseinfo where flag = 4 and id % 2 = 0")));
     const int afterDeleting = db.scalar(QStringLiteral("select count(*) from baseinfo where flag = 4")).toInt();
     const QDateTime now(QDate(2024, 6, 1), QTime(9, 30));
-    const Result<QString> restored = DatabaseBackup::restore(db, database(), file("good.jbk"), now);
+    const Result<QString> restored = DatabaseBackup::restore(db, database(), file("good.jbk"), now, QStringLiteral("管理员"));
     ASSERT_TRUE(restored) << restored.error().toStdString();
     EXPECT_FALSE(db.isOpen()) << "the program ends after a restore";
     EXPECT_EQ(*restored, DatabaseBackup::safetyCopyName(database(), now));
     EXPECT_EQ(units(database()), unitCount);
     EXPECT_EQ(units(*restored), afterDeleting);
     EXPECT_TRUE(QFile::exists(file("good.jbk")));
+}
+
+// The operation log comes back whole with the backup, with a row of the restore after it, and the
+// program's own check finds the chain of the restored data intact.
+TEST_F(DatabaseBackupTest, ARestoredLogKeepsItsChainAndRecordsTheRestore)
+{
+    for (const char* who : {"出纳", "经理"})
+        ASSERT_TRUE(AuditTrail::append(db, QString::fromUtf8(who), {AuditTrail::Kind::Login, QStringLiteral("登录")}));
+    ASSERT_TRUE(DatabaseBackup::backup(database(), file("good.jbk")));
+    ASSERT_TRUE(AuditTrail::append(db, QStringLiteral("出纳"), {AuditTrail::Kind::Login, QStringLiteral("登录")}));
+    ASSERT_TRUE(DatabaseBackup::restore(db, database(), file("good.jbk"), QDateTime(QDate(2024, 6, 1), QTime(9, 30)), QStringLiteral("管理员")));
+    ASSERT_TRUE(db.openSqlite(database()));
+    const AuditTrail::Verdict verdict = AuditTrail::verify(db);
+    EXPECT_TRUE(verdict.intact()) << verdict.problem.toStdString();
+    EXPECT_EQ(verdict.checked, 3);
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from log where id = 3"), {{"oprname", "管理员"}, {"kind", "数据恢复"}}));
+    db.close();
+
+    const HeadlessRun intact = RunWithoutDisplay({QStringLiteral("--home"), dir.path(), QStringLiteral("--check-log")});
+    EXPECT_EQ(intact.exitCode, 0) << intact.errors.toStdString();
+    EXPECT_TRUE(intact.output.contains(QStringLiteral("已核对 3 条记录"))) << intact.output.toStdString();
+
+    ASSERT_TRUE(db.openSqlite(database()));
+    ASSERT_TRUE(db.execute(QStringLiteral("update log set amount = 1 where id = 2")));
+    db.close();
+    const HeadlessRun changed = RunWithoutDisplay({QStringLiteral("--home"), dir.path(), QStringLiteral("--check-log")});
+    EXPECT_EQ(changed.exitCode, 1);
+    EXPECT_TRUE(changed.output.contains(QStringLiteral("第 2 号记录"))) << changed.output.toStdString();
 }
 
 TEST_F(DatabaseBackupTest, AutomaticBackupsKeepTheNewestCopiesAndOneADay)
@@ -218,7 +248,7 @@ TEST_F(DatabaseBackupTest, ABackupFromANewerProgramIsNotRestored)
         ASSERT_TRUE(newer.execute(QStringLiteral("pragma journal_mode = delete")));
     }
     const QByteArray before = digestOf(database());
-    const Result<QString> restored = DatabaseBackup::restore(db, database(), file("newer.jbk"), QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+    const Result<QString> restored = DatabaseBackup::restore(db, database(), file("newer.jbk"), QDateTime(QDate(2024, 6, 1), QTime(9, 0)), QStringLiteral("管理员"));
     ASSERT_FALSE(restored);
     EXPECT_TRUE(restored.error().contains(QStringLiteral("该文件来自更新版本的程序"))) << restored.error().toStdString();
     EXPECT_EQ(digestOf(database()), before);

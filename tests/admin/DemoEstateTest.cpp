@@ -110,7 +110,7 @@ TEST_F(DemoEstateFactsTest, TwoYearsOfBillsCheckOutsAndRelettingsThatHoldTogethe
                                    "1) q")),
               0);
 
-    const Result<ConsistencyConsole::Report> console = ConsistencyConsole::run(db);
+    const Result<ConsistencyConsole::Report> console = ConsistencyConsole::run(db, QStringLiteral("管理员"));
     ASSERT_TRUE(console) << console.error().toStdString();
     for (const auto& [caption, rows] : *console)
         EXPECT_EQ(rows, 0) << caption.toStdString() << ": the console finds nothing to repair";

@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "data/AuditTrail.h"
 #include "admin/ConsistencyConsole.h"
 #include "admin/DataClearing.h"
 #include "admin/EstateBuilder.h"
@@ -32,15 +33,19 @@ TEST_F(MaintenanceTest, ClearingKeepsTheDeliveredCodeTableRowsAndRestartsTheCoun
     ASSERT_TRUE(db.execute(QStringLiteral("insert into tf (id, fw_id) values (1, %1)").arg(first)));
     ASSERT_TRUE(db.execute(QStringLiteral("insert into cb_zj (id, fw_id) values (1, %1)").arg(first)));
     const int delivered = count(QStringLiteral("select count(*) from baseinfo where id <= 15"));
-    const Status cleared = DataClearing::clear(db);
+    ASSERT_TRUE(AuditTrail::append(db, QStringLiteral("出纳"), {AuditTrail::Kind::Login, QStringLiteral("登录")}));
+    const Status cleared = DataClearing::clear(db, QStringLiteral("管理员"));
     ASSERT_TRUE(cleared);
     EXPECT_EQ(cleared.message(), QStringLiteral("数据清零完毕!"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo")), delivered);
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id > 15")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from maxvalue")), 1);
     EXPECT_EQ(count(QStringLiteral("select id from maxvalue where tablename = 'baseinfo'")), 15);
-    for (const char* table : {"cb", "client_into", "tf", "log", "bfy"})
+    for (const char* table : {"cb", "client_into", "tf", "bfy"})
         EXPECT_EQ(count(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(table))), 0) << table;
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from log where id = 2"), {{"oprname", "管理员"}, {"kind", "数据清理"}}))
+        << "the log stays and records who cleared";
+    EXPECT_TRUE(AuditTrail::verify(db).intact());
     EXPECT_EQ(count(QStringLiteral("select count(*) from cb_zj")), 1) << "rent bills are not among the cleared tables";
 }
 
@@ -56,7 +61,7 @@ TEST_F(MaintenanceTest, TheConsoleRepairsTheCopiesOfCurrentTenanciesAndUnpaidBil
         ASSERT_TRUE(db.execute(change)) << change.toStdString();
 
     int steps = 0;
-    const Result<ConsistencyConsole::Report> report = ConsistencyConsole::run(db, [&steps](int done) { steps = done; });
+    const Result<ConsistencyConsole::Report> report = ConsistencyConsole::run(db, QStringLiteral("管理员"), [&steps](int done) { steps = done; });
     ASSERT_TRUE(report) << report.error().toStdString();
     EXPECT_EQ(steps, ConsistencyConsole::StepCount);
 
@@ -75,7 +80,7 @@ TEST_F(MaintenanceTest, TheConsoleRepairsTheCopiesOfCurrentTenanciesAndUnpaidBil
         << "the tenant has no company (expand3) to show";
     EXPECT_FALSE(ConsistencyConsole::describe(*report).isEmpty());
 
-    const Result<ConsistencyConsole::Report> again = ConsistencyConsole::run(db);
+    const Result<ConsistencyConsole::Report> again = ConsistencyConsole::run(db, QStringLiteral("管理员"));
     ASSERT_TRUE(again);
     for (const auto& [caption, rows] : *again)
         EXPECT_EQ(rows, 0) << caption.toStdString() << ": a second run finds nothing to repair";
@@ -86,7 +91,7 @@ TEST_F(MaintenanceTest, AStepThatFailsRollsTheWholeRunBack)
     ASSERT_TRUE(db.execute(QStringLiteral("update baseinfo set code = 'B101' where id = %1").arg(first)));
     ASSERT_TRUE(db.execute(QStringLiteral("delete from client_into where fw_id = %1").arg(second)));
     ASSERT_TRUE(TestEngine::RefuseUpdates(db, QStringLiteral("cb"), QStringLiteral("true"), QStringLiteral("injected")));
-    EXPECT_FALSE(ConsistencyConsole::run(db));
+    EXPECT_FALSE(ConsistencyConsole::run(db, QStringLiteral("管理员")));
     EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where id = %1").arg(second), {{"expand10", true}}));
     EXPECT_EQ(text(QStringLiteral("select fw_code from client_into where fw_id = %1").arg(first)), QStringLiteral("A101"));
 }

@@ -273,7 +273,7 @@ TEST_F(CheckOutWindowTest, TheCheckOutCorrectionListsEditsAndReprints)
     messages.answerNext(true);
     window.button(QStringLiteral("保存"))->click();
     EXPECT_EQ(dm->db().scalar(QStringLiteral("select dxze from tf where id = 7")).toString(), AmountInWords(1600));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from log where tablename = 'tf' and memo like '%1700 → 1600%'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from log where tablename = 'tf' and memo like '%退房金额 1700.00 → 1600.00%'")), 1);
     messages.answerNext(true);
     window.button(QStringLiteral("删除"))->click();
     EXPECT_EQ(messages.last(), QStringLiteral("是否要删除该退房信息：B#202〈甲公司〉？"));

@@ -58,14 +58,14 @@ TEST_F(CollectedBillCorrectionTest, ACorrectionStoresTheAmountInWordsAndOneLogRo
     EXPECT_DOUBLE_EQ(paid(), 450);
     EXPECT_EQ(db.scalar(QStringLiteral("select dxze from cb_zj where id = 50")).toString(), AmountInWords(450));
     EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select ysje from cb_zj where id = 50")).toDouble(), 500);
-    EXPECT_EQ(logRows(), QStringList{QStringLiteral("管理员|cb_zj|50|A101|修改 ssje：500 → 450；dxze：伍佰元整 → 肆佰伍拾元整")});
+    EXPECT_EQ(logRows(), QStringList{QStringLiteral("管理员|cb_zj|50|A101|纠正租金单 A101：财务实收金额 500.00 → 450.00；大写金额 伍佰元整 → 肆佰伍拾元整")});
 }
 
 TEST_F(CollectedBillCorrectionTest, ADeletionLeavesOneLogRowWithTheAmounts)
 {
     ASSERT_TRUE(AuditedChanges::remove(bills, QStringLiteral("管理员"), QStringLiteral("ssje"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; }));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cb_zj where id = 50")).toInt(), 0);
-    EXPECT_EQ(logRows(), QStringList{QStringLiteral("管理员|cb_zj|50|A101|删除 ysje：500；ssje：500；cldate：2024-03-20")});
+    EXPECT_EQ(logRows(), QStringList{QStringLiteral("管理员|cb_zj|50|A101|删除租金单 A101：应收金额 500.00，财务实收金额 500.00，财务收费日期 2024-03-20")});
 }
 
 TEST_F(CollectedBillCorrectionTest, AFailedCorrectionLeavesNoLogRowAndTheBillAsItWas)
@@ -84,7 +84,7 @@ TEST_F(CollectedBillCorrectionTest, ABillLockedByAnotherOperatorIsNeitherCorrect
     EXPECT_FALSE(AuditedChanges::edit(bills, QStringLiteral("管理员")));
     EXPECT_FALSE(AuditedChanges::remove(bills, QStringLiteral("管理员"), QStringLiteral("ssje"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; }));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cb_zj where id = 50")).toInt(), 1);
-    EXPECT_TRUE(logRows().isEmpty());
+    EXPECT_EQ(logRows().size(), 1) << "only the lock is logged";
 }
 
 // Another workstation deleted the bill on screen: neither a correction nor a deletion of it is

@@ -232,7 +232,7 @@ TEST_F(CollectionTest, ALateFeeKeepsTheArrearsOrCreditTheBillCarries)
         CollectionDesk desk(bills, CollectionDesk::Page::Rent, deskRules);
         ASSERT_TRUE(desk.list());
         ASSERT_TRUE(bills.locate(QStringLiteral("id"), 50));
-        ASSERT_TRUE(desk.applyLateFee(QDate(2024, 4, 20)));
+        ASSERT_TRUE(desk.applyLateFee(QDate(2024, 4, 20), QStringLiteral("出纳")));
         EXPECT_TRUE(rowIs(QStringLiteral("select * from cb_zj where id = 50"), {{"znj", 77}, {"ysje", c.due}, {"ssje", c.due}}))
             << c.carried;
 
@@ -259,7 +259,7 @@ TEST_F(CollectionTest, LateFeesOfTheListAreAllWrittenOrNone)
     ASSERT_TRUE(TestEngine::RefuseUpdates(db, QStringLiteral("cb_zj"), QStringLiteral("new.id = 60"), QStringLiteral("injected")));
     CollectionDesk desk(bills, CollectionDesk::Page::Rent, deskRules);
     ASSERT_TRUE(desk.list());
-    const Status refused = desk.applyLateFees(QDate(2024, 4, 20));
+    const Status refused = desk.applyLateFees(QDate(2024, 4, 20), QStringLiteral("出纳"));
     EXPECT_FALSE(refused);
     EXPECT_TRUE(refused.error().startsWith(QStringLiteral("批量滞纳金没有保存，所有账单都没有改动："))) << refused.error().toStdString();
     EXPECT_EQ(fees(), 0);
@@ -268,7 +268,7 @@ TEST_F(CollectionTest, LateFeesOfTheListAreAllWrittenOrNone)
 
     ASSERT_TRUE(db.execute(db.engine() == SqlEngine::SQLite ? QStringLiteral("drop trigger injected")
                                                              : QStringLiteral("drop trigger injected on cb_zj")));
-    ASSERT_TRUE(desk.applyLateFees(QDate(2024, 4, 20)));
+    ASSERT_TRUE(desk.applyLateFees(QDate(2024, 4, 20), QStringLiteral("出纳")));
     EXPECT_EQ(fees(), 2);
 }
 
@@ -381,11 +381,11 @@ TEST_F(CollectionTest, TheDeskLeavesABillCollectedMeanwhileAsItWasPaid)
              return desk.save();
          },
          collectedBy + QStringLiteral("本次修改没有保存。")},
-        {"late fee", [](CollectionDesk& desk) { return desk.applyLateFee(QDate(2024, 5, 20)); },
+        {"late fee", [](CollectionDesk& desk) { return desk.applyLateFee(QDate(2024, 5, 20), QStringLiteral("出纳")); },
          collectedBy + QStringLiteral("滞纳金没有保存。")},
-        {"late fees of the list", [](CollectionDesk& desk) { return desk.applyLateFees(QDate(2024, 5, 20)); },
+        {"late fees of the list", [](CollectionDesk& desk) { return desk.applyLateFees(QDate(2024, 5, 20), QStringLiteral("出纳")); },
          QStringLiteral("批量计算滞纳金处理完毕！以下账单已经由其他工作站收费、作废或删除，没有计算滞纳金：A#101")},
-        {"delete", [](CollectionDesk& desk) { return desk.remove([](const QString&) { return true; }); },
+        {"delete", [](CollectionDesk& desk) { return desk.remove([](const QString&) { return true; }, QStringLiteral("出纳")); },
          collectedBy + QStringLiteral("本次删除没有完成。")}};
     Database other;
     ASSERT_TRUE(openSecond(other));

@@ -66,8 +66,8 @@ TEST_F(SupplementaryPaymentTest, ACorrectionMovesTheUnitsBalanceByTheDifferenceA
     EXPECT_DOUBLE_EQ(unitBalance(), 50);
     EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select hj from bfy")).toDouble(), 250);
     EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select yskye from bfy")).toDouble(), 50);
-    const QString memo = db.scalar(QStringLiteral("select memo from log where tablename = 'bfy'")).toString();
-    EXPECT_TRUE(memo.contains(QStringLiteral("hj：200 → 250"))) << memo.toStdString();
+    const QString memo = db.scalar(QStringLiteral("select memo from log where tablename = 'bfy' and kind = '纠正'")).toString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("实收金额 200.00 → 250.00"))) << memo.toStdString();
 
     ASSERT_TRUE(payment.remove(QStringLiteral("管理员"), [](const QString&) { return true; }));
     EXPECT_DOUBLE_EQ(unitBalance(), 50);

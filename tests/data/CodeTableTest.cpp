@@ -37,7 +37,7 @@ TEST_F(CodeTableTest, AUnitTypeInUseCannotBeDeleted)
 
     Dataset types(db);
     ASSERT_TRUE(types.open(QStringLiteral("select * from baseinfo where flag = 13 order by id")));
-    EXPECT_FALSE(Reported(controller.DeleteRecord(13, types, true, QStringLiteral("房屋类型"), Messages::asker())));
+    EXPECT_FALSE(Reported(controller.DeleteRecord(13, types, true, QStringLiteral("房屋类型"), Messages::asker(), QStringLiteral("管理员"))));
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("房屋类型已经使用,不能进行删除!")});
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = 2")), 1);
 }

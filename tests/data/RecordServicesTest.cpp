@@ -46,11 +46,11 @@ TEST_F(DatabaseTest, ConfirmDeleteDeletesOnlyOnYes)
     Dataset types(db);
     ASSERT_TRUE(types.open(QStringLiteral("select * from baseinfo where flag = 13 order by id")));
     messages.answerNext(false);
-    EXPECT_FALSE(Reported(ConfirmDelete(types, QStringLiteral("房屋类型"), Messages::asker())));
+    EXPECT_FALSE(Reported(ConfirmDelete(types, QStringLiteral("房屋类型"), Messages::asker(), QStringLiteral("管理员"))));
     EXPECT_EQ(messages.last(), QStringLiteral("是否要删除该房屋类型"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 13")), 4);
     messages.answerNext(true);
-    EXPECT_TRUE(Reported(ConfirmDelete(types, QStringLiteral("房屋类型"), Messages::asker())));
+    EXPECT_TRUE(Reported(ConfirmDelete(types, QStringLiteral("房屋类型"), Messages::asker(), QStringLiteral("管理员"))));
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 13")), 3);
     EXPECT_EQ(types.rowCount(), 3);
 }

@@ -8,6 +8,7 @@
 struct HeadlessRun {
     int exitCode = -1;
     QString errors;
+    QString output;
 };
 
 inline HeadlessRun RunWithoutDisplay(const QStringList& arguments)
@@ -20,5 +21,5 @@ inline HeadlessRun RunWithoutDisplay(const QStringList& arguments)
     program.start(QStringLiteral(LUMINGLU_PROGRAM), arguments);
     if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
         return {};
-    return {program.exitCode(), QString::fromUtf8(program.readAllStandardError())};
+    return {program.exitCode(), QString::fromUtf8(program.readAllStandardError()), QString::fromUtf8(program.readAllStandardOutput())};
 }

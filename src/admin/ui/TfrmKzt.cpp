@@ -2,6 +2,7 @@
 
 #include "admin/ConsistencyConsole.h"
 #include "framework/Messages.h"
+#include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
 #include "widgets/WindowParts.h"
 
@@ -40,7 +41,7 @@ void TfrmKzt::tidy()
     if (!Messages::current().ask(QStringLiteral("数据整理功能将整理因改变房号或入住错误,导致的系统关联性错误进行自动修复!")))
         return;
     m_progress->setValue(0);
-    const Result<ConsistencyConsole::Report> report = ConsistencyConsole::run(m_dm.db(), [this](int done) { m_progress->setValue(done); });
+    const Result<ConsistencyConsole::Report> report = ConsistencyConsole::run(m_dm.db(), ProgramValues::current().CurrentOperatorName, [this](int done) { m_progress->setValue(done); });
     if (!Reported(report))
         return;
     Messages::current().info(ConsistencyConsole::describe(*report));

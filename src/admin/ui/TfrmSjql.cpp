@@ -4,6 +4,7 @@
 #include "admin/DatabaseBackup.h"
 #include "framework/Clock.h"
 #include "framework/Messages.h"
+#include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
 #include "widgets/WindowParts.h"
 
@@ -48,6 +49,6 @@ void TfrmSjql::clear()
         Messages::current().warn(QStringLiteral("清零前的备份没有成功，没有清零：") + taken.error());
         return;
     }
-    if (Reported(DataClearing::clear(m_dm.db())))
+    if (Reported(DataClearing::clear(m_dm.db(), ProgramValues::current().CurrentOperatorName)))
         accept();
 }

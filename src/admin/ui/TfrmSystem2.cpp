@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "data/RecordServices.h"
 #include "framework/Messages.h"
+#include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
 #include "widgets/WindowParts.h"
 
@@ -228,7 +229,8 @@ void TfrmSystem2::reject()
 
 void TfrmSystem2::save()
 {
-    if (!Reported(BasicSettings::save(m_dm.cdsCs(), entered(), m_dm.AppDir() + QStringLiteral("login.ini"))))
+    if (!Reported(BasicSettings::save(m_dm.cdsCs(), entered(), m_dm.AppDir() + QStringLiteral("login.ini"),
+                                           ProgramValues::current().CurrentOperatorName)))
         return;
     Messages::current().info(BasicSettings::RestartNotice);
     accept();

@@ -74,7 +74,7 @@ TfrmOperation::TfrmOperation(TDM& dataModule, Pickers::UnitPicker chooseUnit, QW
     m_frame->addStretch();
     m_frame->addButton(QStringLiteral("单个抄表"), QStringLiteral("add"), [this] { startNew(); });
     m_frame->addButton(QStringLiteral("编辑"), QStringLiteral("edit"), [this] { edit(); });
-    m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"), [this] { Reported(m_entry.remove(Messages::asker())); });
+    m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"), [this] { Reported(m_entry.remove(Messages::asker(), ProgramValues::current().CurrentOperatorName)); });
     m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] { save(); })->setEnabled(false);
     m_frame->addButton(QStringLiteral("取消"), QStringLiteral("cancel"), [this] { cancel(); })->setEnabled(false);
 

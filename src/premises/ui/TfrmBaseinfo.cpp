@@ -269,7 +269,7 @@ void TfrmBaseinfo::buildButtons()
     m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] {
         if (!Reported(m_binder->checkNumbers()))
             return;
-        if (Reported(m_editor->save(m_password ? m_password->text() : QString())) && m_password)
+        if (Reported(m_editor->save(m_password ? m_password->text() : QString(), ProgramValues::current().CurrentOperatorName)) && m_password)
             m_password->clear();
     })->setEnabled(false);
     m_frame->addButton(QStringLiteral("取消"), QStringLiteral("cancel"), [this] { m_editor->cancel(); })->setEnabled(false);

@@ -205,7 +205,8 @@ void TfrmSmallForm::restore()
     const QString chosen = m_outside.openFile(this, m_dm.AppDir());
     if (chosen.isEmpty() || !Messages::current().okCancel(RestoreQuestion.arg(QDir::toNativeSeparators(chosen))))
         return;
-    const Result<QString> restored = DatabaseBackup::restore(m_dm.db(), m_dm.databaseFile(), chosen, Clock::now());
+    const Result<QString> restored = DatabaseBackup::restore(m_dm.db(), m_dm.databaseFile(), chosen, Clock::now(),
+                                                             ProgramValues::current().CurrentOperatorName);
     if (!Reported(restored))
         return;
     Messages::current().info(QStringLiteral("数据恢复完毕!\n原来的数据保留在 %1。\n程序现在重新启动，使用恢复的数据。").arg(*restored));
