@@ -1,7 +1,7 @@
 #include "KilledWorker.h"
 #include "TestDatabase.h"
 #include "admin/EstateBuilder.h"
-
+#include "data/AuditTrail.h"
 
 // A workstation billing rent, collecting it, taking supplementary payments and saving batch
 // sheets is killed at random moments: after every kill each of those operations is there whole or
@@ -45,6 +45,15 @@ protected:
                                         "coalesce(u.yskye, 0) <> coalesce(p.yskye, 0)")),
                   0)
             << "a supplementary payment written in part, kill " << kill;
+        // Each operation's row of the log went with it: one collection row per collected bill, one
+        // payment row per payment, and the chain whole.
+        EXPECT_EQ(number(QStringLiteral("select count(*) from log where kind = '收费'")),
+                  number(QStringLiteral("select count(*) from cb_zj where isover = true")))
+            << "a collection and its row of the log apart, kill " << kill;
+        EXPECT_EQ(number(QStringLiteral("select count(*) from log where kind = '中途补交'")), number(QStringLiteral("select count(*) from bfy")))
+            << "a payment and its row of the log apart, kill " << kill;
+        const AuditTrail::Verdict chain = AuditTrail::verify(after);
+        EXPECT_TRUE(chain.intact()) << chain.problem.toStdString() << ", kill " << kill;
     }
 };
 

@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "data/AuditTrail.h"
 #include "WindowTest.h"
 #include "billing/ui/Tfrm_zj.h"
 #include "TestEngine.h"
@@ -191,6 +192,8 @@ TEST_F(RentAccountingTest, TwoWorkstationsRunningTheMonthTogetherBillEachUnitOnc
         EXPECT_EQ(count(QStringLiteral("select count(*) from (select fw_id from cb_zj group by fw_id having count(*) > 1) q")), 0)
             << "round " << round << ": " << said.join(QStringLiteral(" / ")).toStdString();
     }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from log where kind = '租金核算'")), 6) << "each run has its row";
+    EXPECT_TRUE(AuditTrail::verify(db).intact());
 }
 
 // The database itself holds one open rent bill per unit and month; an estate that already held two

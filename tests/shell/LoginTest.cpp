@@ -1,4 +1,5 @@
 #include "HeadlessProgram.h"
+#include "TestEngine.h"
 #include "WindowTest.h"
 #include "shell/LoginFlow.h"
 #include "shell/OperatorAccounts.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 
 class LoginTest : public WindowTest {
 protected:
@@ -59,6 +61,31 @@ TEST_F(LoginTest, AWrongPasswordKeepsTheWindowOpenAndMayBeRetried)
     EXPECT_EQ(form.passwordEdit()->text(), QStringLiteral("bad"));
     EXPECT_TRUE(login(form, QStringLiteral("system"), QStringLiteral(" pw ")));
     EXPECT_EQ(refreshes, 2); // every attempt that connects refreshes the home page
+}
+
+// Every attempt leaves its row in the operation log; a login whose row cannot be written is refused.
+TEST_F(LoginTest, LoginsAndFailedAttemptsAreLoggedAndALoginWithoutItsRowIsRefused)
+{
+    OperatorAccounts(dm->db()).ChangePassword(QStringLiteral("system"), QStringLiteral("pw"), QString());
+    TLoadForm form(flow());
+    form.show();
+    EXPECT_FALSE(login(form, QStringLiteral("system"), QStringLiteral("bad")));
+    EXPECT_TRUE(login(form, QStringLiteral("system"), QStringLiteral("pw")));
+    QStringList rows;
+    QSqlQuery logged;
+    ASSERT_TRUE(dm->db().run(logged, QStringLiteral("select oprname, memo from log where kind = '登录' order by id")));
+    while (logged.next())
+        rows << logged.value(0).toString() + QLatin1Char('|') + logged.value(1).toString();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("system|登录失败：密码错误"), QStringLiteral("system|登录 system")}));
+
+    ASSERT_TRUE(TestEngine::RefuseWrites(dm->db(), QStringLiteral("insert"), QStringLiteral("log"), QStringLiteral("true"),
+                                         QStringLiteral("the log is full")));
+    messages.shown.clear();
+    TLoadForm again(flow());
+    again.show();
+    EXPECT_FALSE(login(again, QStringLiteral("system"), QStringLiteral("pw")));
+    ASSERT_FALSE(messages.shown.isEmpty());
+    EXPECT_TRUE(messages.shown.last().startsWith(QStringLiteral("无法记录登录："))) << messages.shown.last().toStdString();
 }
 
 TEST_F(LoginTest, AnEmptyCodeAsksForAnOperator)

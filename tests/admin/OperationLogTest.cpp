@@ -1,0 +1,275 @@
+#include "TestDatabase.h"
+#include "admin/BasicSettings.h"
+#include "admin/ConsistencyConsole.h"
+#include "admin/DataClearing.h"
+#include "admin/EstateBuilder.h"
+#include "billing/BatchReading.h"
+#include "billing/CheckOut.h"
+#include "billing/CollectionDesk.h"
+#include "billing/RentAccounting.h"
+#include "billing/SupplementaryPayment.h"
+#include "billing/Tclass_ctr_CB.h"
+#include "data/AuditTrail.h"
+#include "data/AuditedChanges.h"
+#include "data/Dataset.h"
+#include "data/RecordLocks.h"
+#include "data/RecordServices.h"
+#include "framework/Clock.h"
+#include "premises/CodeTableEditor.h"
+#include "premises/CodeTablePages.h"
+#include "runtime/ModuleCodes.h"
+#include "runtime/Settings.h"
+#include "tenancy/CheckIn.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+// A small estate on 2024-04-20: A#101 let to 甲公司 with an open rent bill and an open reading of
+// 2024-04 and a collected rent bill of 2024-03; B#202 vacant, with 乙公司 waiting to move in;
+// C#303 let and ready to leave.
+struct SmallEstate {
+    explicit SmallEstate(Database& database) : db(database) {}
+    void build()
+    {
+        EstateBuilder builder(db);
+        let = builder.letUnit({});
+        EstateBuilder::LetUnit leaving;
+        leaving.code = QStringLiteral("C#303");
+        leaving.tenant = QStringLiteral("丙公司");
+        leavingUnit = builder.letUnit(leaving);
+        vacant = builder.vacantUnit(QStringLiteral("B#202"));
+        EstateBuilder::OpenRentBill bill;
+        bill.unitId = let;
+        builder.openRentBill(bill);
+        builder.reading(let, 202404, {.hot = 20, .cold = 30, .power = 400, .gas = 10, .hotUse = 2, .coldUse = 3, .powerUse = 40, .gasUse = 1});
+        paidBill = builder.rentBill(let, 202403, 1000, QDate(2024, 3, 15));
+        builder.recordIssuedIds();
+        EXPECT_TRUE(db.execute(QStringLiteral("insert into baseinfo (id, flag, name, expand3, expand4, expand8) values (900, 2, '乙公司', "
+                                              "'乙公司总部', '139', 0)")));
+    }
+    SelectedUnit unit(int id, const char* code) const { return {id, QString::fromLatin1(code), {}, QStringLiteral("一号厂区")}; }
+
+    Database& db;
+    EstateRules rules;
+    int let = 0, leavingUnit = 0, vacant = 0, paidBill = 0;
+};
+
+namespace {
+const QString Clerk = QStringLiteral("出纳");
+
+bool collect(SmallEstate& estate, CollectionDesk::Page page)
+{
+    Dataset bills(estate.db);
+    CollectionDesk desk(bills, page, estate.rules);
+    return desk.list() && !bills.isEmpty() && desk.startCollecting(Clock::today()) && desk.collect(Clerk).ok();
+}
+
+bool checkIn(SmallEstate& estate)
+{
+    Dataset tenancy(estate.db);
+    CheckIn checkIn(tenancy, estate.rules);
+    if (!checkIn.start(estate.unit(estate.vacant, "B#202")))
+        return false;
+    checkIn.tenantChosen({900, QStringLiteral("110105194912310021"), QStringLiteral("乙公司"), QStringLiteral("乙公司总部"), QStringLiteral("139")});
+    checkIn.amountsChanged();
+    checkIn.receivedChanged();
+    return checkIn.save(Clerk).ok();
+}
+
+bool checkOut(SmallEstate& estate)
+{
+    const auto last = CheckOut::lastReading(estate.db, estate.leavingUnit);
+    if (!last)
+        return false;
+    CheckOut::Texts readings;
+    for (int slot = 0; slot < CheckOut::MeterCount; ++slot)
+        readings[slot] = QString::number(last->readings[slot]);
+    const auto meters = CheckOut::finalMeters(estate.db, estate.leavingUnit, *last, readings, readings,
+                                              [](int slot) { return QStringLiteral("表%1").arg(slot); });
+    Dataset record(estate.db);
+    CheckOut checkOut(record, estate.rules);
+    return meters && checkOut.start(estate.unit(estate.leavingUnit, "C#303"), *last, *meters, Clerk) && checkOut.confirm();
+}
+
+bool payment(SmallEstate& estate)
+{
+    Dataset payments(estate.db);
+    SupplementaryPayment payment(payments);
+    if (!payment.startNew(Clock::today()) || !payment.unitChosen(estate.unit(estate.let, "A#101")))
+        return false;
+    payments.setField(QStringLiteral("yj"), 500.0);
+    payment.amountChanged();
+    return payment.save(Clerk).ok();
+}
+
+bool readings(SmallEstate& estate)
+{
+    Tclass_ctr_CB billing(estate.db, estate.rules);
+    BatchReading sheet(estate.db, billing);
+    if (!sheet.load(202405) || sheet.rows().isEmpty())
+        return false;
+    for (int row = 0; row < sheet.rows().size(); ++row) {
+        for (int slot = 0; slot < 4; ++slot)
+            sheet.setReading(row, slot, sheet.rows()[row].previousReadings[slot] + 5);
+    }
+    const auto saved = sheet.save(Clerk);
+    return saved && saved->saved > 0;
+}
+
+bool lateFee(SmallEstate& estate, bool wholeList)
+{
+    Dataset bills(estate.db);
+    CollectionDesk desk(bills, CollectionDesk::Page::Rent, estate.rules);
+    if (!desk.list() || bills.isEmpty())
+        return false;
+    return (wholeList ? desk.applyLateFees(Clock::today(), Clerk) : desk.applyLateFee(Clock::today(), Clerk)).ok();
+}
+
+bool correction(SmallEstate& estate)
+{
+    Dataset bills(estate.db, QStringLiteral("cb_zj"));
+    SqlStatement paid(QStringLiteral("select * from cb_zj where id = :id"));
+    if (!bills.open(paid.bind(QStringLiteral("id"), estate.paidBill)) || !AuditedChanges::edit(bills, Clerk))
+        return false;
+    bills.setField(QStringLiteral("cldate"), QDate(2024, 3, 16));
+    return AuditedChanges::save(bills, Clerk, QStringLiteral("ssje")).ok();
+}
+
+bool deletion(SmallEstate& estate)
+{
+    Dataset bills(estate.db, QStringLiteral("cb_zj"));
+    SqlStatement paid(QStringLiteral("select * from cb_zj where id = :id"));
+    return bills.open(paid.bind(QStringLiteral("id"), estate.paidBill)) &&
+           AuditedChanges::remove(bills, Clerk, QStringLiteral("ssje"), QStringLiteral("删除？"), [](const QString&) { return true; }).ok();
+}
+
+bool lock(SmallEstate& estate)
+{
+    Dataset bills(estate.db, QStringLiteral("cb_zj"));
+    SqlStatement paid(QStringLiteral("select * from cb_zj where id = :id"));
+    return bills.open(paid.bind(QStringLiteral("id"), estate.paidBill)) && RecordLocks::Lock(bills, Clerk).ok();
+}
+
+bool settings(SmallEstate& estate)
+{
+    Dataset cs(estate.db, QStringLiteral("cs"));
+    if (!cs.open(QStringLiteral("select * from cs")))
+        return false;
+    BasicSettings::Entry entry = BasicSettings::of(cs, Settings());
+    entry.company = QStringLiteral("鹿鸣庐物业");
+    entry.phone = QStringLiteral("0755-1234567");
+    QTemporaryDir folder;
+    return BasicSettings::save(cs, entry, folder.filePath(QStringLiteral("login.ini")), QStringLiteral("经理")).ok();
+}
+
+bool newOperator(SmallEstate& estate)
+{
+    Dataset operators(estate.db, QStringLiteral("baseinfo"));
+    CodeTableEditor editor(*CodeTablePages::forCode(ModuleCode::Operators), operators, {});
+    if (!editor.refresh() || !editor.add(QStringLiteral("经理")))
+        return false;
+    operators.setField(QStringLiteral("code"), QStringLiteral("li"));
+    operators.setField(QStringLiteral("name"), QStringLiteral("李会计"));
+    operators.setField(QStringLiteral("is_field2"), true);
+    return editor.save(QStringLiteral("secret"), QStringLiteral("经理")).ok();
+}
+
+// Everything an operation could have written, in the order the rows are read.
+QString contents(Database& db)
+{
+    QStringList seen;
+    for (const char* table : {"baseinfo", "client_into", "cb", "cb_zj", "tf", "bfy", "cs", "log", "log_head"}) {
+        QSqlQuery rows;
+        if (!db.run(rows, QStringLiteral("select * from %1 order by 1, 2").arg(QString::fromLatin1(table))))
+            return QStringLiteral("unreadable: ") + QString::fromLatin1(table);
+        while (rows.next()) {
+            QStringList cells;
+            for (int column = 0; column < rows.record().count(); ++column)
+                cells << rows.value(column).toString();
+            seen << QString::fromLatin1(table) + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+        }
+    }
+    return seen.join(QLatin1Char('\n'));
+}
+} // namespace
+
+struct LoggedOperation {
+    const char* name;
+    QString kind;
+    std::function<bool(SmallEstate&)> run;
+};
+
+void PrintTo(const LoggedOperation& operation, std::ostream* out) { *out << operation.name; }
+
+class OperationLogTest : public DatabaseTest, public ::testing::WithParamInterface<LoggedOperation> {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        Clock::setFixed(QDateTime(QDate(2024, 4, 20), QTime(10, 0)));
+        estate.build();
+    }
+    void TearDown() override
+    {
+        Clock::reset();
+        DatabaseTest::TearDown();
+    }
+    int rowsOfKind() { return count(QStringLiteral("select count(*) from log where kind = '%1'").arg(GetParam().kind)); }
+
+    SmallEstate estate{db};
+};
+
+// An operation and its row of the log are written together: when the row cannot be written the
+// operation leaves nothing, and once it can the operation and exactly one row of its kind are there.
+TEST_P(OperationLogTest, TheOperationAndItsRowAreWrittenTogetherOrNotAtAll)
+{
+    const QString before = contents(db);
+    ASSERT_TRUE(TestEngine::RefuseWrites(db, QStringLiteral("insert"), QStringLiteral("log"), QStringLiteral("true"),
+                                         QStringLiteral("the log is full")));
+    EXPECT_FALSE(GetParam().run(estate));
+    EXPECT_EQ(contents(db), before) << "a refused log row leaves the operation undone";
+
+    ASSERT_TRUE(db.execute(db.engine() == SqlEngine::SQLite ? QStringLiteral("drop trigger injected")
+                                                            : QStringLiteral("drop trigger injected on log")));
+    const int rowsBefore = rowsOfKind();
+    ASSERT_TRUE(GetParam().run(estate)) << messages.shown.join(QLatin1Char('|')).toStdString() << db.lastError().toStdString();
+    EXPECT_NE(contents(db), before);
+    EXPECT_EQ(rowsOfKind(), rowsBefore + 1);
+    EXPECT_TRUE(AuditTrail::verify(db).intact());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, OperationLogTest,
+    ::testing::Values(
+        LoggedOperation{"rent_collection", AuditTrail::Kind::Collection, [](SmallEstate& e) { return collect(e, CollectionDesk::Page::Rent); }},
+        LoggedOperation{"utility_collection", AuditTrail::Kind::Collection, [](SmallEstate& e) { return collect(e, CollectionDesk::Page::Utility); }},
+        LoggedOperation{"check_in", AuditTrail::Kind::CheckIn, checkIn},
+        LoggedOperation{"check_out", AuditTrail::Kind::CheckOut, checkOut},
+        LoggedOperation{"supplementary_payment", AuditTrail::Kind::Supplementary, payment},
+        LoggedOperation{"rent_run", AuditTrail::Kind::RentRun, [](SmallEstate& e) { return RentAccounting(e.db, e.rules).run(202405, Clerk).ok(); }},
+        LoggedOperation{"batch_readings", AuditTrail::Kind::Readings, readings},
+        LoggedOperation{"late_fee", AuditTrail::Kind::LateFee, [](SmallEstate& e) { return lateFee(e, false); }},
+        LoggedOperation{"late_fees", AuditTrail::Kind::LateFee, [](SmallEstate& e) { return lateFee(e, true); }},
+        LoggedOperation{"correction", AuditTrail::Kind::Correction, correction},
+        LoggedOperation{"deletion", AuditTrail::Kind::Deletion, deletion},
+        LoggedOperation{"lock", AuditTrail::Kind::Lock, lock},
+        LoggedOperation{"clearing", AuditTrail::Kind::Clearing, [](SmallEstate& e) { return DataClearing::clear(e.db, QStringLiteral("经理")).ok(); }},
+        LoggedOperation{"console", AuditTrail::Kind::Console, [](SmallEstate& e) { return ConsistencyConsole::run(e.db, QStringLiteral("经理")).ok(); }},
+        LoggedOperation{"settings", AuditTrail::Kind::Settings, settings},
+        LoggedOperation{"operators", AuditTrail::Kind::Operators, newOperator}),
+    [](const ::testing::TestParamInfo<LoggedOperation>& info) { return std::string(info.param.name); });
+
+// A row says who did what to which unit and tenant, with the amounts, in the office's words.
+TEST_F(DatabaseTest, ACollectionsRowNamesTheUnitTenantAmountsOperatorAndWorkstation)
+{
+    Clock::setFixed(QDateTime(QDate(2024, 4, 20), QTime(10, 0)));
+    SmallEstate estate(db);
+    estate.build();
+    ASSERT_TRUE(collect(estate, CollectionDesk::Page::Rent));
+    EXPECT_TRUE(rowIs(QStringLiteral("select * from log where kind = '收费'"),
+                      {{"oprname", "出纳"}, {"host", AuditTrail::workstation()}, {"fw_code", "A#101"}, {"khname", "甲公司"},
+                       {"amount", 1000.0}, {"tablename", "cb_zj"},
+                       {"memo", "收租金 A#101〈甲公司〉 202404 实收 1,000.00（上次结余 0.00，本次结余 0.00）"}}));
+    Clock::reset();
+}
