@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSysInfo>
 
 namespace AuditTrail {
@@ -198,6 +199,29 @@ bool recordDeletion(Database& db, const QString& operatorName, const Dataset& re
     entry.text = QStringLiteral("删除%1 %2：%3")
                      .arg(noun.isEmpty() ? recordNoun(entry.table) : noun, whose(entry.unit, entry.tenant), amounts.join(QStringLiteral("，")));
     return append(db, operatorName, entry);
+}
+
+QList<QPair<QString, QString>> recordOf(Database& db, const QString& table, const QVariant& id)
+{
+    static const QStringList recorded{QStringLiteral("cb"),  QStringLiteral("cb_zj"), QStringLiteral("client_into"),
+                                      QStringLiteral("tf"),  QStringLiteral("bfy"),   QStringLiteral("baseinfo")};
+    if (!recorded.contains(table) || id.isNull())
+        return {};
+    QSqlQuery row;
+    SqlStatement select(QStringLiteral("select * from %1 where id = :id").arg(table));
+    if (!db.run(row, select.bind(QStringLiteral("id"), id)) || !row.next())
+        return {};
+    QList<QPair<QString, QString>> shownColumns;
+    const QSqlRecord columns = row.record();
+    for (int column = 0; column < columns.count(); ++column) {
+        const QVariant value = row.value(column);
+        // Links between tables mean nothing to the office.
+        const bool link = columns.fieldName(column) == QLatin1String("id") || columns.fieldName(column).endsWith(QLatin1String("_id"));
+        if (link || value.isNull() || value.toString().isEmpty())
+            continue;
+        shownColumns.append({ColumnCaptions::of(table, columns.fieldName(column)), shown(value)});
+    }
+    return shownColumns;
 }
 
 QString Verdict::summary() const

@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 class Database;
@@ -79,6 +81,10 @@ SqlStatement entries(const QDate& from, const QDate& to, const QString& operator
 QString money(double amount);
 // A unit and its tenant as the log names them: "A#101〈甲公司〉", or the unit alone.
 QString whose(const QString& unit, const QString& tenant);
+
+// The record a row is about as it is stored now, each column with its caption and value; empty when
+// the row names no record or the record is gone.
+QList<QPair<QString, QString>> recordOf(Database& db, const QString& table, const QVariant& id);
 
 // The workstation's name as rows record it.
 QString workstation();

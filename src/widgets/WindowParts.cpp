@@ -41,6 +41,12 @@ QLineEdit* filterEdit(const QString& name, QWidget* parent)
     return edit;
 }
 
+void showState(QLabel* label, const QString& text, bool good)
+{
+    label->setText(text);
+    label->setStyleSheet(good ? QStringLiteral("color: #1b5e20;") : QStringLiteral("color: #c62828; font-weight: bold;"));
+}
+
 QHBoxLayout* buttonRow(QWidget* parent, const QStringList& captions, QList<QPushButton*>* buttons)
 {
     auto* row = new QHBoxLayout;

@@ -42,6 +42,9 @@ struct MonthBoxes {
 MonthBoxes monthBoxes(QHBoxLayout* row, QWidget* parent, const QString& label, const QDate& shown, const QString& yearName,
                       const QString& monthName);
 
+// Shows a state in words, in green when it is good and in bold red when it is not.
+void showState(QLabel* label, const QString& text, bool good);
+
 // A row of buttons pushed to the right; the buttons are named by their captions.
 QHBoxLayout* buttonRow(QWidget* parent, const QStringList& captions, QList<QPushButton*>* buttons);
 

@@ -3,6 +3,7 @@
 #include "admin/DatabaseBackup.h"
 #include "admin/EstateBuilder.h"
 #include "admin/ui/TfrmKzt.h"
+#include "data/AuditTrail.h"
 #include "admin/ui/TfrmSjql.h"
 #include "admin/ui/TfrmSystem2.h"
 #include "data/Dataset.h"
@@ -281,4 +282,13 @@ TEST_F(AdminWindowsTest, TheConsoleReportsWhatItRepaired)
     window.tidyButton()->click();
     EXPECT_EQ(window.progress()->value(), 9);
     EXPECT_TRUE(messages.last().contains(QStringLiteral("房屋入住标记：1 条"))) << messages.last().toStdString();
+    EXPECT_EQ(window.chainLabel()->text(), QStringLiteral("操作日志完整：已核对 1 条记录。")) << "the run's own row";
+}
+
+TEST_F(AdminWindowsTest, TheConsoleSaysWhenTheLogWasTamperedWith)
+{
+    ASSERT_TRUE(AuditTrail::append(dm->db(), QStringLiteral("出纳"), {AuditTrail::Kind::Login, QStringLiteral("登录")}));
+    ASSERT_TRUE(dm->db().execute(QStringLiteral("update log set oprname = '经理'")));
+    TfrmKzt window(*dm, [](const QString&) {});
+    EXPECT_TRUE(window.chainLabel()->text().startsWith(QStringLiteral("操作日志被改动：第 1 号记录"))) << window.chainLabel()->text().toStdString();
 }

@@ -15,12 +15,16 @@
 #include "framework/Clock.h"
 #include "premises/ui/PremisesWindows.h"
 #include "shell/ui/TfrmLog.h"
+#include "data/AuditTrail.h"
 #include "runtime/ModuleCodes.h"
 #include "widgets/DataGrid.h"
 #include "widgets/ContextMenuKey.h"
 #include "widgets/EnterNavigation.h"
 #include "widgets/Printing.h"
 
+#include <QComboBox>
+#include <QTimer>
+#include <QTableWidget>
 #include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -282,27 +286,62 @@ TEST_F(CheckOutWindowTest, TheCheckOutCorrectionListsEditsAndReprints)
         << "deleting a check-out restores nothing";
 }
 
-TEST_F(CheckOutWindowTest, TheOperationLogShowsCorrectionsByDayOperatorAndRoom)
+TEST_F(CheckOutWindowTest, TheOperationLogFiltersItsRowsShowsTheChainAndOpensARowsRecord)
 {
-    ASSERT_TRUE(dm->db().execute(QStringLiteral(
-        "insert into log (oprname, oprdate, memo, tablename, record_id, fw_code) values "
-        "('管理员', '2024-04-09T10:00:00', '修改 ssje：500 → 450', 'cb_zj', 50, 'B#202'), "
-        "('出纳', '2024-04-10T08:00:00', '删除 hj：200', 'bfy', 3, 'A#101'), "
-        "('出纳', '2024-02-01T08:00:00', '删除 tfje：10', 'tf', 4, 'A#101')")));
+    const QVariant tenancy = dm->db().scalar(QStringLiteral("select min(id) from client_into"));
+    const auto logAt = [this](const QDateTime& at, const char* who, const QString& kind, const char* unit, const QString& table,
+                              const QVariant& id) {
+        Clock::setFixed(at);
+        ASSERT_TRUE(AuditTrail::append(dm->db(), QString::fromUtf8(who),
+                                       {kind, kind + QStringLiteral(" ") + QString::fromUtf8(unit), QString::fromUtf8(unit), {}, 450.0, table, id}));
+    };
+    logAt(QDateTime(QDate(2024, 4, 9), QTime(10, 0)), "管理员", AuditTrail::Kind::Correction, "B#202", QStringLiteral("cb_zj"), 50);
+    logAt(QDateTime(QDate(2024, 4, 10), QTime(8, 0)), "出纳", AuditTrail::Kind::CheckIn, "A#101", QStringLiteral("client_into"), tenancy);
+    logAt(QDateTime(QDate(2024, 2, 1), QTime(8, 0)), "出纳", AuditTrail::Kind::Deletion, "A#101", QStringLiteral("tf"), 4);
+    Clock::setFixed(QDateTime(QDate(2024, 4, 10), QTime(9, 0)));
     TfrmLog window(*dm);
+    window.resize(1200, 640);
     window.show();
     EXPECT_EQ(window.entries().rowCount(), 2) << "the last month";
     EXPECT_EQ(window.entries().text(QStringLiteral("oprname")), QStringLiteral("出纳")) << "newest first";
+    EXPECT_EQ(window.chainLabel()->text(), QStringLiteral("操作日志完整：已核对 3 条记录。"));
     window.operatorBox()->setText(QStringLiteral("管理"));
     window.searchButton()->click();
     ASSERT_EQ(window.entries().rowCount(), 1);
-    EXPECT_EQ(window.entries().text(QStringLiteral("memo")), QStringLiteral("修改 ssje：500 → 450"));
+    EXPECT_EQ(window.entries().text(QStringLiteral("kind")), AuditTrail::Kind::Correction);
     window.operatorBox()->clear();
     window.unitBox()->setText(QStringLiteral("a#1"));
     window.fromBox()->setDate(QDate(2024, 1, 1));
     window.searchButton()->click();
     EXPECT_EQ(window.entries().rowCount(), 2);
-    window.resize(1200, 640);
+    window.kindBox()->setCurrentText(AuditTrail::Kind::CheckIn);
+    window.searchButton()->click();
+    ASSERT_EQ(window.entries().rowCount(), 1);
+
+    // A double-click opens the record the row is about, as it is stored now.
+    QString shownRecord;
+    QTimer::singleShot(0, &window, [&shownRecord] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const auto* fields = dialog->findChild<QTableWidget*>(QStringLiteral("fields"));
+        for (int row = 0; row < fields->rowCount(); ++row)
+            shownRecord += fields->item(row, 0)->text() + QLatin1Char('=') + fields->item(row, 1)->text() + QLatin1Char(';');
+        dialog->accept();
+    });
+    auto* grid = window.findChild<QTableView*>();
+    const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(shownRecord.contains(QStringLiteral("房号=B#202;"))) << shownRecord.toStdString();
+    EXPECT_TRUE(shownRecord.contains(QStringLiteral("客户名称=甲公司;"))) << shownRecord.toStdString();
+    EXPECT_FALSE(shownRecord.contains(QStringLiteral("fw_id"))) << shownRecord.toStdString();
+
+    // A row changed behind the program's back shows in red above the rows.
+    ASSERT_TRUE(dm->db().execute(QStringLiteral("update log set amount = 45 where oprname = '管理员'")));
+    window.searchButton()->click();
+    EXPECT_TRUE(window.chainLabel()->text().startsWith(QStringLiteral("操作日志被改动：第 1 号记录"))) << window.chainLabel()->text().toStdString();
+    window.kindBox()->setCurrentIndex(0);
+    window.searchButton()->click();
     EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmLog.png")));
 }
 

@@ -2,6 +2,9 @@
 #include "data/AuditTrail.h"
 #include "framework/Clock.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 #include <atomic>
@@ -113,4 +116,40 @@ TEST_F(AuditTrailTest, TwoWorkstationsAppendingTogetherExtendOneChain)
     const AuditTrail::Verdict verdict = AuditTrail::verify(db);
     EXPECT_TRUE(verdict.intact()) << verdict.problem.toStdString();
     EXPECT_EQ(verdict.checked, 5 + 2 * RowsEach);
+}
+
+// On a shared server the workstations sign in with a role that may add rows to the log and change
+// nothing in it, as the grants shipped with the program give it.
+TEST_F(AuditTrailTest, OnTheServerTheProgramsRoleCanOnlyAddToTheLog)
+{
+    if (!TestEngine::isPostgres())
+        GTEST_SKIP() << "roles are the server's";
+    QFile grants(QStringLiteral(LUMINGLU_SOURCE_DIR "/data/postgres/program-role.sql"));
+    ASSERT_TRUE(grants.open(QIODevice::ReadOnly));
+    const QString role = QStringLiteral("clerk_%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(db.execute(QStringLiteral("create role %1 login").arg(role))) << db.lastError().toStdString();
+    const auto dropRole = qScopeGuard([&] {
+        (void)db.execute(QStringLiteral("drop owned by %1").arg(role));
+        (void)db.execute(QStringLiteral("drop role %1").arg(role));
+    });
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(grants.readAll()).split(QLatin1Char('\n')))
+        if (!line.trimmed().startsWith(QLatin1String("--")))
+            lines << line;
+    for (QString sql : lines.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
+        sql = sql.trimmed().replace(QStringLiteral(":\"role\""), role);
+        if (!sql.isEmpty())
+            ASSERT_TRUE(db.execute(sql)) << sql.toStdString() << db.lastError().toStdString();
+    }
+    Database clerk;
+    PostgresTarget target = PostgresTarget::parse(m_server.freshWords());
+    target.user = role;
+    ASSERT_TRUE(clerk.openPostgres(target)) << clerk.lastError().toStdString();
+    EXPECT_TRUE(AuditTrail::append(clerk, QStringLiteral("出纳"), {AuditTrail::Kind::Login, QStringLiteral("登录")}))
+        << clerk.lastError().toStdString();
+    EXPECT_TRUE(clerk.execute(QStringLiteral("update cb set memo = memo"))) << "the estate's data stays writable";
+    for (const char* tamper : {"update log set amount = 1", "delete from log", "truncate log"})
+        EXPECT_FALSE(clerk.execute(QString::fromLatin1(tamper))) << tamper;
+    clerk.close();
+    EXPECT_TRUE(AuditTrail::verify(db).intact());
 }

@@ -1,6 +1,7 @@
 #include "admin/ui/TfrmKzt.h"
 
 #include "admin/ConsistencyConsole.h"
+#include "data/AuditTrail.h"
 #include "framework/Messages.h"
 #include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
@@ -27,6 +28,11 @@ TfrmKzt::TfrmKzt(TDM& dataModule, std::function<void(const QString&)> runAction,
     m_progress->setRange(0, ConsistencyConsole::StepCount);
     m_progress->setValue(0);
     layout->addWidget(m_progress);
+    m_chain = new QLabel(this);
+    m_chain->setObjectName(QStringLiteral("chain"));
+    m_chain->setWordWrap(true);
+    layout->addWidget(m_chain);
+    showChain();
     layout->addLayout(WindowParts::actionButtons(this,
                                                  {{QStringLiteral("房屋类型"), QStringLiteral("act_base_hx")},
                                                   {QStringLiteral("支出类型"), QStringLiteral("act_other_whtype")},
@@ -44,5 +50,12 @@ void TfrmKzt::tidy()
     const Result<ConsistencyConsole::Report> report = ConsistencyConsole::run(m_dm.db(), ProgramValues::current().CurrentOperatorName, [this](int done) { m_progress->setValue(done); });
     if (!Reported(report))
         return;
+    showChain();
     Messages::current().info(ConsistencyConsole::describe(*report));
+}
+
+void TfrmKzt::showChain()
+{
+    const AuditTrail::Verdict verdict = AuditTrail::verify(m_dm.db());
+    WindowParts::showState(m_chain, verdict.summary(), verdict.intact());
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class TDM;
@@ -18,12 +19,15 @@ public:
 
     QPushButton* tidyButton() const { return m_tidy; }
     QProgressBar* progress() const { return m_progress; }
+    QLabel* chainLabel() const { return m_chain; }
 
 private:
     void tidy();
+    void showChain();
 
     ModuleCodeScope m_scope;
     TDM& m_dm;
     QPushButton* m_tidy;
     QProgressBar* m_progress;
+    QLabel* m_chain = nullptr;
 };

@@ -75,6 +75,12 @@ QHash<QString, QString> tenancies()
         {QStringLiteral("hj"), QStringLiteral("实收金额")},           {QStringLiteral("czje"), QStringLiteral("其他金额")},
         {QStringLiteral("rzzf"), QStringLiteral("实收金额（文字）")}, {QStringLiteral("jznum"), QStringLiteral("人数")},
         {QStringLiteral("zpq"), QStringLiteral("租期（月）")},        {QStringLiteral("tfdate"), QStringLiteral("退房日期")},
+        {QStringLiteral("zjyxq_zx"), QStringLiteral("租金有效期")},   {QStringLiteral("jsrq"), QStringLiteral("入住租金结束日期")},
+        {QStringLiteral("rzfzts"), QStringLiteral("入住计租天数")},   {QStringLiteral("cs_cb_date"), QStringLiteral("上次抄表日期")},
+        {QStringLiteral("yjfz"), QStringLiteral("新入住")},           {QStringLiteral("isdsf"), QStringLiteral("不收管理费")},
+        {QStringLiteral("isswf"), QStringLiteral("不收其它费")},      {QStringLiteral("isls"), QStringLiteral("不收冷水费")},
+        {QStringLiteral("isrs"), QStringLiteral("不收热水费")},       {QStringLiteral("isdf"), QStringLiteral("不收电费")},
+        {QStringLiteral("ismq"), QStringLiteral("不收煤气费")},
     };
     addMeters(captions, {"rs", "rs1", "rs2", "rs3", "rs4", "rs5", "rs6", "ls", "df", "mq"}, "刻度");
     return captions;
