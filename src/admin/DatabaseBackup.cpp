@@ -233,9 +233,10 @@ QString safetyCopyName(const QString& databaseFile, const QDateTime& now)
     return info.dir().filePath(QStringLiteral("fw-before-restore-%1.db").arg(now.toString(QStringLiteral("yyyyMMdd-HHmmss"))));
 }
 
-Result<QString> restore(Database& db, const QString& databaseFile, const QString& chosen, const QDateTime& now,
-                        const QString& operatorName)
+Result<QString> restore(Database& db, const QString& databaseFile, const QString& chosen, const QDateTime& now, const Operator& who)
 {
+    if (Status allowed = who.require(Permission::Console, QStringLiteral("不能恢复数据。")); !allowed)
+        return Result<QString>::failure(allowed.error());
     const QString staged = databaseFile + QStringLiteral(".restore");
     removeWithJournals(staged);
     if (!QFile::copy(chosen, staged)) {
@@ -247,7 +248,7 @@ Result<QString> restore(Database& db, const QString& databaseFile, const QString
         return Result<QString>::failure(QStringLiteral("所选文件不是本系统的数据备份，数据没有恢复：") + sound.error());
     }
     const QString safety = safetyCopyName(databaseFile, now);
-    if (Status recorded = recordRestore(staged, operatorName, chosen, safety); !recorded) {
+    if (Status recorded = recordRestore(staged, who.name(), chosen, safety); !recorded) {
         removeWithJournals(staged);
         return Result<QString>::failure(recorded.error());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Operator.h"
 #include "framework/Result.h"
 
 #include <QDateTime>
@@ -26,10 +27,9 @@ Status backup(const QString& databaseFile, const QString& target, const Progress
 Status verify(const QString& file);
 
 // Replaces `databaseFile` with the chosen backup. `db` is closed just before the replacement; on a
-// refusal nothing has changed and `db` stays open. The restored data's operation log gets a row of
-// the restore by `operatorName`. Returns the safety copy's name.
-Result<QString> restore(Database& db, const QString& databaseFile, const QString& chosen, const QDateTime& now,
-                        const QString& operatorName);
+// refusal nothing has changed and `db` stays open. Only `who` with the 控制台 permission restores;
+// the restored data's operation log gets a row of the restore by them. Returns the safety copy's name.
+Result<QString> restore(Database& db, const QString& databaseFile, const QString& chosen, const QDateTime& now, const Operator& who);
 
 // The name of the safety copy a restore at `now` keeps beside the database.
 QString safetyCopyName(const QString& databaseFile, const QDateTime& now);

@@ -427,7 +427,7 @@ bool Replay::payFurtherDeposit(const UnitPlan& unit, const QDate& day)
     payments.setField(SupplementaryChargeColumn::Deposit, 500.0);
     payments.setField(SupplementaryChargeColumn::Details, QStringLiteral("增加设备，补交设备押金"));
     payment.amountChanged();
-    return fail(payment.save(Clerk));
+    return fail(payment.save(Operator(Clerk, {})));
 }
 
 bool Replay::checkOut(const UnitPlan& unit, const QDate& day)

@@ -13,10 +13,10 @@ SqlStatement checkOuts(const QString& unitCode)
     return statement.bind(QStringLiteral("unit"), LikeContains(unitCode));
 }
 
-Status save(Dataset& record, const QString& operatorName, bool wholeYuan)
+Status save(Dataset& record, const Operator& who, bool wholeYuan)
 {
     record.setField(CheckOutColumn::Refund, CheckOut::refund(record, wholeYuan));
-    return AuditedChanges::save(record, operatorName, CheckOutColumn::Refund);
+    return AuditedChanges::save(record, who, CheckOutColumn::Refund);
 }
 
 } // namespace CheckOutCorrection

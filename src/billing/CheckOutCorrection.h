@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Operator.h"
 #include "data/SqlStatement.h"
 #include "framework/Result.h"
 
@@ -11,7 +12,7 @@ namespace CheckOutCorrection {
 
 // The check-out in edit state, saved with its refund worked out again from the deposit and what is
 // taken from it, as at the check-out itself.
-Status save(Dataset& record, const QString& operatorName, bool wholeYuan);
+Status save(Dataset& record, const Operator& who, bool wholeYuan);
 
 // Check-outs whose room number contains the text (every one for an empty text).
 SqlStatement checkOuts(const QString& unitCode = {});

@@ -53,10 +53,10 @@ Status shiftForRentBill(Database& db, const Dataset& bills)
 }
 } // namespace
 
-Status saveRentBill(Dataset& bills, const QString& operatorName)
+Status saveRentBill(Dataset& bills, const Operator& who)
 {
     bills.setField(Bill::Balance, RoundMoney(bills.number(Bill::Due) - bills.number(Bill::Paid), false));
-    return AuditedChanges::save(bills, operatorName, Bill::Paid, [&bills](Database& db) { return shiftForRentBill(db, bills); });
+    return AuditedChanges::save(bills, who, Bill::Paid, [&bills](Database& db) { return shiftForRentBill(db, bills); });
 }
 
 } // namespace CollectedBillCorrection

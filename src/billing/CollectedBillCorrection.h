@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Operator.h"
 #include "data/SqlStatement.h"
 #include "framework/Result.h"
 
@@ -17,7 +18,7 @@ SqlStatement closedBills(const QString& table, const QString& unitCode, const QS
 // The rent bill in edit state, saved with its remainder worked out from its amounts due and paid.
 // Refused when the tenancy has ended (its balance was settled at the check-out) or a later rent
 // bill or payment carried the balance on.
-Status saveRentBill(Dataset& bills, const QString& operatorName);
+Status saveRentBill(Dataset& bills, const Operator& who);
 
 inline const QString DeleteQuestion = QStringLiteral("是否要删除该收费信息");
 

@@ -102,12 +102,12 @@ void SupplementaryPayment::receivedChanged()
     m_payments.setField(Column::Left, RoundMoney(owed() - m_payments.number(Column::Received), false));
 }
 
-Status SupplementaryPayment::save(const QString& operatorName)
+Status SupplementaryPayment::save(const Operator& who)
 {
     if (m_payments.text(Column::UnitCode).isEmpty())
         return Status::failure(QStringLiteral("请选择房号！"));
     if (m_payments.state() != Dataset::State::Insert)
-        return saveCorrection(operatorName);
+        return saveCorrection(who);
     m_payments.setField(Column::AmountInWords, AmountInWords(m_payments.number(Column::Received)));
     Database& db = m_payments.database();
     const QString failed = QStringLiteral("补交费用没有保存，房号的结余也没有改动：");
@@ -133,15 +133,15 @@ Status SupplementaryPayment::save(const QString& operatorName)
     logged.text = QStringLiteral("中途补交 %1 实收 %2（上次结余 %3，本次结余 %4）")
                       .arg(AuditTrail::whose(logged.unit, logged.tenant), AuditTrail::money(m_payments.number(Column::Received)),
                            AuditTrail::money(m_payments.number(Column::BalanceBefore)), AuditTrail::money(m_payments.number(Column::Left)));
-    if (!AuditTrail::append(db, operatorName, logged))
+    if (!AuditTrail::append(db, who.name(), logged))
         return Status::failure(failed + db.lastError());
     return PostAndCommit(m_payments, transaction, failed);
 }
 
-Status SupplementaryPayment::saveCorrection(const QString& operatorName)
+Status SupplementaryPayment::saveCorrection(const Operator& who)
 {
     m_payments.setField(Column::Left, RoundMoney(owed() - m_payments.number(Column::Received), false));
-    return AuditedChanges::save(m_payments, operatorName, Column::Received, [this](Database& db) {
+    return AuditedChanges::save(m_payments, who, Column::Received, [this](Database& db) {
         // A later payment of the unit, or a rent bill of the payment's month or after, started from
         // the balance this payment left.
         QSqlQuery stored;
@@ -166,9 +166,9 @@ Status SupplementaryPayment::saveCorrection(const QString& operatorName)
 
 void SupplementaryPayment::cancel() { m_payments.cancel(); }
 
-Status SupplementaryPayment::edit(const QString& operatorName) { return AuditedChanges::edit(m_payments, operatorName); }
+Status SupplementaryPayment::edit(const Operator& who) { return AuditedChanges::edit(m_payments, who); }
 
-Status SupplementaryPayment::remove(const QString& operatorName, const Confirm& confirm)
+Status SupplementaryPayment::remove(const Operator& who, const Confirm& confirm)
 {
-    return AuditedChanges::remove(m_payments, operatorName, Column::Received, QStringLiteral("是否要删除该信息？"), confirm);
+    return AuditedChanges::remove(m_payments, who, Column::Received, QStringLiteral("是否要删除该信息？"), confirm);
 }

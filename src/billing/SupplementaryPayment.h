@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Operator.h"
 #include "data/SqlStatement.h"
 #include "framework/Result.h"
 #include "runtime/Selections.h"
@@ -29,16 +30,16 @@ public:
     void amountChanged();
     // The amount received was left: what is left unpaid.
     void receivedChanged();
-    Status save(const QString& operatorName);
+    Status save(const Operator& who);
     void cancel();
-    Status edit(const QString& operatorName);
-    Status remove(const QString& operatorName, const Confirm& confirm);
+    Status edit(const Operator& who);
+    Status remove(const Operator& who, const Confirm& confirm);
 
     static const QStringList& amountColumns();
 
 private:
     double owed() const;
-    Status saveCorrection(const QString& operatorName);
+    Status saveCorrection(const Operator& who);
 
     Dataset& m_payments;
 };

@@ -21,7 +21,6 @@
 
 namespace {
 constexpr int OtherIncomeKind = 8;
-const QString SystemOperator = QStringLiteral("system");
 } // namespace
 
 CodeTableEditor::CodeTableEditor(const CodeTablePage& page, Dataset& dataset, ModeSwitch toggleEditMode)
@@ -33,32 +32,45 @@ CodeTableEditor::CodeTableEditor(const CodeTablePage& page, Dataset& dataset, Mo
 
 Status CodeTableEditor::refresh() { return OpenQuery(m_page.statement, m_dataset); }
 
-Status CodeTableEditor::add(const QString& operatorName)
+Status CodeTableEditor::mayChange(const Operator& who) const
 {
+    if (m_page.code != ModuleCode::Operators)
+        return Status::success();
+    return who.require(Permission::Operators, QStringLiteral("不能增加、修改或删除操作员。"));
+}
+
+Status CodeTableEditor::add(const Operator& who)
+{
+    if (Status allowed = mayChange(who); !allowed)
+        return allowed;
     if (const Result<int> added = Tclass_ctr_Baseinfo::instance().AddRecord(m_dataset, m_page.kind, m_toggle); !added)
         return Status::failureOf(added);
     if (m_page.defaults)
-        m_page.defaults(m_dataset, operatorName);
+        m_page.defaults(m_dataset, who.name());
     return Status::success();
 }
 
-Status CodeTableEditor::edit(const QString& operatorName)
+Status CodeTableEditor::edit(const Operator& who)
 {
+    if (Status allowed = mayChange(who); !allowed)
+        return allowed;
     if (m_dataset.isEmpty())
         return Status::failure({});
     if (!m_page.refusedWhenSet.isEmpty() && m_dataset.flag(m_page.refusedWhenSet))
         return Status::failure(m_page.refusal);
     if (m_page.lockable) {
-        if (Status unlocked = RecordLocks::LockCheck(m_dataset, operatorName); !unlocked)
+        if (Status unlocked = RecordLocks::LockCheck(m_dataset, who.name()); !unlocked)
             return unlocked;
     }
     return Tclass_ctr_Baseinfo::instance().EditRecord(m_dataset, m_toggle);
 }
 
-Status CodeTableEditor::save(const QString& newPassword, const QString& operatorName)
+Status CodeTableEditor::save(const Operator& who, const QString& newPassword)
 {
     if (m_page.code != ModuleCode::Operators)
         return saveRow(newPassword);
+    if (Status allowed = mayChange(who); !allowed)
+        return allowed;
     // Who may do what changes only with its row of the log.
     Database& db = m_dataset.database();
     const bool inserting = m_dataset.state() == Dataset::State::Insert;
@@ -67,7 +79,7 @@ Status CodeTableEditor::save(const QString& newPassword, const QString& operator
         const QString code = m_dataset.text(OperatorColumn::LoginName);
         const QString text = inserting ? QStringLiteral("新增操作员 %1：%2").arg(code, granted())
                                        : QStringLiteral("修改操作员 %1：%2").arg(code, operatorChanges(newPassword));
-        return AuditTrail::append(db, operatorName, {AuditTrail::Kind::Operators, text});
+        return AuditTrail::append(db, who.name(), {AuditTrail::Kind::Operators, text});
     });
     if (!saved)
         return saved;
@@ -143,24 +155,26 @@ Status CodeTableEditor::saveRow(const QString& newPassword, const std::function<
 
 void CodeTableEditor::cancel() { Tclass_ctr_Baseinfo::instance().CancelEdit(m_dataset, m_toggle); }
 
-Status CodeTableEditor::remove(const QString& operatorName, const Confirm& confirm)
+Status CodeTableEditor::remove(const Operator& who, const Confirm& confirm)
 {
+    if (Status allowed = mayChange(who); !allowed)
+        return allowed;
     if (m_dataset.isEmpty())
         return Status::failure({});
     if (!m_page.refusedWhenSet.isEmpty() && m_dataset.flag(m_page.refusedWhenSet))
         return Status::failure(m_page.refusal);
-    if (m_page.code == ModuleCode::Operators && m_dataset.text(OperatorColumn::LoginName) == SystemOperator)
+    if (m_page.code == ModuleCode::Operators && m_dataset.text(OperatorColumn::LoginName) == OperatorColumn::SystemLogin)
         return Status::failure(QStringLiteral("system操作员不能删除,只能修改密码!"));
     if (m_page.lockable) {
-        if (Status unlocked = RecordLocks::LockCheck(m_dataset, operatorName); !unlocked)
+        if (Status unlocked = RecordLocks::LockCheck(m_dataset, who.name()); !unlocked)
             return unlocked;
     }
-    return Tclass_ctr_Baseinfo::instance().DeleteRecord(m_page.kind, m_dataset, true, m_page.noun, confirm, operatorName);
+    return Tclass_ctr_Baseinfo::instance().DeleteRecord(m_page.kind, m_dataset, true, m_page.noun, confirm, who.name());
 }
 
-Status CodeTableEditor::lock(const QString& operatorName) { return m_page.lockable ? RecordLocks::Lock(m_dataset, operatorName) : Status::failure({}); }
+Status CodeTableEditor::lock(const Operator& who) { return m_page.lockable ? RecordLocks::Lock(m_dataset, who.name()) : Status::failure({}); }
 
-Status CodeTableEditor::unlock(const QString& operatorName) { return m_page.lockable ? RecordLocks::Unlock(m_dataset, operatorName) : Status::failure({}); }
+Status CodeTableEditor::unlock(const Operator& who) { return m_page.lockable ? RecordLocks::Unlock(m_dataset, who.name()) : Status::failure({}); }
 
 Status CodeTableEditor::offsetDeposit(const Confirm& confirm)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Operator.h"
 #include "data/Tclass_ctr_Baseinfo.h"
 #include "premises/CodeTablePages.h"
 
@@ -18,17 +19,17 @@ public:
 
     const CodeTablePage& page() const { return m_page; }
     Status refresh();
-    // operatorName: who works in the register; a new row may carry the name, and a record locked by
-    // someone else is refused.
-    Status add(const QString& operatorName);
-    Status edit(const QString& operatorName);
+    // who: works in the register; a new row may carry their name, a record locked by someone else is
+    // refused, and the operators' register needs their 操作员管理 permission.
+    Status add(const Operator& who);
+    Status edit(const Operator& who);
     // newPassword: for operators, the password typed into the entry box ("" keeps the stored one).
-    // An operator's row is saved together with its row of the operation log, by `operatorName`.
-    Status save(const QString& newPassword = {}, const QString& operatorName = {});
+    // An operator's row is saved together with its row of the operation log.
+    Status save(const Operator& who, const QString& newPassword = {});
     void cancel();
-    Status remove(const QString& operatorName, const Confirm& confirm);
-    Status lock(const QString& operatorName);
-    Status unlock(const QString& operatorName);
+    Status remove(const Operator& who, const Confirm& confirm);
+    Status lock(const Operator& who);
+    Status unlock(const Operator& who);
     // Takes the unit chosen in the unit dialog (booking deposits and other income): its id, code and
     // office, and for other income the current tenant and company (empty for a vacant unit).
     void unitPicked(int unitId, const QString& code, const QString& office);
@@ -40,6 +41,8 @@ public:
     static QList<QPair<QString, QVariant>> typeChoices(Database& db, int kind);
 
 private:
+    // Success unless this is the operators' register and `who` may not manage operators.
+    Status mayChange(const Operator& who) const;
     Status saveRow(const QString& newPassword, const std::function<bool()>& beforeSaving = {});
     // An operator's permissions as granted, and the changes of an edited operator, in words.
     QString granted() const;

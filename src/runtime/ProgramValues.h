@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Operator.h"
+
 #include <QString>
 
 // The values the whole program shares for the run: where the data folder is, who is logged in
@@ -7,8 +9,8 @@
 struct ProgramValues {
     QString AppDir; // the data folder, ending with '/'
     QString ComputerName;
-    QString CurrentOperatorName;
     QString CurrentOperatorCode; // the code the operator logged in with
+    Operator CurrentOperator;    // the name and the permissions of who is logged in
     int CurrentModuleCode = 0;
     int PreviousModuleCode = 0; // the code before the dispatch opened the current module
     QString CurrentModuleCaption;

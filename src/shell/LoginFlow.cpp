@@ -26,6 +26,8 @@ LoginFlow::Outcome LoginFlow::attempt(const QString& code, const QString& passwo
 
     OperatorAccounts accounts(m_dm.db());
     if (!accounts.hasOperators()) {
+        // An estate without operators is open to whoever starts the program, under no name.
+        ProgramValues::current().CurrentOperator = Operator::withEveryPermission(QString());
         outcome.accepted = true;
         outcome.operatorsExist = false;
         return outcome;
@@ -36,17 +38,17 @@ LoginFlow::Outcome LoginFlow::attempt(const QString& code, const QString& passwo
         (void)AuditTrail::append(m_dm.db(), code.trimmed(), {AuditTrail::Kind::Login, QStringLiteral("登录失败：密码错误")});
         return outcome;
     }
+    const Operator signedIn = Operator::read(m_dm.db(), login.id);
     // Signing in is recorded before the operator can do anything; without its row there is no login.
-    if (!AuditTrail::append(m_dm.db(), login.name.isEmpty() ? code.trimmed() : login.name,
-                            {AuditTrail::Kind::Login, QStringLiteral("登录 %1").arg(code.trimmed())})) {
+    if (!AuditTrail::append(m_dm.db(), signedIn.name(), {AuditTrail::Kind::Login, QStringLiteral("登录 %1").arg(code.trimmed())})) {
         outcome.message = QStringLiteral("无法记录登录：") + m_dm.db().lastError();
         return outcome;
     }
-    ProgramValues::current().CurrentOperatorName = login.name.isEmpty() ? code.trimmed() : login.name;
     ProgramValues::current().CurrentOperatorCode = code.trimmed();
+    ProgramValues::current().CurrentOperator = signedIn;
     outcome.accepted = true;
     outcome.permissions = OperatorPermissions::forOperator(m_dm.db(), login.id);
-    outcome.operatorText = QStringLiteral("操作员：") + ProgramValues::current().CurrentOperatorName;
+    outcome.operatorText = QStringLiteral("操作员：") + ProgramValues::current().CurrentOperator.name();
     outcome.loginText = QStringLiteral("登录日期：") + Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     outcome.serverText = QStringLiteral("服务器：") + m_dm.setting(QStringLiteral("ip"));
     return outcome;

@@ -1,9 +1,8 @@
 #include "shell/OperatorPermissions.h"
 
-#include "data/Database.h"
+#include "data/Operator.h"
 #include "data/columns/OperatorColumns.h"
 
-#include <QSqlQuery>
 
 namespace OperatorPermissions {
 
@@ -37,13 +36,14 @@ const QList<PermissionSwitch>& switches()
 
 QHash<QString, bool> forOperator(Database& db, int operatorId)
 {
+    const Operator who = Operator::read(db, operatorId);
     QHash<QString, bool> enabled;
-    QSqlQuery query;
-    SqlStatement statement(QStringLiteral("select * from baseinfo where flag = 9 and id = :id"));
-    if (!db.run(query, statement.bind(QStringLiteral("id"), operatorId)) || !query.next())
-        return enabled;
-    for (const PermissionSwitch& permission : switches())
-        enabled.insert(permission.target, query.value(permission.column).toBool());
+    for (const PermissionSwitch& permission : switches()) {
+        for (const PermissionColumn& column : permissionColumns()) {
+            if (column.column == permission.column)
+                enabled.insert(permission.target, who.may(column.permission));
+        }
+    }
     return enabled;
 }
 

@@ -177,6 +177,7 @@ int main(int argc, char* argv[])
 
     TfrmMain mainWindow;
     registerAppWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });
+    guardModuleWindows();
     registerPremisesWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });
     registerTenancyWindows(dataModule, [&mainWindow](const QString& action) { mainWindow.execute(action); });
     registerBillingWindows(dataModule);

@@ -47,11 +47,13 @@ QString whatFailed(const Dataset& tenancies, Database& db)
 
 SqlStatement allCurrent() { return QStringLiteral("select * from client_into where istrue = true order by kdrq desc, id desc"); }
 
-Status edit(Dataset& tenancies, const QString& operatorName)
+Status edit(Dataset& tenancies, const Operator& who)
 {
+    if (Status allowed = who.require(Permission::Corrections, QStringLiteral("不能纠正入住信息。")); !allowed)
+        return allowed;
     if (tenancies.isEmpty())
         return Status::failure(QStringLiteral("没有可编辑的数据!"));
-    if (Status unlocked = RecordLocks::LockCheck(tenancies, operatorName); !unlocked)
+    if (Status unlocked = RecordLocks::LockCheck(tenancies, who.name()); !unlocked)
         return unlocked;
     return tenancies.edit() ? Status::success() : Status::failure({});
 }
@@ -64,8 +66,10 @@ void depositsChanged(Dataset& tenancies)
     tenancies.setField(TenancyColumn::DepositTotal, total);
 }
 
-Status save(Dataset& tenancies, const QString& operatorName)
+Status save(Dataset& tenancies, const Operator& who)
 {
+    if (Status allowed = who.require(Permission::Corrections, QStringLiteral("不能纠正入住信息。")); !allowed)
+        return allowed;
     if (!RentTerms::isValidPayDay(tenancies.integer(TenancyColumn::PayDay)))
         return Status::failure(RentTerms::PayDayOutOfRange);
     Database& db = tenancies.database();
@@ -79,7 +83,7 @@ Status save(Dataset& tenancies, const QString& operatorName)
 
     Transaction transaction(db);
     const QString failed = QStringLiteral("保存失败：");
-    if (!AuditTrail::recordCorrection(db, operatorName, tenancies) || !db.execute(linkTenant) || !db.execute(company))
+    if (!AuditTrail::recordCorrection(db, who.name(), tenancies) || !db.execute(linkTenant) || !db.execute(company))
         return Status::failure(failed + db.lastError());
     if (!tenancies.postWhile(shown))
         return tenancies.changedMeanwhile() ? Status::changedMeanwhile(failed + tenancies.lastError())
@@ -89,11 +93,13 @@ Status save(Dataset& tenancies, const QString& operatorName)
     return Status::success();
 }
 
-Status remove(Dataset& tenancies, const QString& operatorName, const Confirm& confirm)
+Status remove(Dataset& tenancies, const Operator& who, const Confirm& confirm)
 {
+    if (Status allowed = who.require(Permission::Corrections, QStringLiteral("不能删除入住信息。")); !allowed)
+        return allowed;
     if (tenancies.isEmpty())
         return Status::failure(QStringLiteral("没有可删除的数据!"));
-    if (Status unlocked = RecordLocks::LockCheck(tenancies, operatorName); !unlocked)
+    if (Status unlocked = RecordLocks::LockCheck(tenancies, who.name()); !unlocked)
         return unlocked;
     Database& db = tenancies.database();
     const QVariant unit = tenancies.value(TenancyColumn::UnitId);
@@ -112,7 +118,7 @@ Status remove(Dataset& tenancies, const QString& operatorName, const Confirm& co
         // A reading saved at another workstation while the question was open holds the deletion too.
         if (hasOpenReading())
             return readingOpen;
-        if (AuditTrail::recordDeletion(db, operatorName, tenancies) && tenancies.deleteCurrentWhile(asShown(tenancies)) &&
+        if (AuditTrail::recordDeletion(db, who.name(), tenancies) && tenancies.deleteCurrentWhile(asShown(tenancies)) &&
             (!active || ReleaseUnit(db, unit)) && transaction.commit())
             return Status::success();
         const QString message = QStringLiteral("删除失败，入住信息没有改动：") + whatFailed(tenancies, db);

@@ -22,6 +22,18 @@ std::function<void()>& afterEveryWindow()
     return afterwards;
 }
 
+ModuleWindows::Gate& gate()
+{
+    static ModuleWindows::Gate ask;
+    return ask;
+}
+
+// Whether the operator may open the module (code) or the window (name); a refusal is shown.
+bool admitted(int code, const QString& name)
+{
+    return !gate() || Reported(gate()(code, name));
+}
+
 QHash<QString, ModuleWindows::UnitWindowFactory>& unitRegistry()
 {
     static QHash<QString, ModuleWindows::UnitWindowFactory> factories;
@@ -40,6 +52,8 @@ void openNamed(const QString& name, QWidget* parent)
         Messages::current().info(ModuleCode::NoSuchModuleText);
         return;
     }
+    if (!admitted(ModuleCode::None, name))
+        return;
     ShowModule((*factory)(parent), QString(), parent ? parent->window() : nullptr);
 }
 
@@ -55,6 +69,8 @@ void openForUnit(const QString& name, const SelectedUnit& unit, QWidget* parent)
         Messages::current().info(ModuleCode::NoSuchModuleText);
         return;
     }
+    if (!admitted(ModuleCode::None, name))
+        return;
     ShowModule((*factory)(unit, parent), QString(), parent ? parent->window() : nullptr);
 }
 
@@ -67,8 +83,12 @@ bool has(int code) { return registry().contains(code); }
 QDialog* create(int code, QWidget* parent)
 {
     const auto factory = registry().constFind(code);
-    return factory == registry().constEnd() ? nullptr : (*factory)(parent);
+    if (factory == registry().constEnd() || !admitted(code, {}))
+        return nullptr;
+    return (*factory)(parent);
 }
+
+void setGate(Gate ask) { gate() = std::move(ask); }
 
 void ShowModule(QDialog* window, const QString& caption, QWidget* mainWindow)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/Result.h"
 #include "runtime/Selections.h"
 
 #include <QDialog>
@@ -25,6 +26,11 @@ using UnitWindowFactory = std::function<QDialog*(const SelectedUnit& unit, QWidg
 void registerUnitWindow(const QString& name, UnitWindowFactory factory);
 // Opens the named window for the unit modally; shows the "no such module" message when it is not built.
 void openForUnit(const QString& name, const SelectedUnit& unit, QWidget* parent);
+
+// Asked before any module window opens, by code (name empty) or by name (code 0): a failure is shown
+// and the window does not open. Without a gate every window opens.
+using Gate = std::function<Status(int code, const QString& name)>;
+void setGate(Gate ask);
 
 // Runs after every module window has closed (the home page reads its data again); empty for none.
 void setAfterEveryWindow(std::function<void()> afterwards);

@@ -1,5 +1,6 @@
 #include "HeadlessProgram.h"
 #include "TestDatabase.h"
+#include "TestOperators.h"
 #include "data/AuditTrail.h"
 #include "admin/DatabaseBackup.h"
 #include "admin/EstateBuilder.h"
@@ -116,7 +117,7 @@ TEST_F(DatabaseBackupTest, FilesThatAreNoBackupOfThisProgramAreRefusedAndTheData
 
     const QByteArray before = digestOf(database());
     for (const char* name : {"random.jbk", "empty.jbk", "other.jbk", "versioned.jbk", "truncated.jbk", "missing.jbk"}) {
-        const Result<QString> restored = DatabaseBackup::restore(db, database(), file(name), QDateTime(QDate(2024, 6, 1), QTime(9, 0)), QStringLiteral("管理员"));
+        const Result<QString> restored = DatabaseBackup::restore(db, database(), file(name), QDateTime(QDate(2024, 6, 1), QTime(9, 0)), Manager(QStringLiteral("管理员")));
         EXPECT_FALSE(restored) << name;
         EXPECT_EQ(digestOf(database()), before) << name;
         EXPECT_TRUE(db.isOpen()) << name;
@@ -134,7 +135,7 @@ TEST_F(DatabaseBackupTest, ARestoreWhileAnotherWorkstationHasTheEstateOpenIsRefu
     ASSERT_EQ(otherWorkstation.scalar(QStringLiteral("select count(*) from baseinfo where flag = 4")).toInt(), unitCount);
     ASSERT_TRUE(db.execute(QStringLiteral("delete from baseinfo where flag = 4 and id % 2 = 0")));
     const QDateTime now(QDate(2024, 6, 1), QTime(9, 30));
-    const Result<QString> restored = DatabaseBackup::restore(db, database(), file("good.jbk"), now, QStringLiteral("管理员"));
+    const Result<QString> restored = DatabaseBackup::restore(db, database(), file("good.jbk"), now, Manager(QStringLiteral("管理员")));
     ASSERT_FALSE(restored);
     EXPECT_EQ(restored.error(), QStringLiteral("其他工作站正在使用数据库，数据没有恢复。请让其他工作站退出本系统后再恢复（安全副本：%1）。")
                                     .arg(DatabaseBackup::safetyCopyName(database(), now)));
@@ -150,7 +151,7 @@ TEST_F(DatabaseBackupTest, AGoodBackupReplacesTheDatabaseAndTheFormerIsKept)
     ASSERT_TRUE(db.execute(QStringLiteral("delete from baseinfo where flag = 4 and id % 2 = 0")));
     const int afterDeleting = db.scalar(QStringLiteral("select count(*) from baseinfo where flag = 4")).toInt();
     const QDateTime now(QDate(2024, 6, 1), QTime(9, 30));
-    const Result<QString> restored = DatabaseBackup::restore(db, database(), file("good.jbk"), now, QStringLiteral("管理员"));
+    const Result<QString> restored = DatabaseBackup::restore(db, database(), file("good.jbk"), now, Manager(QStringLiteral("管理员")));
     ASSERT_TRUE(restored) << restored.error().toStdString();
     EXPECT_FALSE(db.isOpen()) << "the program ends after a restore";
     EXPECT_EQ(*restored, DatabaseBackup::safetyCopyName(database(), now));
@@ -167,7 +168,7 @@ TEST_F(DatabaseBackupTest, ARestoredLogKeepsItsChainAndRecordsTheRestore)
         ASSERT_TRUE(AuditTrail::append(db, QString::fromUtf8(who), {AuditTrail::Kind::Login, QStringLiteral("登录")}));
     ASSERT_TRUE(DatabaseBackup::backup(database(), file("good.jbk")));
     ASSERT_TRUE(AuditTrail::append(db, QStringLiteral("出纳"), {AuditTrail::Kind::Login, QStringLiteral("登录")}));
-    ASSERT_TRUE(DatabaseBackup::restore(db, database(), file("good.jbk"), QDateTime(QDate(2024, 6, 1), QTime(9, 30)), QStringLiteral("管理员")));
+    ASSERT_TRUE(DatabaseBackup::restore(db, database(), file("good.jbk"), QDateTime(QDate(2024, 6, 1), QTime(9, 30)), Manager(QStringLiteral("管理员"))));
     ASSERT_TRUE(db.openSqlite(database()));
     const AuditTrail::Verdict verdict = AuditTrail::verify(db);
     EXPECT_TRUE(verdict.intact()) << verdict.problem.toStdString();
@@ -248,7 +249,7 @@ TEST_F(DatabaseBackupTest, ABackupFromANewerProgramIsNotRestored)
         ASSERT_TRUE(newer.execute(QStringLiteral("pragma journal_mode = delete")));
     }
     const QByteArray before = digestOf(database());
-    const Result<QString> restored = DatabaseBackup::restore(db, database(), file("newer.jbk"), QDateTime(QDate(2024, 6, 1), QTime(9, 0)), QStringLiteral("管理员"));
+    const Result<QString> restored = DatabaseBackup::restore(db, database(), file("newer.jbk"), QDateTime(QDate(2024, 6, 1), QTime(9, 0)), Manager(QStringLiteral("管理员")));
     ASSERT_FALSE(restored);
     EXPECT_TRUE(restored.error().contains(QStringLiteral("该文件来自更新版本的程序"))) << restored.error().toStdString();
     EXPECT_EQ(digestOf(database()), before);

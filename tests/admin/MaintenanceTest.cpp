@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "TestOperators.h"
 #include "data/AuditTrail.h"
 #include "admin/ConsistencyConsole.h"
 #include "admin/DataClearing.h"
@@ -34,7 +35,7 @@ TEST_F(MaintenanceTest, ClearingKeepsTheDeliveredCodeTableRowsAndRestartsTheCoun
     ASSERT_TRUE(db.execute(QStringLiteral("insert into cb_zj (id, fw_id) values (1, %1)").arg(first)));
     const int delivered = count(QStringLiteral("select count(*) from baseinfo where id <= 15"));
     ASSERT_TRUE(AuditTrail::append(db, QStringLiteral("出纳"), {AuditTrail::Kind::Login, QStringLiteral("登录")}));
-    const Status cleared = DataClearing::clear(db, QStringLiteral("管理员"));
+    const Status cleared = DataClearing::clear(db, Manager(QStringLiteral("管理员")));
     ASSERT_TRUE(cleared);
     EXPECT_EQ(cleared.message(), QStringLiteral("数据清零完毕!"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo")), delivered);

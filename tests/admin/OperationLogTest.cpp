@@ -1,4 +1,6 @@
+#include "SmallEstate.h"
 #include "TestDatabase.h"
+#include "TestOperators.h"
 #include "admin/BasicSettings.h"
 #include "admin/ConsistencyConsole.h"
 #include "admin/DataClearing.h"
@@ -24,36 +26,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-
-// A small estate on 2024-04-20: A#101 let to 甲公司 with an open rent bill and an open reading of
-// 2024-04 and a collected rent bill of 2024-03; B#202 vacant, with 乙公司 waiting to move in;
-// C#303 let and ready to leave.
-struct SmallEstate {
-    explicit SmallEstate(Database& database) : db(database) {}
-    void build()
-    {
-        EstateBuilder builder(db);
-        let = builder.letUnit({});
-        EstateBuilder::LetUnit leaving;
-        leaving.code = QStringLiteral("C#303");
-        leaving.tenant = QStringLiteral("丙公司");
-        leavingUnit = builder.letUnit(leaving);
-        vacant = builder.vacantUnit(QStringLiteral("B#202"));
-        EstateBuilder::OpenRentBill bill;
-        bill.unitId = let;
-        builder.openRentBill(bill);
-        builder.reading(let, 202404, {.hot = 20, .cold = 30, .power = 400, .gas = 10, .hotUse = 2, .coldUse = 3, .powerUse = 40, .gasUse = 1});
-        paidBill = builder.rentBill(let, 202403, 1000, QDate(2024, 3, 15));
-        builder.recordIssuedIds();
-        EXPECT_TRUE(db.execute(QStringLiteral("insert into baseinfo (id, flag, name, expand3, expand4, expand8) values (900, 2, '乙公司', "
-                                              "'乙公司总部', '139', 0)")));
-    }
-    SelectedUnit unit(int id, const char* code) const { return {id, QString::fromLatin1(code), {}, QStringLiteral("一号厂区")}; }
-
-    Database& db;
-    EstateRules rules;
-    int let = 0, leavingUnit = 0, vacant = 0, paidBill = 0;
-};
 
 namespace {
 const QString Clerk = QStringLiteral("出纳");
@@ -100,7 +72,7 @@ bool payment(SmallEstate& estate)
         return false;
     payments.setField(QStringLiteral("yj"), 500.0);
     payment.amountChanged();
-    return payment.save(Clerk).ok();
+    return payment.save(Manager(Clerk)).ok();
 }
 
 bool readings(SmallEstate& estate)
@@ -130,10 +102,10 @@ bool correction(SmallEstate& estate)
 {
     Dataset bills(estate.db, QStringLiteral("cb_zj"));
     SqlStatement paid(QStringLiteral("select * from cb_zj where id = :id"));
-    if (!bills.open(paid.bind(QStringLiteral("id"), estate.paidBill)) || !AuditedChanges::edit(bills, Clerk))
+    if (!bills.open(paid.bind(QStringLiteral("id"), estate.paidBill)) || !AuditedChanges::edit(bills, Manager(Clerk)))
         return false;
     bills.setField(QStringLiteral("cldate"), QDate(2024, 3, 16));
-    return AuditedChanges::save(bills, Clerk, QStringLiteral("ssje")).ok();
+    return AuditedChanges::save(bills, Manager(Clerk), QStringLiteral("ssje")).ok();
 }
 
 bool deletion(SmallEstate& estate)
@@ -141,7 +113,7 @@ bool deletion(SmallEstate& estate)
     Dataset bills(estate.db, QStringLiteral("cb_zj"));
     SqlStatement paid(QStringLiteral("select * from cb_zj where id = :id"));
     return bills.open(paid.bind(QStringLiteral("id"), estate.paidBill)) &&
-           AuditedChanges::remove(bills, Clerk, QStringLiteral("ssje"), QStringLiteral("删除？"), [](const QString&) { return true; }).ok();
+           AuditedChanges::remove(bills, Manager(Clerk), QStringLiteral("ssje"), QStringLiteral("删除？"), [](const QString&) { return true; }).ok();
 }
 
 bool lock(SmallEstate& estate)
@@ -167,31 +139,14 @@ bool newOperator(SmallEstate& estate)
 {
     Dataset operators(estate.db, QStringLiteral("baseinfo"));
     CodeTableEditor editor(*CodeTablePages::forCode(ModuleCode::Operators), operators, {});
-    if (!editor.refresh() || !editor.add(QStringLiteral("经理")))
+    if (!editor.refresh() || !editor.add(Manager(QStringLiteral("经理"))))
         return false;
     operators.setField(QStringLiteral("code"), QStringLiteral("li"));
     operators.setField(QStringLiteral("name"), QStringLiteral("李会计"));
     operators.setField(QStringLiteral("is_field2"), true);
-    return editor.save(QStringLiteral("secret"), QStringLiteral("经理")).ok();
+    return editor.save(Manager(QStringLiteral("经理")), QStringLiteral("secret")).ok();
 }
 
-// Everything an operation could have written, in the order the rows are read.
-QString contents(Database& db)
-{
-    QStringList seen;
-    for (const char* table : {"baseinfo", "client_into", "cb", "cb_zj", "tf", "bfy", "cs", "log", "log_head"}) {
-        QSqlQuery rows;
-        if (!db.run(rows, QStringLiteral("select * from %1 order by 1, 2").arg(QString::fromLatin1(table))))
-            return QStringLiteral("unreadable: ") + QString::fromLatin1(table);
-        while (rows.next()) {
-            QStringList cells;
-            for (int column = 0; column < rows.record().count(); ++column)
-                cells << rows.value(column).toString();
-            seen << QString::fromLatin1(table) + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-        }
-    }
-    return seen.join(QLatin1Char('\n'));
-}
 } // namespace
 
 struct LoggedOperation {
@@ -224,17 +179,17 @@ protected:
 // operation leaves nothing, and once it can the operation and exactly one row of its kind are there.
 TEST_P(OperationLogTest, TheOperationAndItsRowAreWrittenTogetherOrNotAtAll)
 {
-    const QString before = contents(db);
+    const QString before = DatabaseContents(db);
     ASSERT_TRUE(TestEngine::RefuseWrites(db, QStringLiteral("insert"), QStringLiteral("log"), QStringLiteral("true"),
                                          QStringLiteral("the log is full")));
     EXPECT_FALSE(GetParam().run(estate));
-    EXPECT_EQ(contents(db), before) << "a refused log row leaves the operation undone";
+    EXPECT_EQ(DatabaseContents(db), before) << "a refused log row leaves the operation undone";
 
     ASSERT_TRUE(db.execute(db.engine() == SqlEngine::SQLite ? QStringLiteral("drop trigger injected")
                                                             : QStringLiteral("drop trigger injected on log")));
     const int rowsBefore = rowsOfKind();
     ASSERT_TRUE(GetParam().run(estate)) << messages.shown.join(QLatin1Char('|')).toStdString() << db.lastError().toStdString();
-    EXPECT_NE(contents(db), before);
+    EXPECT_NE(DatabaseContents(db), before);
     EXPECT_EQ(rowsOfKind(), rowsBefore + 1);
     EXPECT_TRUE(AuditTrail::verify(db).intact());
 }
@@ -254,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoggedOperation{"correction", AuditTrail::Kind::Correction, correction},
         LoggedOperation{"deletion", AuditTrail::Kind::Deletion, deletion},
         LoggedOperation{"lock", AuditTrail::Kind::Lock, lock},
-        LoggedOperation{"clearing", AuditTrail::Kind::Clearing, [](SmallEstate& e) { return DataClearing::clear(e.db, QStringLiteral("经理")).ok(); }},
+        LoggedOperation{"clearing", AuditTrail::Kind::Clearing, [](SmallEstate& e) { return DataClearing::clear(e.db, Manager(QStringLiteral("经理"))).ok(); }},
         LoggedOperation{"console", AuditTrail::Kind::Console, [](SmallEstate& e) { return ConsistencyConsole::run(e.db, QStringLiteral("经理")).ok(); }},
         LoggedOperation{"settings", AuditTrail::Kind::Settings, settings},
         LoggedOperation{"operators", AuditTrail::Kind::Operators, newOperator}),

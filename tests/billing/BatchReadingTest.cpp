@@ -23,7 +23,7 @@ protected:
         rules.meterCaptions[UtilityCharges::Cold] = QStringLiteral("冷水");
         rules.meterCaptions[UtilityCharges::Power] = QStringLiteral("电表");
         rules.meterCaptions[UtilityCharges::Gas] = QStringLiteral("煤气");
-        ProgramValues::current().CurrentOperatorName = QStringLiteral("管理员");
+        ProgramValues::current().CurrentOperator = Operator::withEveryPermission(QStringLiteral("管理员"));
         EstateBuilder build(db);
         monthly = let(build, "A#101", RentTerms::Monthly, 15);
         build.reading(monthly, 202402, {12, 25, 340, 6, 2, 5, 20, 1});

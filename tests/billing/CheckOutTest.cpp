@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "TestOperators.h"
 #include "TestEngine.h"
 #include "admin/EstateBuilder.h"
 #include "billing/CheckOut.h"
@@ -317,9 +318,9 @@ TEST_F(CheckOutTest, ACorrectedCheckOutWorksItsRefundOutAgain)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(db.execute(QStringLiteral("update tf set yskye = 0, wyj = 0, tfje = 1950")));
         ASSERT_TRUE(record.open(CheckOutCorrection::checkOuts()));
-        ASSERT_TRUE(AuditedChanges::edit(record, QStringLiteral("管理员")));
+        ASSERT_TRUE(AuditedChanges::edit(record, Manager(QStringLiteral("管理员"))));
         record.setField(QString::fromLatin1(c.column), c.corrected);
-        const Status saved = CheckOutCorrection::save(record, QStringLiteral("管理员"), c.wholeYuan);
+        const Status saved = CheckOutCorrection::save(record, Manager(QStringLiteral("管理员")), c.wholeYuan);
         ASSERT_TRUE(saved) << saved.error().toStdString();
         EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select tfje from tf")).toDouble(), c.refund);
         EXPECT_EQ(db.scalar(QStringLiteral("select dxze from tf")).toString(), AmountInWords(c.refund));

@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "TestOperators.h"
 #include "TestEngine.h"
 #include "billing/CollectedBillCorrection.h"
 #include "data/AuditedChanges.h"
@@ -52,9 +53,9 @@ TEST_F(CollectedBillCorrectionTest, TheMonthsOrEveryClosedBillIsListed)
 
 TEST_F(CollectedBillCorrectionTest, ACorrectionStoresTheAmountInWordsAndOneLogRowWithOldAndNewValues)
 {
-    ASSERT_TRUE(AuditedChanges::edit(bills, QStringLiteral("管理员")));
+    ASSERT_TRUE(AuditedChanges::edit(bills, Manager(QStringLiteral("管理员"))));
     bills.setField(QStringLiteral("ssje"), 450.0);
-    ASSERT_TRUE(AuditedChanges::save(bills, QStringLiteral("管理员"), QStringLiteral("ssje")));
+    ASSERT_TRUE(AuditedChanges::save(bills, Manager(QStringLiteral("管理员")), QStringLiteral("ssje")));
     EXPECT_DOUBLE_EQ(paid(), 450);
     EXPECT_EQ(db.scalar(QStringLiteral("select dxze from cb_zj where id = 50")).toString(), AmountInWords(450));
     EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select ysje from cb_zj where id = 50")).toDouble(), 500);
@@ -63,7 +64,7 @@ TEST_F(CollectedBillCorrectionTest, ACorrectionStoresTheAmountInWordsAndOneLogRo
 
 TEST_F(CollectedBillCorrectionTest, ADeletionLeavesOneLogRowWithTheAmounts)
 {
-    ASSERT_TRUE(AuditedChanges::remove(bills, QStringLiteral("管理员"), QStringLiteral("ssje"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; }));
+    ASSERT_TRUE(AuditedChanges::remove(bills, Manager(QStringLiteral("管理员")), QStringLiteral("ssje"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; }));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cb_zj where id = 50")).toInt(), 0);
     EXPECT_EQ(logRows(), QStringList{QStringLiteral("管理员|cb_zj|50|A101|删除租金单 A101：应收金额 500.00，财务实收金额 500.00，财务收费日期 2024-03-20")});
 }
@@ -71,9 +72,9 @@ TEST_F(CollectedBillCorrectionTest, ADeletionLeavesOneLogRowWithTheAmounts)
 TEST_F(CollectedBillCorrectionTest, AFailedCorrectionLeavesNoLogRowAndTheBillAsItWas)
 {
     ASSERT_TRUE(TestEngine::RefuseUpdates(db, QStringLiteral("cb_zj"), QStringLiteral("true"), QStringLiteral("injected")));
-    ASSERT_TRUE(AuditedChanges::edit(bills, QStringLiteral("管理员")));
+    ASSERT_TRUE(AuditedChanges::edit(bills, Manager(QStringLiteral("管理员"))));
     bills.setField(QStringLiteral("ssje"), 450.0);
-    EXPECT_FALSE(AuditedChanges::save(bills, QStringLiteral("管理员"), QStringLiteral("ssje")));
+    EXPECT_FALSE(AuditedChanges::save(bills, Manager(QStringLiteral("管理员")), QStringLiteral("ssje")));
     EXPECT_DOUBLE_EQ(paid(), 500);
     EXPECT_TRUE(logRows().isEmpty());
 }
@@ -81,8 +82,8 @@ TEST_F(CollectedBillCorrectionTest, AFailedCorrectionLeavesNoLogRowAndTheBillAsI
 TEST_F(CollectedBillCorrectionTest, ABillLockedByAnotherOperatorIsNeitherCorrectedNorDeleted)
 {
     ASSERT_TRUE(RecordLocks::Lock(bills, QStringLiteral("出纳")));
-    EXPECT_FALSE(AuditedChanges::edit(bills, QStringLiteral("管理员")));
-    EXPECT_FALSE(AuditedChanges::remove(bills, QStringLiteral("管理员"), QStringLiteral("ssje"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; }));
+    EXPECT_FALSE(AuditedChanges::edit(bills, Manager(QStringLiteral("管理员"))));
+    EXPECT_FALSE(AuditedChanges::remove(bills, Manager(QStringLiteral("管理员")), QStringLiteral("ssje"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; }));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cb_zj where id = 50")).toInt(), 1);
     EXPECT_EQ(logRows().size(), 1) << "only the lock is logged";
 }
@@ -95,32 +96,32 @@ TEST_F(CollectedBillCorrectionTest, ABillDeletedElsewhereIsNeitherCorrectedNorDe
     ASSERT_TRUE(openSecond(other));
     ASSERT_TRUE(other.execute(QStringLiteral("delete from cb_zj where id = 50")));
 
-    ASSERT_TRUE(AuditedChanges::edit(bills, QStringLiteral("管理员")));
+    ASSERT_TRUE(AuditedChanges::edit(bills, Manager(QStringLiteral("管理员"))));
     bills.setField(QStringLiteral("ssje"), 450.0);
-    const Status corrected = AuditedChanges::save(bills, QStringLiteral("管理员"), QStringLiteral("ssje"));
+    const Status corrected = AuditedChanges::save(bills, Manager(QStringLiteral("管理员")), QStringLiteral("ssje"));
     EXPECT_EQ(corrected.error(), QStringLiteral("纠正没有保存，记录没有改动：这条记录已经被其他工作站改动或删除，没有保存。"));
     bills.cancel();
     const Status deleted =
-        AuditedChanges::remove(bills, QStringLiteral("管理员"), QStringLiteral("ssje"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; });
+        AuditedChanges::remove(bills, Manager(QStringLiteral("管理员")), QStringLiteral("ssje"), CollectedBillCorrection::DeleteQuestion, [](const QString&) { return true; });
     EXPECT_EQ(deleted.error(), QStringLiteral("删除没有完成，记录仍然保留：这条记录已经被其他工作站改动或删除，没有删除。"));
     EXPECT_TRUE(logRows().isEmpty());
 }
 
 TEST_F(CollectedBillCorrectionTest, AnAmountCorrectedElsewhereMeanwhileIsNotOverwrittenNorLogged)
 {
-    ASSERT_TRUE(AuditedChanges::edit(bills, QStringLiteral("管理员")));
+    ASSERT_TRUE(AuditedChanges::edit(bills, Manager(QStringLiteral("管理员"))));
     Database other;
     ASSERT_TRUE(openSecond(other));
     ASSERT_TRUE(other.execute(QStringLiteral("update cb_zj set ssje = 480 where id = 50")));
 
     bills.setField(QStringLiteral("ssje"), 450.0);
-    const Status corrected = AuditedChanges::save(bills, QStringLiteral("管理员"), QStringLiteral("ssje"));
+    const Status corrected = AuditedChanges::save(bills, Manager(QStringLiteral("管理员")), QStringLiteral("ssje"));
     EXPECT_EQ(corrected.error(), QStringLiteral("纠正没有保存，记录没有改动：这条记录已经被其他工作站改动或删除，没有保存。"));
     EXPECT_EQ(corrected.reason(), Reason::ChangedMeanwhile);
     EXPECT_EQ(paid(), 480);
     bills.cancel();
     const Status deleted =
-        AuditedChanges::remove(bills, QStringLiteral("管理员"), QStringLiteral("ssje"), CollectedBillCorrection::DeleteQuestion,
+        AuditedChanges::remove(bills, Manager(QStringLiteral("管理员")), QStringLiteral("ssje"), CollectedBillCorrection::DeleteQuestion,
                                [](const QString&) { return true; });
     EXPECT_EQ(deleted.reason(), Reason::ChangedMeanwhile) << deleted.error().toStdString();
     EXPECT_EQ(paid(), 480);
@@ -147,12 +148,12 @@ protected:
         SqlStatement unit(QStringLiteral("insert into baseinfo (id, flag, code, yskye) values (101, 4, 'A#101', :balance)"));
         ASSERT_TRUE(db.execute(unit.bind(QStringLiteral("balance"), unitBalance)));
         ASSERT_TRUE(bills.open(CollectedBillCorrection::closedBills(QStringLiteral("cb_zj"), {}, {}, 0)));
-        ASSERT_TRUE(AuditedChanges::edit(bills, QStringLiteral("管理员")));
+        ASSERT_TRUE(AuditedChanges::edit(bills, Manager(QStringLiteral("管理员"))));
     }
     Status correctPaid(double paid)
     {
         bills.setField(QStringLiteral("ssje"), paid);
-        return CollectedBillCorrection::saveRentBill(bills, QStringLiteral("管理员"));
+        return CollectedBillCorrection::saveRentBill(bills, Manager(QStringLiteral("管理员")));
     }
     double billLeft() { return db.scalar(QStringLiteral("select yskye from cb_zj where id = 60")).toDouble(); }
     double billPaid() { return db.scalar(QStringLiteral("select ssje from cb_zj where id = 60")).toDouble(); }

@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "TestOperators.h"
 #include "TestEngine.h"
 #include "admin/EstateBuilder.h"
 #include "billing/Collection.h"
@@ -206,7 +207,7 @@ TEST_F(CollectionTest, ArrearsPaidElsewhereWhileTheBillWaitedStayCounted)
     ASSERT_TRUE(payment.startNew(QDate(2024, 4, 19)));
     ASSERT_TRUE(payment.unitChosen(SelectedUnit{unit, QStringLiteral("A#101"), QStringLiteral("A#101"), QString()}));
     payment.amountChanged();
-    ASSERT_TRUE(payment.save(QStringLiteral("出纳")));
+    ASSERT_TRUE(payment.save(Manager(QStringLiteral("出纳"))));
     ASSERT_EQ(unitValue("yskye").toDouble(), 0);
 
     startCollecting(bills, 1125, 0);

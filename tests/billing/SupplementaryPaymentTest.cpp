@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "TestOperators.h"
 #include "TestEngine.h"
 #include "admin/EstateBuilder.h"
 #include "billing/SupplementaryPayment.h"
@@ -39,7 +40,7 @@ TEST_F(SupplementaryPaymentTest, PayingPartOfTheBalanceLeavesTheRestOnTheUnit)
     EXPECT_EQ(payments.text(QStringLiteral("khname")), QStringLiteral("甲公司"));
     type(QStringLiteral("hj"), 200);
     EXPECT_DOUBLE_EQ(payments.number(QStringLiteral("yskye")), 100);
-    ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
+    ASSERT_TRUE(payment.save(Manager(QStringLiteral("管理员"))));
     EXPECT_DOUBLE_EQ(unitBalance(), 100);
     EXPECT_EQ(db.scalar(QStringLiteral("select dxze from bfy")).toString(), AmountInWords(200));
     EXPECT_GT(payments.integer(QStringLiteral("id")), 0) << "the key the database gave the payment";
@@ -52,24 +53,24 @@ TEST_F(SupplementaryPaymentTest, AnAmountTypedMakesEverythingOwedTheAmountReceiv
     EXPECT_DOUBLE_EQ(payments.number(QStringLiteral("yskye")), 0);
     type(QStringLiteral("hj"), 1300);
     EXPECT_DOUBLE_EQ(payments.number(QStringLiteral("yskye")), 0);
-    ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
+    ASSERT_TRUE(payment.save(Manager(QStringLiteral("管理员"))));
     EXPECT_DOUBLE_EQ(unitBalance(), 0);
 }
 
 TEST_F(SupplementaryPaymentTest, ACorrectionMovesTheUnitsBalanceByTheDifferenceAndIsLogged)
 {
     type(QStringLiteral("hj"), 200);
-    ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
-    ASSERT_TRUE(payment.edit(QStringLiteral("管理员")));
+    ASSERT_TRUE(payment.save(Manager(QStringLiteral("管理员"))));
+    ASSERT_TRUE(payment.edit(Manager(QStringLiteral("管理员"))));
     type(QStringLiteral("hj"), 250);
-    ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
+    ASSERT_TRUE(payment.save(Manager(QStringLiteral("管理员"))));
     EXPECT_DOUBLE_EQ(unitBalance(), 50);
     EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select hj from bfy")).toDouble(), 250);
     EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("select yskye from bfy")).toDouble(), 50);
     const QString memo = db.scalar(QStringLiteral("select memo from log where tablename = 'bfy' and kind = '纠正'")).toString();
     EXPECT_TRUE(memo.contains(QStringLiteral("实收金额 200.00 → 250.00"))) << memo.toStdString();
 
-    ASSERT_TRUE(payment.remove(QStringLiteral("管理员"), [](const QString&) { return true; }));
+    ASSERT_TRUE(payment.remove(Manager(QStringLiteral("管理员")), [](const QString&) { return true; }));
     EXPECT_DOUBLE_EQ(unitBalance(), 50);
     EXPECT_EQ(count(QStringLiteral("select count(*) from bfy")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from log where tablename = 'bfy' and memo like '删除%'")), 1);
@@ -99,10 +100,10 @@ TEST_F(SupplementaryPaymentTest, ACorrectedAmountLeavesTheUnitWhatThePaymentNowL
         ASSERT_TRUE(payment.startNew(QDate(2024, 4, 10)));
         ASSERT_TRUE(payment.unitChosen({unit, QStringLiteral("A#101"), {}, QStringLiteral("一号厂区")}));
         type(QStringLiteral("hj"), c.received);
-        ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
-        ASSERT_TRUE(payment.edit(QStringLiteral("管理员")));
+        ASSERT_TRUE(payment.save(Manager(QStringLiteral("管理员"))));
+        ASSERT_TRUE(payment.edit(Manager(QStringLiteral("管理员"))));
         payments.setField(QString::fromLatin1(c.column), c.corrected);
-        const Status saved = payment.save(QStringLiteral("管理员"));
+        const Status saved = payment.save(Manager(QStringLiteral("管理员")));
         ASSERT_TRUE(saved) << saved.error().toStdString();
         EXPECT_NEAR(unitBalance(), c.left, 1e-9);
         EXPECT_NEAR(db.scalar(QStringLiteral("select yskye from bfy")).toDouble(), c.left, 1e-9);
@@ -122,15 +123,15 @@ TEST_F(SupplementaryPaymentTest, ACorrectionOfABalanceCarriedOnIsRefusedAndSaysH
          "2024-04-12的中途补交"},
     };
     type(QStringLiteral("hj"), 200);
-    ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
+    ASSERT_TRUE(payment.save(Manager(QStringLiteral("管理员"))));
     const int first = payments.integer(QStringLiteral("id"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.whatCarriedOn);
         ASSERT_TRUE(db.execute(QString::fromUtf8(c.later).arg(unit)));
         ASSERT_TRUE(payments.open(QStringLiteral("select * from bfy where id = %1").arg(first)));
-        ASSERT_TRUE(payment.edit(QStringLiteral("管理员")));
+        ASSERT_TRUE(payment.edit(Manager(QStringLiteral("管理员"))));
         type(QStringLiteral("hj"), 250);
-        EXPECT_EQ(payment.save(QStringLiteral("管理员")).error(),
+        EXPECT_EQ(payment.save(Manager(QStringLiteral("管理员"))).error(),
                   QStringLiteral("纠正没有保存：房号A#101在这笔补交之后已有%1，这笔补交的结余已经结转。"
                                  "请用中途补交费用为房号A#101记一笔实收 50.00 元。")
                       .arg(QString::fromUtf8(c.whatCarriedOn)));
@@ -146,14 +147,14 @@ TEST_F(SupplementaryPaymentTest, APaymentThatCannotBeStoredLeavesTheBalance)
     ASSERT_TRUE(TestEngine::RefuseWrites(db, QStringLiteral("insert"), QStringLiteral("bfy"), QStringLiteral("true"),
                                          QStringLiteral("injected")));
     type(QStringLiteral("hj"), 200);
-    EXPECT_FALSE(payment.save(QStringLiteral("管理员")));
+    EXPECT_FALSE(payment.save(Manager(QStringLiteral("管理员"))));
     EXPECT_DOUBLE_EQ(unitBalance(), 300);
 }
 
 TEST_F(SupplementaryPaymentTest, SearchFindsTheDaysAndRefusesAReversedRange)
 {
     type(QStringLiteral("hj"), 200);
-    ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
+    ASSERT_TRUE(payment.save(Manager(QStringLiteral("管理员"))));
     ASSERT_TRUE(payment.search(QStringLiteral("a#1"), {}, QDate(2024, 4, 10), QDate(2024, 4, 10)));
     EXPECT_EQ(payments.rowCount(), 1);
     ASSERT_TRUE(payment.search({}, QStringLiteral("甲"), QDate(2024, 4, 11), QDate(2024, 4, 30)));
@@ -167,7 +168,7 @@ TEST_F(SupplementaryPaymentTest, APaymentNeedsAUnit)
 {
     payment.cancel();
     ASSERT_TRUE(payment.startNew(QDate(2024, 4, 10)));
-    EXPECT_EQ(payment.save(QStringLiteral("管理员")).message(), QStringLiteral("请选择房号！"));
+    EXPECT_EQ(payment.save(Manager(QStringLiteral("管理员"))).message(), QStringLiteral("请选择房号！"));
 }
 
 // Two workstations take a payment from the same unit's balance of 300: the second, still showing
@@ -182,12 +183,12 @@ TEST_F(SupplementaryPaymentTest, ASecondWorkstationPayingFromABalanceChangedMean
     ASSERT_TRUE(atOther.unitChosen({unit, QStringLiteral("A#101"), {}, QStringLiteral("一号厂区")}));
 
     type(QStringLiteral("hj"), 100);
-    ASSERT_TRUE(payment.save(QStringLiteral("管理员")));
+    ASSERT_TRUE(payment.save(Manager(QStringLiteral("管理员"))));
     ASSERT_DOUBLE_EQ(unitBalance(), 200);
 
     otherPayments.setField(QStringLiteral("hj"), 100.0);
     atOther.receivedChanged();
-    const Status second = atOther.save(QStringLiteral("李四"));
+    const Status second = atOther.save(Manager(QStringLiteral("李四")));
     ASSERT_FALSE(second);
     EXPECT_EQ(second.reason(), Reason::ChangedMeanwhile);
     EXPECT_EQ(second.error(), QStringLiteral("A#101 的结余已经被其他工作站改为 200.00 元，本次补交没有保存，请重新选择房号。"));

@@ -18,7 +18,7 @@ protected:
         DatabaseTest::SetUp();
         rules.meterCaptions[UtilityCharges::Cold] = QStringLiteral("冷水");
         rules.meterCaptions[UtilityCharges::Power] = QStringLiteral("电表");
-        ProgramValues::current().CurrentOperatorName = QStringLiteral("管理员");
+        ProgramValues::current().CurrentOperator = Operator::withEveryPermission(QStringLiteral("管理员"));
         ASSERT_TRUE(db.execute(QStringLiteral(
             "insert into baseinfo (id, flag, code, dxze, expand30, expand5, expand10, z1, z2, z3, z4, z5, z6, z7, z8, "
             "z9, z10, bl1, bl2, bl3, bl4, bl5, bl6, bl7, bl8, bl9, bl10) values (101, 4, 'A101', 'N-1', '一区', 2000, true, "

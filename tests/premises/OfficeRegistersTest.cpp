@@ -16,7 +16,7 @@ protected:
     {
         WindowTest::SetUp();
         Clock::setFixed(QDateTime(QDate(2024, 6, 3), QTime(9, 0)));
-        ProgramValues::current().CurrentOperatorName = QStringLiteral("王经理");
+        ProgramValues::current().CurrentOperator = Operator::withEveryPermission(QStringLiteral("王经理"));
     }
     void TearDown() override
     {

@@ -216,7 +216,7 @@ TEST_F(TenantTest, OtherIncomeFromAVacantUnitHasNoTenant)
     Dataset income(dm->db());
     CodeTableEditor editor(*CodeTablePages::forCode(17), income, {});
     ASSERT_TRUE(Reported(editor.refresh()));
-    ASSERT_TRUE(Reported(editor.add(QStringLiteral("管理员"))));
+    ASSERT_TRUE(Reported(editor.add(Operator(QStringLiteral("管理员"), {}))));
     editor.unitPicked(let, QStringLiteral("A#101"), QStringLiteral("一号厂区"));
     EXPECT_EQ(income.text(QStringLiteral("expand3")), QStringLiteral("甲公司"));
     editor.unitPicked(vacant, QStringLiteral("B#1"), QStringLiteral("一号厂区"));

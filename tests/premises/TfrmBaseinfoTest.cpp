@@ -200,7 +200,7 @@ TEST_F(BaseinfoWindowTest, ExpensesCarryTheirTypeTextAndLocks)
 
     click(*window, "数据加锁");
     EXPECT_EQ(messages.last(), QStringLiteral("加锁成功！"));
-    ProgramValues::current().CurrentOperatorName = QStringLiteral("李四");
+    ProgramValues::current().CurrentOperator = Operator::withEveryPermission(QStringLiteral("李四"));
     click(*window, "编辑");
     EXPECT_EQ(messages.last(), QStringLiteral("该数据已经加锁，你没有权力操作数据!"));
     EXPECT_FALSE(window->entryBox()->isEnabled());

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        ProgramValues::current().CurrentOperatorName.clear();
+        ProgramValues::current().CurrentOperator = Operator();
         flowHolder = std::make_unique<LoginFlow>(*dm, [this] { ++refreshes; });
     }
 
@@ -45,7 +45,7 @@ TEST_F(LoginTest, ANullPasswordOpensWithAnEmptyBoxAndBlanksAreIgnored)
     form.show();
     EXPECT_EQ(form.codeEdit()->text(), QStringLiteral("system"));
     EXPECT_TRUE(login(form, QStringLiteral("  system "), QStringLiteral("   ")));
-    EXPECT_EQ(ProgramValues::current().CurrentOperatorName, QStringLiteral("system"));
+    EXPECT_EQ(ProgramValues::current().CurrentOperator.name(), QStringLiteral("system"));
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(TLoadForm::rememberedCode(), QStringLiteral("system"));
 }
@@ -108,7 +108,7 @@ TEST_F(LoginTest, WithNoOperatorsAnyCodeIsAcceptedAndTheStatusBarKeepsItsTexts)
         QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
     });
     EXPECT_TRUE(RunLogin(main, flow()));
-    EXPECT_EQ(ProgramValues::current().CurrentOperatorName, QString());
+    EXPECT_EQ(ProgramValues::current().CurrentOperator.name(), QString());
     EXPECT_EQ(main.statusText(2), QStringLiteral("操作员："));
     EXPECT_EQ(main.statusText(3), QStringLiteral("登录时间："));
 }

@@ -30,12 +30,12 @@ protected:
         ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
         dm = std::make_unique<TDM>(folder);
         ASSERT_TRUE(dm->ConnectDatabase(dm->setting(QStringLiteral("ip"))));
-        ProgramValues::current().CurrentOperatorName = QStringLiteral("system");
+        ProgramValues::current().CurrentOperator = Operator::withEveryPermission(QStringLiteral("system"));
         ProgramValues::current().CurrentModuleCode = 0;
     }
     void TearDown() override
     {
-        ProgramValues::current().CurrentOperatorName.clear();
+        ProgramValues::current().CurrentOperator = Operator();
         ProgramValues::current().CurrentModuleCode = 0;
     }
 

@@ -1,6 +1,7 @@
 #include "admin/EstateBuilder.h"
 #include "RowCheck.h"
 #include "TestDatabase.h"
+#include "TestOperators.h"
 #include "data/Dataset.h"
 #include "data/GridStyles.h"
 #include "framework/Clock.h"
@@ -295,18 +296,18 @@ TEST_F(CheckInTest, CorrectionDeletesOnlyWithoutOpenReadingsAndAfterYes)
     Dataset list(db);
     ASSERT_TRUE(list.open(CheckInCorrection::tenancies(CheckInCorrection::Which::Current, QStringLiteral("A#101"))));
     ASSERT_EQ(list.rowCount(), 1);
-    EXPECT_FALSE(Reported(CheckInCorrection::remove(list, QStringLiteral("管理员"), Messages::asker())));
+    EXPECT_FALSE(Reported(CheckInCorrection::remove(list, Manager(QStringLiteral("管理员")), Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("房号有抄表信息,不能删除入住,请先删除抄表或进行收费处理,再删除入住信息!"));
 
     ASSERT_TRUE(db.execute(QStringLiteral("update cb set isover = true where id = %1").arg(reading)));
     messages.answerNext(false);
-    EXPECT_FALSE(Reported(CheckInCorrection::remove(list, QStringLiteral("管理员"), Messages::asker())));
+    EXPECT_FALSE(Reported(CheckInCorrection::remove(list, Manager(QStringLiteral("管理员")), Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("是否要删除该入住信息"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 1);
     EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where id = %1").arg(unitId), {{"expand10", true}}));
 
     messages.answerNext(true);
-    EXPECT_TRUE(Reported(CheckInCorrection::remove(list, QStringLiteral("管理员"), Messages::asker())));
+    EXPECT_TRUE(Reported(CheckInCorrection::remove(list, Manager(QStringLiteral("管理员")), Messages::asker())));
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where id = %1 and expand10 = false and zjyxq is null and "
                                    "tp = ''").arg(unitId)),
@@ -326,19 +327,19 @@ TEST_F(CheckInTest, ACorrectionOrDeletionHoldsOnlyOnTheTenancyAsShown)
     const int logged = logRows();
     Dataset list(db);
     ASSERT_TRUE(list.open(CheckInCorrection::allCurrent()));
-    ASSERT_TRUE(Reported(CheckInCorrection::edit(list, QStringLiteral("管理员"))));
+    ASSERT_TRUE(Reported(CheckInCorrection::edit(list, Manager(QStringLiteral("管理员")))));
     Database other;
     ASSERT_TRUE(openSecond(other));
     ASSERT_TRUE(other.execute(QStringLiteral("update client_into set hj = hj + 100")));
 
     list.setField(QStringLiteral("fwzj"), 5000.0);
-    const Status saved = CheckInCorrection::save(list, QStringLiteral("管理员"));
+    const Status saved = CheckInCorrection::save(list, Manager(QStringLiteral("管理员")));
     EXPECT_EQ(saved.reason(), Reason::ChangedMeanwhile) << saved.error().toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into where fwzj = 5000")), 0);
     list.cancel();
 
     ASSERT_TRUE(other.execute(QStringLiteral("update client_into set hj = hj - 100, istrue = false")));
-    const Status removed = CheckInCorrection::remove(list, QStringLiteral("管理员"), [](const QString&) { return true; });
+    const Status removed = CheckInCorrection::remove(list, Manager(QStringLiteral("管理员")), [](const QString&) { return true; });
     EXPECT_EQ(removed.reason(), Reason::ChangedMeanwhile) << removed.error().toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from client_into")), 1);
     EXPECT_TRUE(rowIs(QStringLiteral("select * from baseinfo where id = %1").arg(unitId), {{"expand10", true}}))
@@ -355,7 +356,7 @@ TEST_F(CheckInTest, AReadingSavedElsewhereWhileTheDeletionWasAskedHoldsIt)
     ASSERT_TRUE(list.open(CheckInCorrection::allCurrent()));
     Database other;
     ASSERT_TRUE(openSecond(other));
-    const Status removed = CheckInCorrection::remove(list, QStringLiteral("管理员"), [&](const QString&) {
+    const Status removed = CheckInCorrection::remove(list, Manager(QStringLiteral("管理员")), [&](const QString&) {
         EstateBuilder(other).reading(unitId, 202403, {});
         return true;
     });
@@ -370,23 +371,23 @@ TEST_F(CheckInTest, CorrectingTheRentLeavesTheUnitsRentAlone)
     ASSERT_TRUE(Reported(checkIn.save(QStringLiteral("管理员"))));
     Dataset list(db);
     ASSERT_TRUE(list.open(CheckInCorrection::allCurrent()));
-    ASSERT_TRUE(Reported(CheckInCorrection::edit(list, QStringLiteral("管理员"))));
+    ASSERT_TRUE(Reported(CheckInCorrection::edit(list, Manager(QStringLiteral("管理员")))));
     list.setField(QStringLiteral("jfdate"), -2);
-    EXPECT_FALSE(Reported(CheckInCorrection::save(list, QStringLiteral("管理员"))));
+    EXPECT_FALSE(Reported(CheckInCorrection::save(list, Manager(QStringLiteral("管理员")))));
     EXPECT_EQ(messages.last(), RentTerms::PayDayOutOfRange);
     list.setField(QStringLiteral("jfdate"), 10);
     list.setField(QStringLiteral("fwzj"), 5000.0);
     list.setField(QStringLiteral("yj2"), 800.0);
     CheckInCorrection::depositsChanged(list);
-    ASSERT_TRUE(Reported(CheckInCorrection::save(list, QStringLiteral("管理员"))));
+    ASSERT_TRUE(Reported(CheckInCorrection::save(list, Manager(QStringLiteral("管理员")))));
     EXPECT_TRUE(rowIs(QStringLiteral("select * from client_into"), {{"fwzj", 5000}, {"sbyj", 3800}}));
     EXPECT_EQ(db.scalar(QStringLiteral("select expand5 from baseinfo where id = %1").arg(unitId)).toString(), QStringLiteral("3100"));
 
     Dataset empty(db);
     ASSERT_TRUE(empty.open(CheckInCorrection::tenancies(CheckInCorrection::Which::Ended)));
-    EXPECT_FALSE(Reported(CheckInCorrection::edit(empty, QStringLiteral("管理员"))));
+    EXPECT_FALSE(Reported(CheckInCorrection::edit(empty, Manager(QStringLiteral("管理员")))));
     EXPECT_EQ(messages.last(), QStringLiteral("没有可编辑的数据!"));
-    EXPECT_FALSE(Reported(CheckInCorrection::remove(empty, QStringLiteral("管理员"), Messages::asker())));
+    EXPECT_FALSE(Reported(CheckInCorrection::remove(empty, Manager(QStringLiteral("管理员")), Messages::asker())));
     EXPECT_EQ(messages.last(), QStringLiteral("没有可删除的数据!"));
 }
 

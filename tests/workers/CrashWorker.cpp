@@ -71,7 +71,7 @@ int main(int argc, char** argv)
                                                 QString()});
             (void)checkIn.save(QStringLiteral("worker"));
         }
-        ProgramValues::current().CurrentOperatorName = QStringLiteral("L%1").arg(round);
+        ProgramValues::current().CurrentOperator = Operator::withEveryPermission(QStringLiteral("L%1").arg(round));
         QString error;
         BatchLock(db).lock(QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("worker"), {}, &error);
         QSqlQuery let;
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
         Dataset current(db);
         current.open(CheckInCorrection::allCurrent());
         while (!current.isEmpty())
-            if (!CheckInCorrection::remove(current, QStringLiteral("worker"), [](const QString&) { return true; }))
+            if (!CheckInCorrection::remove(current, Operator::withEveryPermission(QStringLiteral("worker")), [](const QString&) { return true; }))
                 break;
     }
 }

@@ -52,7 +52,7 @@ void takePayments(Database& db, const QList<std::pair<int, QString>>& units, dou
         payment.amountChanged();
         payments.setField(QStringLiteral("hj"), payments.number(QStringLiteral("hj")) - 1);
         payment.receivedChanged();
-        (void)payment.save(QStringLiteral("worker"));
+        (void)payment.save(Operator(QStringLiteral("worker"), {}));
     }
 }
 } // namespace

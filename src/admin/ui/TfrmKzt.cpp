@@ -47,7 +47,7 @@ void TfrmKzt::tidy()
     if (!Messages::current().ask(QStringLiteral("数据整理功能将整理因改变房号或入住错误,导致的系统关联性错误进行自动修复!")))
         return;
     m_progress->setValue(0);
-    const Result<ConsistencyConsole::Report> report = ConsistencyConsole::run(m_dm.db(), ProgramValues::current().CurrentOperatorName, [this](int done) { m_progress->setValue(done); });
+    const Result<ConsistencyConsole::Report> report = ConsistencyConsole::run(m_dm.db(), ProgramValues::current().CurrentOperator.name(), [this](int done) { m_progress->setValue(done); });
     if (!Reported(report))
         return;
     showChain();

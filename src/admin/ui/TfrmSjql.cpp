@@ -49,6 +49,6 @@ void TfrmSjql::clear()
         Messages::current().warn(QStringLiteral("清零前的备份没有成功，没有清零：") + taken.error());
         return;
     }
-    if (Reported(DataClearing::clear(m_dm.db(), ProgramValues::current().CurrentOperatorName)))
+    if (Reported(DataClearing::clear(m_dm.db(), ProgramValues::current().CurrentOperator)))
         accept();
 }

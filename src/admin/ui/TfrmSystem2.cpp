@@ -230,7 +230,7 @@ void TfrmSystem2::reject()
 void TfrmSystem2::save()
 {
     if (!Reported(BasicSettings::save(m_dm.cdsCs(), entered(), m_dm.AppDir() + QStringLiteral("login.ini"),
-                                           ProgramValues::current().CurrentOperatorName)))
+                                           ProgramValues::current().CurrentOperator.name())))
         return;
     Messages::current().info(BasicSettings::RestartNotice);
     accept();

@@ -36,7 +36,7 @@ void printDocument(TDM& dataModule, const PrintRequest& request, QWidget* parent
         return ProgramValues::current().NoticeText;
     };
     const Result<QString> html = PrintedDocuments::PrintTemplate(dataModule.db(), dataModule.settings(), dataModule.AppDir(), request,
-                                                                 ProgramValues::current().CurrentOperatorName, notice);
+                                                                 ProgramValues::current().CurrentOperator.name(), notice);
     if (!Reported(html))
         return;
     const PrintedDocuments::Document* document = PrintedDocuments::find(request.document);

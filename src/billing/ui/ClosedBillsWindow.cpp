@@ -171,9 +171,9 @@ TfrmSf2::TfrmSf2(TDM& dataModule, QWidget* parent)
     open(buildEditor());
 }
 
-Status TfrmSf2::saveCorrection(Dataset& records, const QString& operatorName)
+Status TfrmSf2::saveCorrection(Dataset& records, const Operator& who)
 {
-    return CollectedBillCorrection::saveRentBill(records, operatorName);
+    return CollectedBillCorrection::saveRentBill(records, who);
 }
 
 QGroupBox* TfrmSf2::buildEditor()

@@ -55,7 +55,7 @@ public:
     TfrmSf2(TDM& dataModule, QWidget* parent = nullptr);
 
 protected:
-    Status saveCorrection(Dataset& records, const QString& operatorName) override;
+    Status saveCorrection(Dataset& records, const Operator& who) override;
 
 private:
     QGroupBox* buildEditor();

@@ -23,7 +23,8 @@
 #include <QTableView>
 
 namespace {
-QString operatorName() { return ProgramValues::current().CurrentOperatorName; }
+const Operator& who() { return ProgramValues::current().CurrentOperator; }
+QString operatorName() { return who().name(); }
 } // namespace
 
 CorrectionWindow::CorrectionWindow(TDM& dataModule, Setup setup, QWidget* parent)
@@ -110,21 +111,21 @@ void CorrectionWindow::setEditing(bool editing)
 
 void CorrectionWindow::edit()
 {
-    if (Reported(AuditedChanges::edit(*m_records, operatorName())))
+    if (Reported(AuditedChanges::edit(*m_records, who())))
         setEditing(true);
 }
 
 void CorrectionWindow::save()
 {
     if (!Reported(m_binder->checkNumbers()) || !Messages::current().ask(AuditedChanges::correctionQuestion(*m_records)) ||
-        !Reported(saveCorrection(*m_records, operatorName())))
+        !Reported(saveCorrection(*m_records, who())))
         return;
     setEditing(false);
 }
 
-Status CorrectionWindow::saveCorrection(Dataset& records, const QString& operatorName)
+Status CorrectionWindow::saveCorrection(Dataset& records, const Operator& who)
 {
-    return AuditedChanges::save(records, operatorName, m_setup.amountColumn);
+    return AuditedChanges::save(records, who, m_setup.amountColumn);
 }
 
 void CorrectionWindow::cancel()
@@ -135,5 +136,5 @@ void CorrectionWindow::cancel()
 
 void CorrectionWindow::remove()
 {
-    Reported(AuditedChanges::remove(*m_records, operatorName(), m_setup.amountColumn, m_setup.deleteQuestion, Messages::asker()));
+    Reported(AuditedChanges::remove(*m_records, who(), m_setup.amountColumn, m_setup.deleteQuestion, Messages::asker()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DatasetModel.h"
+#include "data/Operator.h"
 #include "framework/Result.h"
 #include "runtime/ModuleCodeScope.h"
 
@@ -60,7 +61,7 @@ protected:
     QLineEdit* amountBox(QWidget* parent, const QString& column);
     // Saves the record in edit state with its log row; a window whose record moves other money
     // saves it its own way.
-    virtual Status saveCorrection(Dataset& records, const QString& operatorName);
+    virtual Status saveCorrection(Dataset& records, const Operator& who);
     // The n-th label and editor of a grid, `perRow` pairs to a row.
     static void placePair(QGridLayout* grid, int n, int perRow, const QString& label, QWidget* editor);
 

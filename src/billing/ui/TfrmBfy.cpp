@@ -36,7 +36,8 @@ namespace {
 using F = GridColumn::Format;
 using Sum = GridColumn::Footer;
 
-QString operatorName() { return ProgramValues::current().CurrentOperatorName; }
+const Operator& who() { return ProgramValues::current().CurrentOperator; }
+QString operatorName() { return who().name(); }
 
 GridColumn money(const QString& column, const QString& caption) { return {column, caption, F::Money, Sum::Sum}; }
 } // namespace
@@ -96,7 +97,7 @@ TfrmBfy::TfrmBfy(TDM& dataModule, Pickers::UnitPicker chooseUnit, QWidget* paren
     m_frame->addButton(QStringLiteral("新增"), QStringLiteral("add"), [this] { startNew(); });
     m_frame->addButton(QStringLiteral("编辑"), QStringLiteral("edit"), [this] { edit(); });
     m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"),
-                       [this] { Reported(m_payment.remove(operatorName(), Messages::asker())); });
+                       [this] { Reported(m_payment.remove(who(), Messages::asker())); });
     m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] { save(); })->setEnabled(false);
     m_frame->addButton(QStringLiteral("取消"), QStringLiteral("cancel"), [this] { cancel(); })->setEnabled(false);
 
@@ -156,7 +157,7 @@ void TfrmBfy::startNew()
 
 void TfrmBfy::edit()
 {
-    if (!Reported(m_payment.edit(operatorName())))
+    if (!Reported(m_payment.edit(who())))
         return;
     setEditing(true);
     m_box->editorOf(Column::Deposit)->setFocus();
@@ -170,7 +171,7 @@ void TfrmBfy::save()
     const bool correction = m_payments->state() == Dataset::State::Edit;
     if (correction && !Messages::current().ask(AuditedChanges::correctionQuestion(*m_payments)))
         return;
-    if (!Reported(m_payment.save(operatorName())))
+    if (!Reported(m_payment.save(who())))
         return;
     setEditing(false);
 }
@@ -215,7 +216,7 @@ TfrmBfy1::~TfrmBfy1() { delete m_box; }
 void TfrmBfy1::save()
 {
     m_box->editorOf(Column::Details)->setFocus();
-    if (!Reported(m_box->binder().checkNumbers()) || !Reported(m_payment.save(ProgramValues::current().CurrentOperatorName)))
+    if (!Reported(m_box->binder().checkNumbers()) || !Reported(m_payment.save(who())))
         return;
     Printing::print({QStringLiteral("bfy"), m_payments->integer(Column::Id), {}}, this);
     accept();

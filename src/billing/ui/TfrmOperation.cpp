@@ -74,7 +74,7 @@ TfrmOperation::TfrmOperation(TDM& dataModule, Pickers::UnitPicker chooseUnit, QW
     m_frame->addStretch();
     m_frame->addButton(QStringLiteral("单个抄表"), QStringLiteral("add"), [this] { startNew(); });
     m_frame->addButton(QStringLiteral("编辑"), QStringLiteral("edit"), [this] { edit(); });
-    m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"), [this] { Reported(m_entry.remove(Messages::asker(), ProgramValues::current().CurrentOperatorName)); });
+    m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"), [this] { Reported(m_entry.remove(Messages::asker(), ProgramValues::current().CurrentOperator.name())); });
     m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] { save(); })->setEnabled(false);
     m_frame->addButton(QStringLiteral("取消"), QStringLiteral("cancel"), [this] { cancel(); })->setEnabled(false);
 
@@ -287,7 +287,7 @@ void TfrmOperation::startNew()
 
 void TfrmOperation::edit()
 {
-    if (!Reported(m_entry.edit(ProgramValues::current().CurrentOperatorName)))
+    if (!Reported(m_entry.edit(ProgramValues::current().CurrentOperator.name())))
         return;
     m_shownMonth = m_entry.month();
     setEditing(true);
@@ -295,7 +295,7 @@ void TfrmOperation::edit()
 
 void TfrmOperation::save()
 {
-    const QString& me = ProgramValues::current().CurrentOperatorName;
+    const QString& me = ProgramValues::current().CurrentOperator.name();
     if (!Reported(m_binder->checkNumbers()) || !Reported(m_entry.save(Messages::asker(), me)))
         return;
     setEditing(false);

@@ -122,7 +122,7 @@ void TfrmPlcb::save()
     Result<BatchReading::Outcome> outcome = Result<BatchReading::Outcome>::failure({});
     {
         BusyCursor busy;
-        outcome = m_sheet.save(ProgramValues::current().CurrentOperatorName);
+        outcome = m_sheet.save(ProgramValues::current().CurrentOperator.name());
         m_model->reload();
     }
     showCounts();

@@ -98,8 +98,8 @@ CollectionPage::CollectionPage(TDM& dataModule, CollectionDesk::Page page, Payme
     m_frame->addButton(QStringLiteral("导出"), QStringLiteral("export"), [this] { ExportGrid(*m_model, this); });
     const QString notice = rent ? QStringLiteral("zj") : QStringLiteral("sd");
     if (rent) {
-        m_frame->addButton(QStringLiteral("批量滞纳金"), QStringLiteral("lateFees"), [this] { Reported(m_desk.applyLateFees(Clock::today(), ProgramValues::current().CurrentOperatorName)); });
-        m_frame->addButton(QStringLiteral("单个滞纳金"), QStringLiteral("lateFee"), [this] { Reported(m_desk.applyLateFee(Clock::today(), ProgramValues::current().CurrentOperatorName)); });
+        m_frame->addButton(QStringLiteral("批量滞纳金"), QStringLiteral("lateFees"), [this] { Reported(m_desk.applyLateFees(Clock::today(), ProgramValues::current().CurrentOperator.name())); });
+        m_frame->addButton(QStringLiteral("单个滞纳金"), QStringLiteral("lateFee"), [this] { Reported(m_desk.applyLateFee(Clock::today(), ProgramValues::current().CurrentOperator.name())); });
     }
     m_frame->addButton(rent ? QStringLiteral("租金通知单") : QStringLiteral("水电通知单"), QStringLiteral("notice"), [this, notice] {
         if (m_bills->isEmpty()) {
@@ -113,7 +113,7 @@ CollectionPage::CollectionPage(TDM& dataModule, CollectionDesk::Page page, Payme
         if (Reported(m_desk.edit()))
             setEditing(true);
     });
-    m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"), [this] { Reported(m_desk.remove(Messages::asker(), ProgramValues::current().CurrentOperatorName)); });
+    m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"), [this] { Reported(m_desk.remove(Messages::asker(), ProgramValues::current().CurrentOperator.name())); });
     m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] {
         if (Reported(m_binder->checkNumbers()) && Reported(m_desk.save()))
             setEditing(false);
@@ -277,7 +277,7 @@ void CollectionPage::collect()
     if (!m_pay(*m_bills, m_desk, this))
         return;
     const bool rent = m_desk.page() == CollectionDesk::Page::Rent;
-    const Result<int> collected = m_desk.collect(ProgramValues::current().CurrentOperatorName);
+    const Result<int> collected = m_desk.collect(ProgramValues::current().CurrentOperator.name());
     if (!Reported(collected))
         return;
     setEditing(false);

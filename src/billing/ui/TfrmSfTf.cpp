@@ -32,7 +32,7 @@ TfrmSfTf::TfrmSfTf(TDM& dataModule, const SelectedUnit& unit, const CheckOut::La
 {
     setObjectName(QStringLiteral("TfrmSfTf"));
     setWindowTitle(QStringLiteral("退房处理"));
-    m_started = Reported(m_checkOut.start(unit, last, meters, ProgramValues::current().CurrentOperatorName));
+    m_started = Reported(m_checkOut.start(unit, last, meters, ProgramValues::current().CurrentOperator.name()));
     m_binder = new FieldBinder(*m_record, this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(WindowParts::titleLabel(QStringLiteral("退房结算"), 6, this));

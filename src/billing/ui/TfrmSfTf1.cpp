@@ -117,9 +117,9 @@ QLineEdit* TfrmSfTf1::takenBox(QWidget* parent, const QString& column)
     });
 }
 
-Status TfrmSfTf1::saveCorrection(Dataset& records, const QString& operatorName)
+Status TfrmSfTf1::saveCorrection(Dataset& records, const Operator& who)
 {
-    return CheckOutCorrection::save(records, operatorName, m_dm.rules().wholeYuan);
+    return CheckOutCorrection::save(records, who, m_dm.rules().wholeYuan);
 }
 
 void TfrmSfTf1::reprint()

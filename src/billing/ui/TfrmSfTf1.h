@@ -10,7 +10,7 @@ public:
     TfrmSfTf1(TDM& dataModule, QWidget* parent = nullptr);
 
 protected:
-    Status saveCorrection(Dataset& records, const QString& operatorName) override;
+    Status saveCorrection(Dataset& records, const Operator& who) override;
 
 private:
     QGroupBox* buildEditor();

@@ -45,7 +45,7 @@ void Tfrm_zj::run()
 {
     RentAccounting accounting(m_dm.db(), m_dm.rules());
     m_progress->setValue(0);
-    const auto made = accounting.run(m_year->value() * 100 + m_month->value(), ProgramValues::current().CurrentOperatorName,
+    const auto made = accounting.run(m_year->value() * 100 + m_month->value(), ProgramValues::current().CurrentOperator.name(),
                                      [this](int done, int total) {
                                          m_progress->setMaximum(total);
                                          m_progress->setValue(done);

@@ -6,6 +6,7 @@
 namespace OperatorColumn {
 inline constexpr int Kind = 9;
 inline constexpr QLatin1String LoginName{"code"};              // 操作员
+inline constexpr QLatin1String SystemLogin{"system"};          // the operator every estate starts with
 inline constexpr QLatin1String Password{"expand1"};            // password hash; empty for none
 inline constexpr QLatin1String DisplayName{"name"};            // the name shown; code when empty
 inline constexpr QLatin1String MayUseConsole{"expand10"};      // 控制台

@@ -96,7 +96,7 @@ void TfrmDx::send()
             report(QStringLiteral("房号：") + bill.unit + QStringLiteral("发送失败！"));
             return;
         }
-        Reported(SmsNotices::recordNotice(m_dm.db(), bill, ProgramValues::current().CurrentOperatorName, Clock::today()));
+        Reported(SmsNotices::recordNotice(m_dm.db(), bill, ProgramValues::current().CurrentOperator.name(), Clock::today()));
     });
 }
 

@@ -32,7 +32,7 @@
 namespace {
 using Kind = CodeTableField::Kind;
 
-QString me() { return ProgramValues::current().CurrentOperatorName; }
+const Operator& me() { return ProgramValues::current().CurrentOperator; }
 
 QWidget* makeEditor(const CodeTableField& field, QWidget* parent)
 {
@@ -237,7 +237,7 @@ void TfrmBaseinfo::buildButtons()
             if (m_dataset->isEmpty() || m_dataset->value(QStringLiteral("id")).isNull())
                 return;
             Printing::print({m_page->printDocument, m_dataset->integer(QStringLiteral("id")),
-                             {{QStringLiteral("memo_kdr"), me()}}},
+                             {{QStringLiteral("memo_kdr"), me().name()}}},
                             this);
         });
     }
@@ -269,7 +269,7 @@ void TfrmBaseinfo::buildButtons()
     m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] {
         if (!Reported(m_binder->checkNumbers()))
             return;
-        if (Reported(m_editor->save(m_password ? m_password->text() : QString(), ProgramValues::current().CurrentOperatorName)) && m_password)
+        if (Reported(m_editor->save(me(), m_password ? m_password->text() : QString())) && m_password)
             m_password->clear();
     })->setEnabled(false);
     m_frame->addButton(QStringLiteral("取消"), QStringLiteral("cancel"), [this] { m_editor->cancel(); })->setEnabled(false);

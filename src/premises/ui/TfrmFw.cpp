@@ -331,10 +331,10 @@ void TfrmFw::buildButtons()
             focusCode();
     });
     m_frame->addButton(QStringLiteral("编辑"), QStringLiteral("edit"), [this, focusCode] {
-        if (Reported(m_editor->edit(ProgramValues::current().CurrentOperatorName)))
+        if (Reported(m_editor->edit(ProgramValues::current().CurrentOperator.name())))
             focusCode();
     });
-    m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"), [this] { Reported(m_editor->remove(ProgramValues::current().CurrentOperatorName, Messages::asker())); });
+    m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"), [this] { Reported(m_editor->remove(ProgramValues::current().CurrentOperator.name(), Messages::asker())); });
     m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] {
         if (Reported(m_binder->checkNumbers()))
             Reported(m_editor->save(findChild<QComboBox*>(UnitColumn::UnitTypeId)->currentText()));
@@ -399,10 +399,10 @@ void TfrmFw::buildMenu()
     connect(m_menu->addAction(QStringLiteral("房屋信息强行变更")), &QAction::triggered, this, &TfrmFw::openForcedChange);
     m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("数据加锁,只许本人操作")), &QAction::triggered, this,
-            [this] { Reported(RecordLocks::Lock(*m_units, ProgramValues::current().CurrentOperatorName)); });
+            [this] { Reported(RecordLocks::Lock(*m_units, ProgramValues::current().CurrentOperator.name())); });
     m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("数据解锁,大家可修改数据")), &QAction::triggered, this,
-            [this] { Reported(RecordLocks::Unlock(*m_units, ProgramValues::current().CurrentOperatorName)); });
+            [this] { Reported(RecordLocks::Unlock(*m_units, ProgramValues::current().CurrentOperator.name())); });
     m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("用Excel导出数据")), &QAction::triggered, this, [this] { ExportGrid(*m_model, this); });
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -66,7 +66,7 @@ void Tfrm_pljs::lockRange()
 {
     m_progress->setValue(0);
     QString error;
-    const bool done = BatchLock(m_dm.db()).lock(m_from->date(), m_to->date(), ProgramValues::current().CurrentOperatorName,
+    const bool done = BatchLock(m_dm.db()).lock(m_from->date(), m_to->date(), ProgramValues::current().CurrentOperator.name(),
                                                 [this](int step) {
                                                     m_progress->setValue(step);
                                                     QApplication::processEvents();

@@ -1,7 +1,9 @@
 #include "shell/ui/AppWindows.h"
 
 #include "runtime/ModuleCodes.h"
+#include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
+#include "shell/ModuleAccess.h"
 #include "shell/ui/TfrmCwjz.h"
 #include "shell/ui/TfrmLog.h"
 #include "shell/ui/TfrmSmallForm.h"
@@ -18,5 +20,14 @@ void registerAppWindows(TDM& dataModule, std::function<void(const QString&)> run
     ModuleWindows::registerNamedWindow(QStringLiteral("操作日志"), [&dataModule](QWidget* parent) { return new TfrmLog(dataModule, parent); });
     ModuleWindows::registerWindow(ModuleCode::ErrorCorrection, [runAction](QWidget* parent) {
         return new TfrmCwjz(runAction, [](QWidget* owner) { ModuleWindows::openNamed(QStringLiteral("操作日志"), owner); }, parent);
+    });
+}
+
+void guardModuleWindows()
+{
+    ModuleWindows::setGate([](int code, const QString& name) {
+        const Operator& who = ProgramValues::current().CurrentOperator;
+        return name.isEmpty() ? ModuleAccess::mayOpen(who, code, ProgramValues::current().CurrentModuleCaption)
+                              : ModuleAccess::mayOpenWindow(who, name);
     });
 }

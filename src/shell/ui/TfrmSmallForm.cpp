@@ -77,7 +77,7 @@ QWidget* TfrmSmallForm::buildBackupPage()
 {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("pageBackup"));
-    auto* who = new QLineEdit(ProgramValues::current().CurrentOperatorName, page);
+    auto* who = new QLineEdit(ProgramValues::current().CurrentOperator.name(), page);
     who->setObjectName(QStringLiteral("backupBy"));
     who->setReadOnly(true);
     auto* when = new QLineEdit(Clock::today().toString(QStringLiteral("yyyy-MM-dd")), page);
@@ -206,7 +206,7 @@ void TfrmSmallForm::restore()
     if (chosen.isEmpty() || !Messages::current().okCancel(RestoreQuestion.arg(QDir::toNativeSeparators(chosen))))
         return;
     const Result<QString> restored = DatabaseBackup::restore(m_dm.db(), m_dm.databaseFile(), chosen, Clock::now(),
-                                                             ProgramValues::current().CurrentOperatorName);
+                                                             ProgramValues::current().CurrentOperator);
     if (!Reported(restored))
         return;
     Messages::current().info(QStringLiteral("数据恢复完毕!\n原来的数据保留在 %1。\n程序现在重新启动，使用恢复的数据。").arg(*restored));
@@ -234,7 +234,7 @@ QWidget* TfrmSmallForm::buildPasswordPage()
     operators.open();
     for (int row = 0; row < operators.rowCount(); ++row)
         m_operator->addItem(operators.value(row, QStringLiteral("code")).toString());
-    const int mine = m_operator->findText(ProgramValues::current().CurrentOperatorName);
+    const int mine = m_operator->findText(ProgramValues::current().CurrentOperator.name());
     if (mine >= 0)
         m_operator->setCurrentIndex(mine);
     m_old = maskedEdit(QStringLiteral("oldPassword"), page);

@@ -233,7 +233,7 @@ bool TfrmRz::saved()
         return false;
     if (!m_checkIn.unitHasMeterPrices() && !Messages::current().ask(CheckIn::NoMeterPrices))
         return false;
-    return Reported(m_checkIn.save(ProgramValues::current().CurrentOperatorName));
+    return Reported(m_checkIn.save(ProgramValues::current().CurrentOperator.name()));
 }
 
 bool TfrmRz::confirm()

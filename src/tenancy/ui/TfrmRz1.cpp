@@ -94,13 +94,13 @@ TfrmRz1::TfrmRz1(TDM& dataModule, const QString& unitCode, Pickers::TenantPicker
     m_frame->addButton(QStringLiteral("导出"), QStringLiteral("export"), [this] { ExportGrid(*m_model, this); });
     m_frame->addStretch();
     m_frame->addButton(QStringLiteral("编辑"), QStringLiteral("edit"), [this] {
-        if (Reported(CheckInCorrection::edit(*m_tenancies, ProgramValues::current().CurrentOperatorName)))
+        if (Reported(CheckInCorrection::edit(*m_tenancies, ProgramValues::current().CurrentOperator)))
             toggleEditMode();
     });
     m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"),
-                       [this] { Reported(CheckInCorrection::remove(*m_tenancies, ProgramValues::current().CurrentOperatorName, Messages::asker())); });
+                       [this] { Reported(CheckInCorrection::remove(*m_tenancies, ProgramValues::current().CurrentOperator, Messages::asker())); });
     m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] {
-        if (Reported(m_binder->checkNumbers()) && Reported(CheckInCorrection::save(*m_tenancies, ProgramValues::current().CurrentOperatorName)))
+        if (Reported(m_binder->checkNumbers()) && Reported(CheckInCorrection::save(*m_tenancies, ProgramValues::current().CurrentOperator)))
             toggleEditMode();
     })->setEnabled(false);
     m_frame->addButton(QStringLiteral("取消"), QStringLiteral("cancel"), [this] {
@@ -115,9 +115,9 @@ TfrmRz1::TfrmRz1(TDM& dataModule, const QString& unitCode, Pickers::TenantPicker
     m_menu->addSeparator();
     connect(m_menu->addAction(QStringLiteral("入住数据导出")), &QAction::triggered, this, [this] { ExportGrid(*m_model, this); });
     m_menu->addSeparator();
-    connect(m_menu->addAction(QStringLiteral("数据加锁,只许本人操作")), &QAction::triggered, this, [this] { Reported(RecordLocks::Lock(*m_tenancies, ProgramValues::current().CurrentOperatorName)); });
+    connect(m_menu->addAction(QStringLiteral("数据加锁,只许本人操作")), &QAction::triggered, this, [this] { Reported(RecordLocks::Lock(*m_tenancies, ProgramValues::current().CurrentOperator.name())); });
     m_menu->addSeparator();
-    connect(m_menu->addAction(QStringLiteral("数据解锁,大家可修改数据")), &QAction::triggered, this, [this] { Reported(RecordLocks::Unlock(*m_tenancies, ProgramValues::current().CurrentOperatorName)); });
+    connect(m_menu->addAction(QStringLiteral("数据解锁,大家可修改数据")), &QAction::triggered, this, [this] { Reported(RecordLocks::Unlock(*m_tenancies, ProgramValues::current().CurrentOperator.name())); });
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
