@@ -188,6 +188,25 @@ TEST_F(DatabaseBackupTest, ARestoredLogKeepsItsChainAndRecordsTheRestore)
     EXPECT_TRUE(changed.output.contains(QStringLiteral("第 2 号记录"))) << changed.output.toStdString();
 }
 
+// A restore whose row cannot be written into the restored data's log does not happen.
+TEST_F(DatabaseBackupTest, ARestoreThatCannotBeLoggedLeavesTheDatabaseAsItWas)
+{
+    ASSERT_TRUE(TestEngine::RefuseWrites(db, QStringLiteral("insert"), QStringLiteral("log"), QStringLiteral("true"),
+                                         QStringLiteral("the log is full")));
+    ASSERT_TRUE(DatabaseBackup::backup(database(), file("refusing.jbk")));
+    ASSERT_TRUE(db.execute(QStringLiteral("drop trigger injected")));
+    ASSERT_TRUE(db.execute(QStringLiteral("delete from baseinfo where flag = 4 and id % 2 = 0")));
+    const int before = db.scalar(QStringLiteral("select count(*) from baseinfo where flag = 4")).toInt();
+    const Result<QString> restored =
+        DatabaseBackup::restore(db, database(), file("refusing.jbk"), QDateTime(QDate(2024, 6, 1), QTime(9, 30)), Manager());
+    ASSERT_FALSE(restored);
+    EXPECT_TRUE(restored.error().startsWith(QStringLiteral("无法在恢复的数据中记下这次恢复"))) << restored.error().toStdString();
+    EXPECT_TRUE(db.isOpen());
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from baseinfo where flag = 4")).toInt(), before);
+    EXPECT_LT(before, unitCount);
+    EXPECT_FALSE(QFile::exists(DatabaseBackup::safetyCopyName(database(), QDateTime(QDate(2024, 6, 1), QTime(9, 30)))));
+}
+
 TEST_F(DatabaseBackupTest, AutomaticBackupsKeepTheNewestCopiesAndOneADay)
 {
     const QString ini = file("login.ini");
