@@ -249,33 +249,45 @@ bool parseXlsRows(const QByteArray& data, Rows* rows)
     return true;
 }
 
-QStringList csvFields(const QString& line)
+// The records of a CSV text as RFC 4180 reads them: a quoted cell may hold commas, doubled quotes and
+// line breaks; records end at CRLF or LF outside quotes.
+Rows csvRecords(const QString& text)
 {
+    Rows rows;
     QStringList fields;
     QString field;
     bool quoted = false;
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
+    const auto endRecord = [&] {
+        fields << field;
+        rows << fields;
+        fields.clear();
+        field.clear();
+    };
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
+            if (c != QLatin1Char('"'))
                 field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
+            else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
+                field += text.at(++i);
+            else
                 quoted = false;
-            } else {
-                field += c;
-            }
         } else if (c == QLatin1Char('"')) {
             quoted = true;
         } else if (c == QLatin1Char(',')) {
             fields << field;
             field.clear();
+        } else if (c == QLatin1Char('\n')) {
+            endRecord();
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+            continue;
         } else {
             field += c;
         }
     }
-    fields << field;
-    return fields;
+    if (!field.isEmpty() || !fields.isEmpty())
+        endRecord();
+    return rows;
 }
 } // namespace
 
@@ -384,14 +396,7 @@ Result<Rows> readCsv(const QString& path)
     const Result<TextCodec::DecodedText> decoded = TextCodec::decodeFile(bytes);
     if (!decoded)
         return Result<Rows>::failure(decoded.error());
-    const QString& text = decoded.value().text;
-    Rows rows;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        QString trimmed = line;
-        if (trimmed.endsWith(QLatin1Char('\r')))
-            trimmed.chop(1);
-        rows << csvFields(trimmed);
-    }
+    Rows rows = csvRecords(decoded.value().text);
     while (!rows.isEmpty() && rows.last().join(QString()).isEmpty())
         rows.removeLast();
     return rows;

@@ -124,6 +124,42 @@ TEST_F(SheetReaderTest, ADamagedOrMissingStringTableImportsNothing)
     EXPECT_FALSE(truncatedSheet.ok());
 }
 
+namespace {
+QByteArray utf16le(const QString& text) { return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2); }
+} // namespace
+
+// CSV as Excel and WPS save it: a remark typed with Alt+Enter is one quoted cell holding a line break.
+TEST_F(SheetReaderTest, CsvCellsMayHoldLineBreaksCommasAndQuotesInEveryEncoding)
+{
+    using Rows = SheetReader::Rows;
+    const QString remark = QStringLiteral("押金已退\n余款下月结清");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        Rows expected;
+    } cases[] = {
+        {"line break in a quoted cell, CRLF", QByteArray("A#101,\"\xE6\x8A\xBC\xE9\x87\x91\xE5\xB7\xB2\xE9\x80\x80\r\n\xE4\xBD\x99\xE6\xAC\xBE\xE4\xB8\x8B\xE6\x9C\x88\xE7\xBB\x93\xE6\xB8\x85\"\r\nA#102,\r\n"),
+         Rows{{QStringLiteral("A#101"), QStringLiteral("押金已退\r\n余款下月结清")}, {QStringLiteral("A#102"), QString()}}},
+        {"LF only, comma and doubled quote", QByteArray("1,\"a,b\",\"say \"\"hi\"\"\"\n2,c,d"),
+         Rows{{QStringLiteral("1"), QStringLiteral("a,b"), QStringLiteral("say \"hi\"")}, {QStringLiteral("2"), QStringLiteral("c"), QStringLiteral("d")}}},
+        {"UTF-8 with a BOM", QByteArray("\xEF\xBB\xBF") + QStringLiteral("房号,备注\n\"A#1\",\"%1\"\n").arg(remark).toUtf8(),
+         Rows{{QStringLiteral("房号"), QStringLiteral("备注")}, {QStringLiteral("A#1"), remark}}},
+        {"GBK", QByteArray("\xB7\xBF\xBA\xC5,\"\xC0\xEE\n\xCB\xC4\"\r\n"), Rows{{QStringLiteral("房号"), QStringLiteral("李\n四")}}},
+        {"UTF-16 LE", QByteArray("\xFF\xFE") + utf16le(QStringLiteral("a,\"b\nc\"\r\n")),
+         Rows{{QStringLiteral("a"), QStringLiteral("b\nc")}}},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("t.csv"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        const auto rows = SheetReader::read(path);
+        ASSERT_TRUE(rows.ok()) << c.name << ": " << rows.error().toStdString();
+        EXPECT_EQ(rows.value(), c.expected) << c.name;
+    }
+}
+
 TEST_F(SheetReaderTest, ALegacyFileThatIsNoWorkbookIsRefusedByTheReadingProcess)
 {
     const QString path = dir.filePath(QStringLiteral("t.xls"));
