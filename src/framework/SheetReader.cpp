@@ -2,6 +2,7 @@
 
 #include "framework/TextCodec.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -63,6 +64,116 @@ Entry readEntry(unzFile zip, const char* name, QByteArray* content)
     return whole ? Entry::Read : Entry::Damaged;
 }
 
+// The part a relationship points at, as a name inside the package: targets are relative to the
+// folder of the part that holds them ("worksheets/sheet2.xml" from xl/) or absolute ("/xl/...").
+QString partName(const QString& folder, const QString& target)
+{
+    QStringList parts = target.startsWith(QLatin1Char('/')) ? QStringList() : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& step : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String(".."))
+            parts.removeLast();
+        else if (step != QLatin1String("."))
+            parts << step;
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+// Where the workbook keeps its first sheet, its shared strings and its styles.
+struct WorkbookParts {
+    QString firstSheet = QStringLiteral("xl/worksheets/sheet1.xml");
+    QString sharedStrings = QStringLiteral("xl/sharedStrings.xml");
+    QString styles = QStringLiteral("xl/styles.xml");
+};
+
+WorkbookParts workbookParts(const QByteArray& workbook, const QByteArray& relationships)
+{
+    WorkbookParts parts;
+    QString firstSheetId;
+    QXmlStreamReader book(workbook);
+    while (!book.atEnd() && firstSheetId.isEmpty()) {
+        book.readNext();
+        if (book.isStartElement() && book.name() == QLatin1String("sheet")) {
+            for (const QXmlStreamAttribute& attribute : book.attributes()) {
+                if (attribute.name() == QLatin1String("id"))
+                    firstSheetId = attribute.value().toString();
+            }
+        }
+    }
+    QXmlStreamReader rels(relationships);
+    while (!rels.atEnd()) {
+        rels.readNext();
+        if (!rels.isStartElement() || rels.name() != QLatin1String("Relationship"))
+            continue;
+        const QXmlStreamAttributes attributes = rels.attributes();
+        const QString target = partName(QStringLiteral("xl"), attributes.value(QLatin1String("Target")).toString());
+        const QStringView type = attributes.value(QLatin1String("Type"));
+        if (attributes.value(QLatin1String("Id")) == firstSheetId)
+            parts.firstSheet = target;
+        else if (type.endsWith(QLatin1String("/sharedStrings")))
+            parts.sharedStrings = target;
+        else if (type.endsWith(QLatin1String("/styles")))
+            parts.styles = target;
+    }
+    return parts;
+}
+
+// Whether an Excel number format shows a date: the built-in date formats, or a format whose
+// code has a year or a day outside quoted text and brackets.
+bool isDateFormat(int id, const QString& code)
+{
+    if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+        return true;
+    bool quoted = false;
+    int bracket = 0;
+    for (const QChar c : code) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('['))
+            ++bracket;
+        else if (!quoted && c == QLatin1Char(']'))
+            --bracket;
+        else if (!quoted && bracket == 0 && (c == QLatin1Char('y') || c == QLatin1Char('Y') || c == QLatin1Char('d') || c == QLatin1Char('D')))
+            return true;
+    }
+    return false;
+}
+
+// For each cell style (the s attribute of a cell), whether it shows its number as a date.
+QList<bool> dateStyles(const QByteArray& styles)
+{
+    QHash<int, QString> customFormats;
+    QList<bool> dated;
+    QXmlStreamReader reader(styles);
+    bool inCellFormats = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("numFmt")) {
+            customFormats.insert(reader.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                 reader.attributes().value(QLatin1String("formatCode")).toString());
+        } else if (reader.isStartElement() && reader.name() == QLatin1String("cellXfs")) {
+            inCellFormats = true;
+        } else if (reader.isEndElement() && reader.name() == QLatin1String("cellXfs")) {
+            inCellFormats = false;
+        } else if (inCellFormats && reader.isStartElement() && reader.name() == QLatin1String("xf")) {
+            const int id = reader.attributes().value(QLatin1String("numFmtId")).toInt();
+            dated << isDateFormat(id, customFormats.value(id));
+            reader.skipCurrentElement();
+        }
+    }
+    return dated;
+}
+
+// An Excel day number as "yyyy-mm-dd" (day 1 is 1900-01-01; Excel counts a 29 February 1900).
+QString excelDay(const QString& value)
+{
+    bool number = false;
+    const double serial = value.toDouble(&number);
+    if (!number || serial < 1 || serial > 2958465)
+        return value;
+    const qint64 day = static_cast<qint64>(serial);
+    return QDate(1899, 12, 31).addDays(day < 60 ? day : day - 1).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 Result<QStringList> sharedStrings(const QByteArray& xml)
 {
     QStringList strings;
@@ -102,7 +213,7 @@ int columnOf(QStringView reference)
     return column - 1;
 }
 
-Result<Rows> sheetRows(const QByteArray& xml, const QStringList* strings)
+Result<Rows> sheetRows(const QByteArray& xml, const QStringList* strings, const QList<bool>& dated)
 {
     Rows rows;
     QXmlStreamReader reader(xml);
@@ -125,6 +236,7 @@ Result<Rows> sheetRows(const QByteArray& xml, const QStringList* strings)
             continue;
         const QStringView reference = reader.attributes().value(QLatin1String("r"));
         const QString type = reader.attributes().value(QLatin1String("t")).toString();
+        const int style = reader.attributes().value(QLatin1String("s")).toInt();
         const int column = reference.isEmpty() ? rows[rowIndex].size() : columnOf(reference);
         QString value;
         while (!(reader.isEndElement() && reader.name() == QLatin1String("c")) && !reader.atEnd()) {
@@ -138,6 +250,8 @@ Result<Rows> sheetRows(const QByteArray& xml, const QStringList* strings)
             if (!strings || !number || index < 0 || index >= strings->size())
                 return damaged(QStringLiteral("共享字符串表中没有第%1项").arg(value));
             value = strings->at(index);
+        } else if (type.isEmpty() && style > 0 && style < dated.size() && dated.at(style)) {
+            value = excelDay(value);
         }
         // Only the first columns hold a tenant list; cells far to the right are not kept.
         if (column < 0 || column >= MaxColumns)
@@ -310,22 +424,29 @@ Result<Rows> readXlsx(const QString& path)
     unzFile zip = unzOpen64(QFile::encodeName(path).constData());
     if (!zip)
         return failure();
-    QByteArray stringsXml, sheet;
-    const Entry strings = readEntry(zip, "xl/sharedStrings.xml", &stringsXml);
-    const Entry sheetEntry = readEntry(zip, "xl/worksheets/sheet1.xml", &sheet);
+    // The first sheet in the workbook's order, wherever the workbook keeps it: Excel keeps a sheet's
+    // part name when sheets are deleted or moved.
+    QByteArray workbook, relationships, stringsXml, stylesXml, sheet;
+    const bool described = readEntry(zip, "xl/workbook.xml", &workbook) == Entry::Read &&
+                           readEntry(zip, "xl/_rels/workbook.xml.rels", &relationships) == Entry::Read;
+    const WorkbookParts parts = described ? workbookParts(workbook, relationships) : WorkbookParts{};
+    const Entry strings = readEntry(zip, parts.sharedStrings.toUtf8().constData(), &stringsXml);
+    const Entry styles = readEntry(zip, parts.styles.toUtf8().constData(), &stylesXml);
+    const Entry sheetEntry = readEntry(zip, parts.firstSheet.toUtf8().constData(), &sheet);
     unzClose(zip);
     if (sheetEntry == Entry::Missing)
         return failure();
-    if (sheetEntry == Entry::TooLarge || strings == Entry::TooLarge)
+    if (sheetEntry == Entry::TooLarge || strings == Entry::TooLarge || styles == Entry::TooLarge)
         return tooLarge();
-    if (sheetEntry == Entry::Damaged || strings == Entry::Damaged)
+    if (sheetEntry == Entry::Damaged || strings == Entry::Damaged || styles == Entry::Damaged)
         return damaged(QStringLiteral("压缩数据损坏"));
+    const QList<bool> dated = styles == Entry::Read ? dateStyles(stylesXml) : QList<bool>();
     if (strings == Entry::Missing)
-        return sheetRows(sheet, nullptr);
+        return sheetRows(sheet, nullptr, dated);
     const Result<QStringList> table = sharedStrings(stringsXml);
     if (!table)
         return damaged(table.error());
-    return sheetRows(sheet, &table.value());
+    return sheetRows(sheet, &table.value(), dated);
 }
 
 Result<Rows> readXls(const QString& path)

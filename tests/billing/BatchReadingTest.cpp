@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "Workbooks.h"
 #include "TestEngine.h"
 #include "admin/EstateBuilder.h"
 #include "billing/BatchReading.h"
@@ -176,6 +177,8 @@ TEST_F(BatchReadingTest, AnImportedFileSavesItsGoodRowsAndListsABadRoomAndAFalli
                                    {QStringLiteral("A#103"), 10, 26, 355, 5}},
                                   &error))
         << error.toStdString();
+    // Its first sheet was deleted once: the sheet it has is stored as sheet2.xml.
+    ASSERT_TRUE(StoreOnlySheetAsSheet2(path));
     const auto refused = sheet.importFile(path);
     ASSERT_TRUE(refused) << refused.error().toStdString();
     ASSERT_EQ(refused->size(), 1);

@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 #include "framework/SheetReader.h"
+#include "framework/XlsxExport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -127,6 +128,50 @@ TEST_F(SheetReaderTest, ADamagedOrMissingStringTableImportsNothing)
 namespace {
 QByteArray utf16le(const QString& text) { return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2); }
 } // namespace
+
+// A workbook as Excel keeps it after sheets were deleted and moved: the first sheet in the workbook's
+// order is sheet3.xml in another folder, the second is sheet2.xml, and sheet1.xml is gone.
+TEST_F(SheetReaderTest, TheFirstSheetIsFoundThroughTheWorkbookWhateverItsPartName)
+{
+    const QByteArray workbook =
+        "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+        "<sheet name=\"租户\" sheetId=\"3\" r:id=\"rId7\"/><sheet name=\"旧表\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>";
+    const QByteArray relationships =
+        "<Relationships><Relationship Id=\"rId2\" Type=\"http://x/relationships/worksheet\" Target=\"worksheets/sheet2.xml\"/>"
+        "<Relationship Id=\"rId7\" Type=\"http://x/relationships/worksheet\" Target=\"/xl/moved/sheet3.xml\"/>"
+        "<Relationship Id=\"rId9\" Type=\"http://x/relationships/sharedStrings\" Target=\"strings.xml\"/>"
+        "<Relationship Id=\"rId8\" Type=\"http://x/relationships/styles\" Target=\"styles.xml\"/></Relationships>";
+    // A rich-text string in runs, an inline string, and a day number shown as a date by its style.
+    const QByteArray strings = "<sst><si><r><t>甲</t></r><r><rPr><b/></rPr><t>公司</t></r><rPh><t>コウ</t></rPh></si></sst>";
+    const QByteArray styles = "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"yyyy/m/d;@\"/></numFmts>"
+                              "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"14\"/><xf numFmtId=\"2\"/></cellXfs></styleSheet>";
+    const auto rows = readXlsx(
+        {{"xl/workbook.xml", workbook},
+         {"xl/_rels/workbook.xml.rels", relationships},
+         {"xl/strings.xml", strings},
+         {"xl/styles.xml", styles},
+         {"xl/worksheets/sheet2.xml", sheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>旧表</t></is></c></row>")},
+         {"xl/moved/sheet3.xml",
+          sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>A#101</t></is></c>"
+                "<c r=\"C1\" s=\"1\"><v>45306</v></c><c r=\"D1\" s=\"2\"><v>59</v></c><c r=\"E1\" s=\"3\"><v>45306</v></c></row>")}});
+    ASSERT_TRUE(rows.ok()) << rows.error().toStdString();
+    EXPECT_EQ(rows.value(), (SheetReader::Rows{{QStringLiteral("甲公司"), QStringLiteral("A#101"), QStringLiteral("2024-01-15"),
+                                               QStringLiteral("1900-02-28"), QStringLiteral("45306")}}));
+}
+
+TEST_F(SheetReaderTest, AWorkbookTheProgramExportedReadsBackAsItWasWritten)
+{
+    const QString path = dir.filePath(QStringLiteral("export.xlsx"));
+    QString error;
+    ASSERT_TRUE(XlsxExport::write(path, {QStringLiteral("房号"), QStringLiteral("客户名称"), QStringLiteral("金额")},
+                                  {{QStringLiteral("A#101"), QStringLiteral("甲公司"), 1125.5}, {QStringLiteral("B#2"), QString(), 0}}, &error))
+        << error.toStdString();
+    const auto rows = SheetReader::read(path);
+    ASSERT_TRUE(rows.ok()) << rows.error().toStdString();
+    ASSERT_EQ(rows.value().size(), 3);
+    EXPECT_EQ(rows.value()[0], (QStringList{QStringLiteral("房号"), QStringLiteral("客户名称"), QStringLiteral("金额")}));
+    EXPECT_EQ(rows.value()[1], (QStringList{QStringLiteral("A#101"), QStringLiteral("甲公司"), QStringLiteral("1125.5")}));
+}
 
 // CSV as Excel and WPS save it: a remark typed with Alt+Enter is one quoted cell holding a line break.
 TEST_F(SheetReaderTest, CsvCellsMayHoldLineBreaksCommasAndQuotesInEveryEncoding)

@@ -1,6 +1,7 @@
 #include "admin/EstateBuilder.h"
 #include "TestDatabase.h"
 #include "WindowTest.h"
+#include "Workbooks.h"
 #include "data/Dataset.h"
 #include "framework/Messages.h"
 #include "framework/TextCodec.h"
@@ -232,6 +233,7 @@ TEST_F(TenantTest, ImportNumbersTheStagedRowsItRefuses)
                       {QStringLiteral("乙公司"), QStringLiteral("李四"), QString()},
                       {QString(), QStringLiteral("无名"), QStringLiteral("123")},
                       {QStringLiteral("丙公司"), QStringLiteral("王五"), 13800138000.0}});
+    ASSERT_TRUE(StoreOnlySheetAsSheet2(path)) << "a workbook whose first sheet was deleted";
     TfrmClient_dr window(*dm);
     ASSERT_TRUE(window.importFile(path));
     EXPECT_EQ(messages.last(), QStringLiteral("数据导入完毕！"));
