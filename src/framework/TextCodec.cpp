@@ -3,46 +3,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <iconv.h>
-
 namespace {
-// Converts with iconv; `strict` stops at the first invalid sequence and gives false in *ok.
-QByteArray convert(const char* to, const char* from, const QByteArray& input, bool strict = false, bool* ok = nullptr)
-{
-    if (ok)
-        *ok = true;
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return {};
-    QByteArray output;
-    output.resize(input.size() * 2 + 16);
-    char* in = const_cast<char*>(input.constData());
-    size_t inLeft = static_cast<size_t>(input.size());
-    char* out = output.data();
-    size_t outLeft = static_cast<size_t>(output.size());
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1))
-            continue;
-        if (errno == E2BIG) {
-            const qsizetype used = out - output.data();
-            output.resize(output.size() * 2);
-            out = output.data() + used;
-            outLeft = static_cast<size_t>(output.size() - used);
-            continue;
-        }
-        if (strict) {
-            if (ok)
-                *ok = false;
-            break;
-        }
-        // An invalid or truncated sequence: skip one byte and go on, as a lenient reader would.
-        ++in;
-        --inLeft;
-    }
-    output.resize(out - output.data());
-    iconv_close(cd);
-    return output;
-}
+// GBK's superset: every GBK file decodes as GB18030, and GB18030 encodes every character.
+constexpr const char* Gb18030 = "GB18030";
 } // namespace
 
 namespace TextCodec {
@@ -54,9 +17,30 @@ bool isValidUtf8(const QByteArray& bytes)
     return !decoder.hasError();
 }
 
-QString fromGbk(const QByteArray& bytes) { return QString::fromUtf8(convert("UTF-8", "GB18030", bytes)); }
+QString fromGbk(const QByteArray& bytes)
+{
+    QStringDecoder decoder(Gb18030);
+    QString text = decoder.decode(bytes);
+    text.remove(QChar::ReplacementCharacter);
+    return text;
+}
 
-QByteArray toGbk(const QString& text) { return convert("GB18030", "UTF-8", text.toUtf8()); }
+QByteArray toGbk(const QString& text)
+{
+    QStringEncoder encoder(Gb18030);
+    return encoder.encode(text);
+}
+
+Result<QString> decodeGbk(const QByteArray& bytes)
+{
+    QStringDecoder decoder(Gb18030, QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        return Result<QString>::failure(QStringLiteral("本机无法转换GBK编码，请安装系统的ICU字符集支持。"));
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return Result<QString>::failure(QStringLiteral("文本不是GBK编码，无法读取。"));
+    return text;
+}
 
 namespace {
 // Multi-byte UTF-8 sequences that decode, and bytes that break a sequence.
@@ -119,10 +103,11 @@ Result<DecodedText> decodeFile(const QByteArray& bytes)
     if (utf8.sequences >= 4 * utf8.broken)
         return Result<DecodedText>::failure(
             QStringLiteral("文件是UTF-8编码，但第%1字节处已经损坏，无法读取。").arg(utf8.firstBroken + 1));
-    bool ok = false;
-    const QByteArray asUtf8 = convert("UTF-8", "GB18030", bytes, true, &ok);
-    if (ok)
-        return decoded(QString::fromUtf8(asUtf8), Encoding::Gbk);
+    const Result<QString> gbk = decodeGbk(bytes);
+    if (gbk)
+        return decoded(gbk.value(), Encoding::Gbk);
+    if (!QStringDecoder(Gb18030).isValid())
+        return Result<DecodedText>::failure(gbk.error());
     return Result<DecodedText>::failure(QStringLiteral("文件既不是UTF-8编码也不是GBK编码，无法读取。"));
 }
 

@@ -17,9 +17,11 @@ struct DecodedText {
 };
 
 bool isValidUtf8(const QByteArray& bytes);
-// GBK (GB18030) to text; bytes that are not GBK are skipped.
+// GBK (GB18030) to text through Qt's converters; bytes that are not GBK are skipped.
 QString fromGbk(const QByteArray& bytes);
 QByteArray toGbk(const QString& text);
+// GBK to text, or the reason it is none: bytes that are not GBK, or no GBK converter on the machine.
+Result<QString> decodeGbk(const QByteArray& bytes);
 
 // Decides each file on its own: by its byte-order mark, else by strict UTF-8, else by strict
 // GBK. Text that is UTF-8 but for damaged bytes, or that neither decodes, is refused with the
