@@ -4,13 +4,12 @@
 
 namespace SmsMessage {
 namespace {
+// Letters, digits and "-._~" mean themselves in a form body; every other byte is written as %XX,
+// so that "&", "=", "+", "%" and "#" in a text reach the gateway as text.
 bool passesUnchanged(unsigned char byte)
 {
-    if (byte <= 0x20 || byte >= 0x7B)
-        return false;
-    if (byte >= 0x5B && byte <= 0x60)
-        return false;
-    return byte != 0x22 && byte != 0x25 && byte != 0x3C && byte != 0x3E;
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || byte == '-' ||
+           byte == '.' || byte == '_' || byte == '~';
 }
 } // namespace
 
@@ -31,8 +30,8 @@ QByteArray encode(const QString& text)
 
 QByteArray requestBody(const Account& account, const QString& phone, const QString& message)
 {
-    return "CorpID=" + account.enterprise.toUtf8() + "&LoginName=" + encode(account.login) + "&Password=" + account.password.toUtf8() +
-           "&MD5str=&MsgFormat=2&Mobs=" + phone.toUtf8() + "&MmsTitle=&Msg=" + encode(message) + "&MTLevel=&SubNumber=&LinkID=";
+    return "CorpID=" + encode(account.enterprise) + "&LoginName=" + encode(account.login) + "&Password=" + encode(account.password) +
+           "&MD5str=&MsgFormat=2&Mobs=" + encode(phone) + "&MmsTitle=&Msg=" + encode(message) + "&MTLevel=&SubNumber=&LinkID=";
 }
 
 QString notice(const QString& unit, const QString& name, const QString& month, const QString& dx1, const QString& amount,

@@ -13,10 +13,11 @@ struct Account {
     QString password;
 };
 
-// The text as GBK bytes, every byte outside the safe printable set written as %XX (uppercase).
+// The text as GBK bytes, every byte but letters, digits and "-._~" written as %XX (uppercase).
 QByteArray encode(const QString& text);
 
-// The form body of one message to one phone (MsgFormat 2, no title, level, sub-number or link).
+// The form body of one message to one phone (MsgFormat 2, no title, level, sub-number or link),
+// every field encoded.
 QByteArray requestBody(const Account& account, const QString& phone, const QString& message);
 
 // The notice of an amount due: unit + name + "你好," + month + dx1 + amount + "元," + dx2.

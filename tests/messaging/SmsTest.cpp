@@ -3,6 +3,7 @@
 #include "admin/EstateBuilder.h"
 #include "data/Dataset.h"
 #include "framework/Clock.h"
+#include "framework/TextCodec.h"
 #include "messaging/SmsMessage.h"
 #include "messaging/SmsNotices.h"
 #include "messaging/SmsSender.h"
@@ -110,13 +111,52 @@ TEST(SmsSenderTest, AnAnswerThatNeverEndsOrIsTooLongFailsItsMessageAndTheNextGoe
     EXPECT_LT(gateway.flooded, qint64(400) << 20);
 }
 
+namespace {
+// The fields of a form body as a form decoder reads them: split at "&" and "=", "+" a space, %XX a
+// byte, the bytes GBK.
+QHash<QString, QString> formFields(const QByteArray& body)
+{
+    QHash<QString, QString> fields;
+    for (const QByteArray& pair : body.split('&')) {
+        const int equals = pair.indexOf('=');
+        const auto decoded = [](QByteArray part) { return TextCodec::fromGbk(QByteArray::fromPercentEncoding(part.replace('+', ' '))); };
+        fields.insert(decoded(pair.left(equals)), decoded(pair.mid(equals + 1)));
+    }
+    return fields;
+}
+} // namespace
+
+// What the clerk typed reaches the gateway as typed, whatever characters it holds.
+TEST(SmsSenderTest, AGatewayDecodesEveryFieldToWhatWasTyped)
+{
+    const SmsMessage::Account account{QStringLiteral("E&01=+"), QStringLiteral("办公室 #1"), QStringLiteral("p&w=+1%")};
+    const QString phones = QStringLiteral("13800000001,13800000002");
+    const QString message = QStringLiteral("A&B+C=D 张三你好 100% #3");
+    ScriptedGateway gateway({QStringLiteral("1000")});
+    SmsSender sender(SmsSender::gatewayUrl(QStringLiteral("127.0.0.1"), QString::number(gateway.port())), account);
+    QSignalSpy done(&sender, &SmsSender::finished);
+    sender.start({{phones, message}});
+    ASSERT_TRUE(done.wait(10000));
+    ASSERT_EQ(gateway.bodies.size(), 1);
+    const QHash<QString, QString> fields = formFields(gateway.bodies.first());
+    EXPECT_EQ(fields.size(), 11);
+    EXPECT_EQ(fields.value(QStringLiteral("CorpID")), account.enterprise);
+    EXPECT_EQ(fields.value(QStringLiteral("LoginName")), account.login);
+    EXPECT_EQ(fields.value(QStringLiteral("Password")), account.password);
+    EXPECT_EQ(fields.value(QStringLiteral("Mobs")), phones);
+    EXPECT_EQ(fields.value(QStringLiteral("Msg")), message);
+    EXPECT_EQ(fields.value(QStringLiteral("MsgFormat")), QStringLiteral("2"));
+    for (const char* empty : {"MD5str", "MmsTitle", "MTLevel", "SubNumber", "LinkID"})
+        EXPECT_TRUE(fields.contains(QString::fromLatin1(empty)) && fields.value(QString::fromLatin1(empty)).isEmpty()) << empty;
+}
+
 TEST(SmsMessageTest, TheNoticeIsEncodedByteByByteInGbk)
 {
     const QString message = SmsMessage::notice(QStringLiteral("A101"), QStringLiteral("张三"), QStringLiteral("201212"),
                                                QStringLiteral("月份应缴费用"), QStringLiteral("350"), QStringLiteral("请缴纳"));
     EXPECT_TRUE(message.startsWith(QStringLiteral("A101张三你好,201212月份应缴费用350元,")));
     EXPECT_EQ(SmsMessage::encode(QStringLiteral("你 好")), QByteArray("%C4%E3%20%BA%C3"));
-    EXPECT_EQ(SmsMessage::encode(QStringLiteral("a&b+c=d!\"%<>[\\]^_`{|}~")), QByteArray("a&b+c=d!%22%25%3C%3E%5B%5C%5D%5E%5F%60%7B%7C%7D%7E"));
+    EXPECT_EQ(SmsMessage::encode(QStringLiteral("a&b+c=d!\"%#<>_-.~")), QByteArray("a%26b%2Bc%3Dd%21%22%25%23%3C%3E_-.~"));
     const QByteArray body = SmsMessage::requestBody({QStringLiteral("E01"), QStringLiteral("张"), QStringLiteral("pw")}, QStringLiteral("139"),
                                                     QStringLiteral("你"));
     EXPECT_EQ(body, QByteArray("CorpID=E01&LoginName=%D5%C5&Password=pw&MD5str=&MsgFormat=2&Mobs=139&MmsTitle=&Msg=%C4%E3&MTLevel=&"
@@ -182,8 +222,8 @@ TEST_F(SmsWindowTest, EachMarkedBillIsSentInTurnAndOnlyTheGatewaysSuccessesAreRe
                            QStringLiteral("房号：E505发送失败！")}));
     EXPECT_EQ(messages.last(), QStringLiteral("短信群发发送完毕！"));
     ASSERT_EQ(gateway.bodies.size(), 5);
-    EXPECT_TRUE(gateway.bodies.first().contains("Msg=A101%D5%C5%C8%FD%C4%E3%BA%C3,201212")) << gateway.bodies.first().toStdString();
-    EXPECT_TRUE(gateway.bodies.first().contains("350.5%D4%AA,"));
+    EXPECT_TRUE(gateway.bodies.first().contains("Msg=A101%D5%C5%C8%FD%C4%E3%BA%C3%2C201212")) << gateway.bodies.first().toStdString();
+    EXPECT_TRUE(gateway.bodies.first().contains("350.5%D4%AA%2C"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from dx")), 2);
     EXPECT_TRUE(rowIs(QStringLiteral("select * from dx where fw_code = 'A101'"), {{"ysje", 350.5}, {"thismonth", 201212}, {"fbr", QStringLiteral("system")}}));
     EXPECT_EQ(count(QStringLiteral("select count(*) from cb where otherfy_dq = 1")), 2);
