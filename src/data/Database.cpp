@@ -17,6 +17,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <sys/vfs.h>
 
@@ -131,9 +132,18 @@ bool Database::openSqlite(const QString& path)
 PostgresTarget PostgresTarget::parse(const QString& words)
 {
     PostgresTarget target;
-    for (const QString& word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString key = word.section(QLatin1Char('='), 0, 0).trimmed();
-        const QString value = word.section(QLatin1Char('='), 1).trimmed();
+    char* failure = nullptr;
+    PQconninfoOption* given = PQconninfoParse(words.toUtf8().constData(), &failure);
+    if (!given) {
+        target.error = QStringLiteral("login.ini中database的连接参数有误：%1").arg(failure ? QString::fromUtf8(failure).trimmed() : QString());
+        PQfreemem(failure);
+        return target;
+    }
+    for (const PQconninfoOption* option = given; option->keyword; ++option) {
+        if (!option->val)
+            continue;
+        const QString key = QString::fromUtf8(option->keyword);
+        const QString value = QString::fromUtf8(option->val);
         if (key == QLatin1String("host"))
             target.host = value;
         else if (key == QLatin1String("port"))
@@ -142,13 +152,35 @@ PostgresTarget PostgresTarget::parse(const QString& words)
             target.database = value;
         else if (key == QLatin1String("user"))
             target.user = value;
+        else
+            target.options.append({key, value});
     }
+    PQconninfoFree(given);
     return target;
 }
 
 QString PostgresTarget::describe() const
 {
     return QStringLiteral("%1@%2:%3/%4").arg(user, host).arg(port).arg(database);
+}
+
+QString PostgresTarget::connectOptions() const
+{
+    QList<QPair<QString, QString>> all = options;
+    for (const auto& [key, fallback] : {std::pair{QStringLiteral("sslmode"), QStringLiteral("prefer")},
+                                        std::pair{QStringLiteral("connect_timeout"), QStringLiteral("10")}}) {
+        const bool given = std::any_of(all.cbegin(), all.cend(), [&key](const auto& option) { return option.first == key; });
+        if (!given)
+            all.append({key, fallback});
+    }
+    QStringList words;
+    for (const auto& [key, value] : all) {
+        QString quoted = value;
+        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        words << QStringLiteral("%1='%2'").arg(key, quoted);
+    }
+    // Qt joins the options with ";" and turns each ";" into a space before handing them to libpq.
+    return words.join(QLatin1Char(';'));
 }
 
 bool Database::openPostgres(const PostgresTarget& target)
@@ -164,7 +196,11 @@ bool Database::openPostgres(const PostgresTarget& target)
     db.setPort(target.port);
     db.setDatabaseName(target.database);
     db.setUserName(target.user);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;sslmode=prefer"));
+    if (!target.error.isEmpty()) {
+        m_lastError = target.error;
+        return false;
+    }
+    db.setConnectOptions(target.connectOptions());
     if (!db.open()) {
         m_lastError = QStringLiteral("连接不上PostgreSQL数据库 %1：%2").arg(target.describe(), db.lastError().text());
         return false;

@@ -15,14 +15,22 @@ struct sqlite3_stmt;
 // Where a PostgreSQL database is: libpq's "key=value" words (host, port, dbname, user). The password
 // is never among them: libpq takes it from PGPASSWORD or ~/.pgpass, and uses TLS when the server
 // offers it.
+// The server the office names in login.ini, in libpq's connection words ("host=... port=...
+// dbname=... user=... sslmode=verify-full sslrootcert='/etc/luminglu/ca.crt'"). Every word libpq
+// knows reaches the connection; sslmode=prefer and connect_timeout=10 hold unless the words say
+// otherwise.
 struct PostgresTarget {
     QString host = QStringLiteral("localhost");
     int port = 5432;
     QString database;
     QString user;
+    QList<QPair<QString, QString>> options; // every other word, as given
+    QString error;                          // why the words cannot be read; empty when they can
 
     static PostgresTarget parse(const QString& words);
     QString describe() const;
+    // The options as libpq reads them after host, port, dbname and user, the defaults added.
+    QString connectOptions() const;
 };
 
 // One connection to the estate's database, on SQLite or PostgreSQL. Statements go in with bound
