@@ -12,7 +12,7 @@ PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql qt6-tools-dev qt6-l10n-tools
   libxlsxwriter-dev libminizip-dev libfreexl-dev libmstch-dev libsqlite3-dev libpq-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk fonts-dejavu-core xvfb xauth poppler-utils postgresql sqlite3
+  fonts-noto-cjk fonts-dejavu-core xvfb xauth poppler-utils postgresql sqlite3 openssl
   python3 python3-gi gir1.2-lunardate-3.0 clang libclang-rt-14-dev zlib1g-dev qt6-translations-l10n
 )
 

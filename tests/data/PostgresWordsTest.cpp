@@ -44,3 +44,27 @@ TEST_F(PostgresWordsTest, TheServerSeesTheWordsAndASecureConnectionIsNeverQuietl
     EXPECT_TRUE(secure.lastError().startsWith(QStringLiteral("连接不上PostgreSQL数据库 %1").arg(target.describe()))) << secure.lastError().toStdString();
     EXPECT_FALSE(secure.lastError().contains(QStringLiteral("secret-word")));
 }
+
+// A server that speaks TLS (the test script's second server, with its own CA): verify-full holds the
+// server to its certificate's name, and each refusal names the server, never a password.
+TEST(PostgresTls, VerifyFullConnectsToTheNamedServerAndRefusesAnyOther)
+{
+    const QString words = qEnvironmentVariable("LUMINGLU_TEST_POSTGRES_TLS");
+    if (words.isEmpty())
+        GTEST_SKIP() << "LUMINGLU_TEST_POSTGRES_TLS is not set: scripts/pg-test-server start-tls";
+    Database verified;
+    ASSERT_TRUE(verified.openPostgres(PostgresTarget::parse(words + QStringLiteral(" sslmode=verify-full"))))
+        << verified.lastError().toStdString();
+    EXPECT_TRUE(verified.scalar(QStringLiteral("select ssl from pg_stat_ssl where pid = pg_backend_pid()")).toBool());
+    verified.close();
+
+    PostgresTarget otherName = PostgresTarget::parse(words + QStringLiteral(" sslmode=verify-full password=secret-word"));
+    otherName.host = QStringLiteral("127.0.0.1");
+    Database refused;
+    EXPECT_FALSE(refused.openPostgres(otherName));
+    EXPECT_TRUE(refused.lastError().startsWith(QStringLiteral("连接不上PostgreSQL数据库 %1").arg(otherName.describe()))) << refused.lastError().toStdString();
+    EXPECT_FALSE(refused.lastError().contains(QStringLiteral("secret-word")));
+
+    Database plain;
+    EXPECT_FALSE(plain.openPostgres(PostgresTarget::parse(words + QStringLiteral(" sslmode=disable")))) << "the server takes TLS only";
+}
