@@ -5,6 +5,7 @@
 #include "data/Migrations.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -65,9 +66,11 @@ bool hasSqliteHeader(const QString& file)
     return in.read(16) == QByteArray("SQLite format 3", 16);
 }
 
-// Copies every page of `from` into `to` in steps, telling the share done.
-Status copyPages(Connection& from, Connection& to, const Progress& progress)
+// Copies every page of `from` into `to` in steps, telling the share done. A database that stays
+// locked by another connection for `busyLimit` on end is given up.
+Status copyPages(Connection& from, Connection& to, const Progress& progress, std::chrono::milliseconds busyLimit)
 {
+    QElapsedTimer busy;
     sqlite3_backup* copy = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
     if (!copy)
         return Status::failure(to.error());
@@ -80,9 +83,14 @@ Status copyPages(Connection& from, Connection& to, const Progress& progress)
         if (step == SQLITE_DONE)
             break;
         if (step == SQLITE_BUSY || step == SQLITE_LOCKED) {
+            if (!busy.isValid())
+                busy.start();
+            if (busy.elapsed() >= busyLimit.count())
+                break;
             QThread::msleep(20);
             continue;
         }
+        busy.invalidate();
         if (step != SQLITE_OK)
             break;
         const int remaining = sqlite3_backup_remaining(copy);
@@ -94,6 +102,8 @@ Status copyPages(Connection& from, Connection& to, const Progress& progress)
             progress(100 - remaining * 100 / total);
     }
     sqlite3_backup_finish(copy);
+    if (step == SQLITE_BUSY || step == SQLITE_LOCKED)
+        return Status::failure(QStringLiteral("数据库一直被其他工作站占用，%1秒内无法读取，请稍后再备份。").arg(busyLimit.count() / 1000.0));
     if (step != SQLITE_DONE)
         return Status::failure(QString::fromUtf8(sqlite3_errstr(step)));
     if (progress)
@@ -109,7 +119,7 @@ bool removeWithJournals(const QString& file)
 }
 } // namespace
 
-Status backup(const QString& databaseFile, const QString& target, const Progress& progress)
+Status backup(const QString& databaseFile, const QString& target, const Progress& progress, std::chrono::milliseconds busyLimit)
 {
     const QString failed = QStringLiteral("备份数据失败!");
     if (QFileInfo::exists(target))
@@ -125,7 +135,7 @@ Status backup(const QString& databaseFile, const QString& target, const Progress
             removeWithJournals(part);
             return Status::failure(failed + copy.error());
         }
-        Status copied = copyPages(source, copy, progress);
+        Status copied = copyPages(source, copy, progress, busyLimit);
         // A backup is one plain file: no write-ahead log beside it.
         if (copied && !copy.text("pragma journal_mode = delete"))
             copied = Status::failure(copy.error());

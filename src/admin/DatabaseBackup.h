@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 class Database;
@@ -19,8 +20,10 @@ namespace DatabaseBackup {
 
 using Progress = std::function<void(int percent)>;
 
-// Copies `databaseFile` to `target`, which must not exist yet.
-Status backup(const QString& databaseFile, const QString& target, const Progress& progress = {});
+// Copies `databaseFile` to `target`, which must not exist yet. A database another connection keeps
+// locked for `busyLimit` is not copied, and nothing of the copy is left.
+Status backup(const QString& databaseFile, const QString& target, const Progress& progress = {},
+              std::chrono::milliseconds busyLimit = std::chrono::seconds(30));
 
 // Whether the file is a sound database of this program: an SQLite file that passes its integrity
 // check and carries a schema version this program can read or upgrade.

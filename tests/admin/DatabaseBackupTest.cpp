@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -80,6 +81,25 @@ TEST_F(DatabaseBackupTest, ABackupTakenWhileAnotherConnectionWritesIsSound)
     EXPECT_TRUE(DatabaseBackup::verify(file("a.jbk")));
     EXPECT_EQ(units(file("a.jbk")), unitCount);
     EXPECT_FALSE(QFile::exists(file("a.jbk-wal"))) << "a backup is one plain file";
+}
+
+// A database another connection keeps locked is waited for a bounded time, then refused with no
+// copy left behind.
+TEST_F(DatabaseBackupTest, ADatabaseLockedTooLongIsNotBackedUpAndLeavesNoPartialFile)
+{
+    Database holder;
+    ASSERT_TRUE(holder.openSqlite(database()));
+    ASSERT_TRUE(holder.execute(QStringLiteral("pragma locking_mode = exclusive")));
+    ASSERT_TRUE(holder.execute(QStringLiteral("begin exclusive")));
+    ASSERT_TRUE(holder.execute(QStringLiteral("update cs set comp = comp")));
+    QElapsedTimer waited;
+    waited.start();
+    const Status copied = DatabaseBackup::backup(database(), file("busy.jbk"), {}, std::chrono::milliseconds(300));
+    EXPECT_FALSE(copied);
+    EXPECT_LT(waited.elapsed(), 15000) << "the time allowed and one wait of the reading connection";
+    EXPECT_FALSE(QFile::exists(file("busy.jbk")));
+    EXPECT_FALSE(QFile::exists(file("busy.jbk.part")));
+    (void)holder.execute(QStringLiteral("rollback"));
 }
 
 TEST_F(DatabaseBackupTest, AnExistingFileIsNeverOverwritten)
