@@ -87,6 +87,7 @@ TEST_F(DatabaseBackupTest, ABackupTakenWhileAnotherConnectionWritesIsSound)
 // copy left behind.
 TEST_F(DatabaseBackupTest, ADatabaseLockedTooLongIsNotBackedUpAndLeavesNoPartialFile)
 {
+    db.close();
     Database holder;
     ASSERT_TRUE(holder.openSqlite(database()));
     ASSERT_TRUE(holder.execute(QStringLiteral("pragma locking_mode = exclusive")));
