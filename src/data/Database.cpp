@@ -167,11 +167,11 @@ QString PostgresTarget::describe() const
 QString PostgresTarget::connectOptions() const
 {
     QList<QPair<QString, QString>> all = options;
-    for (const auto& [key, fallback] : {std::pair{QStringLiteral("sslmode"), QStringLiteral("prefer")},
-                                        std::pair{QStringLiteral("connect_timeout"), QStringLiteral("10")}}) {
-        const bool given = std::any_of(all.cbegin(), all.cend(), [&key](const auto& option) { return option.first == key; });
+    for (const QPair<QString, QString>& fallback : {QPair<QString, QString>{QStringLiteral("sslmode"), QStringLiteral("prefer")},
+                                                   QPair<QString, QString>{QStringLiteral("connect_timeout"), QStringLiteral("10")}}) {
+        const bool given = std::any_of(all.cbegin(), all.cend(), [&fallback](const auto& option) { return option.first == fallback.first; });
         if (!given)
-            all.append({key, fallback});
+            all.append(fallback);
     }
     QStringList words;
     for (const auto& [key, value] : all) {
