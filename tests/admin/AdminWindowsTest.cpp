@@ -291,4 +291,6 @@ TEST_F(AdminWindowsTest, TheConsoleSaysWhenTheLogWasTamperedWith)
     ASSERT_TRUE(dm->db().execute(QStringLiteral("update log set oprname = '经理'")));
     TfrmKzt window(*dm, [](const QString&) {});
     EXPECT_TRUE(window.chainLabel()->text().startsWith(QStringLiteral("操作日志被改动：第 1 号记录"))) << window.chainLabel()->text().toStdString();
+    window.show();
+    EXPECT_TRUE(window.grab().save(screenshotFolder() + QStringLiteral("/TfrmKzt-tampered.png")));
 }
