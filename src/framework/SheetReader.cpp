@@ -1,25 +1,23 @@
 #include "framework/SheetReader.h"
 
 #include "framework/TextCodec.h"
+#include "framework/XlsRows.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 #include <QXmlStreamReader>
 
-#include <freexl.h>
 #include <unzip.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstring>
-#include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/resource.h>
 
 namespace SheetReader {
 namespace {
@@ -35,6 +33,32 @@ Result<Rows> damaged(const QString& what)
 Result<Rows> tooLarge()
 {
     return Result<Rows>::failure(QStringLiteral("表格超过%1行或文件过大，请分批导入。").arg(MaxRows));
+}
+
+// The reading program of .xls files may take this long and this much memory.
+constexpr qint64 MaxXlsMilliseconds = 60 * 1000;
+constexpr rlim_t MaxXlsMemory = rlim_t(2) * 1024 * 1024 * 1024;
+
+QString& chosenXlsReader()
+{
+    static QString program;
+    return program;
+}
+
+QString xlsReader()
+{
+    const QString& chosen = chosenXlsReader();
+    return chosen.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/luminglu-xls") : chosen;
+}
+
+// Runs in the reading program between fork and exec. A sanitized build reserves far more address
+// space than it uses, so it runs without the limit.
+void limitMemory()
+{
+#if !defined(__SANITIZE_ADDRESS__) && !(defined(__has_feature) && __has_feature(address_sanitizer))
+    const rlimit memory{MaxXlsMemory, MaxXlsMemory};
+    ::setrlimit(RLIMIT_AS, &memory);
+#endif
 }
 
 enum class Entry { Read, Missing, Damaged, TooLarge };
@@ -266,76 +290,7 @@ Result<Rows> sheetRows(const QByteArray& xml, const QStringList* strings, const 
     return rows;
 }
 
-// The cell as text in UTF-8, written without Qt: it runs in the reading child process.
-std::string cellText(const FreeXL_CellValue& cell)
-{
-    char number[64];
-    switch (cell.type) {
-    case FREEXL_CELL_INT:
-        std::snprintf(number, sizeof number, "%d", cell.value.int_value);
-        return number;
-    case FREEXL_CELL_DOUBLE:
-        std::snprintf(number, sizeof number, "%.15g", cell.value.double_value);
-        return number;
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return cell.value.text_value ? cell.value.text_value : "";
-    default:
-        return {};
-    }
-}
-
-enum XlsOutcome { XlsRead = 0, XlsNotAWorkbook = 3, XlsTooLarge = 4, XlsBroken = 5 };
-
-bool writeAll(int fd, const void* data, size_t size)
-{
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written <= 0)
-            return false;
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// Reads the first sheet with libfreexl and writes it to fd: per row its cell count, per cell
-// its length and UTF-8 bytes. Runs in a child process, where a fault of the library cannot end
-// the program.
-int writeXlsRows(const char* path, int fd)
-{
-    const void* handle = nullptr;
-    if (freexl_open(path, &handle) != FREEXL_OK)
-        return XlsNotAWorkbook;
-    unsigned int rowCount = 0;
-    unsigned short columnCount = 0;
-    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle, &rowCount, &columnCount) != FREEXL_OK)
-        return XlsNotAWorkbook;
-    if (rowCount > static_cast<unsigned int>(MaxRows))
-        return XlsTooLarge;
-    const unsigned short columns = std::min<unsigned short>(columnCount, MaxColumns);
-    for (unsigned int r = 0; r < rowCount; ++r) {
-        const quint32 count = columns;
-        if (!writeAll(fd, &count, sizeof count))
-            return XlsBroken;
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue cell;
-            const std::string text = freexl_get_cell_value(handle, r, c, &cell) == FREEXL_OK ? cellText(cell) : std::string();
-            const quint32 length = static_cast<quint32>(text.size());
-            if (!writeAll(fd, &length, sizeof length) || !writeAll(fd, text.data(), text.size()))
-                return XlsBroken;
-        }
-    }
-    freexl_close(handle);
-    return XlsRead;
-}
-
-// The rows the child wrote; false when the stream is cut short or claims more than it holds.
+// The rows the reading program wrote; false when the stream is cut short or claims more than it holds.
 bool parseXlsRows(const QByteArray& data, Rows* rows)
 {
     qsizetype at = 0;
@@ -449,52 +404,40 @@ Result<Rows> readXlsx(const QString& path)
     return sheetRows(sheet, &table.value(), dated);
 }
 
+void setXlsReader(const QString& program) { chosenXlsReader() = program; }
+
 Result<Rows> readXls(const QString& path)
 {
-    const QByteArray file = QFile::encodeName(path);
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return failure();
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(channel[0]);
-        ::close(channel[1]);
-        return failure();
-    }
-    if (child == 0) {
-        ::close(channel[0]);
-        ::_exit(writeXlsRows(file.constData(), channel[1]));
-    }
-    ::close(channel[1]);
+    // libfreexl runs in a program of its own, where a fault of the library cannot end this one.
+    QProcess reader;
+    reader.setProgram(xlsReader());
+    reader.setArguments({path});
+    reader.setStandardErrorFile(QProcess::nullDevice());
+    reader.setChildProcessModifier([] { limitMemory(); });
+    reader.start(QIODevice::ReadOnly);
+    if (!reader.waitForStarted())
+        return damaged(QStringLiteral("无法启动读取程序 %1").arg(xlsReader()));
     QByteArray data;
-    char buffer[65536];
-    bool overflow = false;
-    for (ssize_t read = 0; (read = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0)
-            break;
-        if (data.size() + read > MaxEntrySize) {
-            overflow = true;
-            ::kill(child, SIGKILL);
-            break;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (reader.state() != QProcess::NotRunning) {
+        reader.waitForReadyRead(100);
+        data += reader.readAllStandardOutput();
+        if (data.size() > MaxEntrySize || elapsed.elapsed() > MaxXlsMilliseconds) {
+            reader.kill();
+            reader.waitForFinished();
+            return data.size() > MaxEntrySize ? tooLarge() : damaged(QStringLiteral("读取超时"));
         }
-        data.append(buffer, read);
     }
-    ::close(channel[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (overflow)
-        return tooLarge();
-    if (!WIFEXITED(status))
+    data += reader.readAllStandardOutput();
+    if (reader.exitStatus() != QProcess::NormalExit)
         return damaged(QStringLiteral("读取程序异常退出"));
-    switch (WEXITSTATUS(status)) {
-    case XlsRead:
+    switch (reader.exitCode()) {
+    case XlsRows::Read:
         break;
-    case XlsTooLarge:
+    case XlsRows::TooLarge:
         return tooLarge();
-    case XlsNotAWorkbook:
+    case XlsRows::NotAWorkbook:
         return failure();
     default:
         return damaged(QStringLiteral("读取中断"));

@@ -15,6 +15,8 @@ Result<Rows> read(const QString& path);
 Result<Rows> readXlsx(const QString& path);
 Result<Rows> readXls(const QString& path);
 Result<Rows> readCsv(const QString& path);
+// Where the .xls reading program is; by default luminglu-xls beside the running program.
+void setXlsReader(const QString& program);
 
 inline const QString NotAWorkbook = QStringLiteral("请选择EXCEL数据表格！");
 // A tenant list has no more rows than this, and only its first columns are read.

@@ -205,6 +205,26 @@ TEST_F(SheetReaderTest, CsvCellsMayHoldLineBreaksCommasAndQuotesInEveryEncoding)
     }
 }
 
+// The reading program is a program of its own: when it is missing, or writes without end, the
+// reading says so and ends.
+TEST_F(SheetReaderTest, AMissingOrRunawayReadingProgramEndsTheReadingWithAReason)
+{
+    const QString path = dir.filePath(QStringLiteral("t.xls"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(4096, '\x7F'));
+    file.close();
+    SheetReader::setXlsReader(dir.filePath(QStringLiteral("no-such-reader")));
+    const auto missing = SheetReader::read(path);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.error().contains(QStringLiteral("无法启动读取程序"))) << missing.error().toStdString();
+    SheetReader::setXlsReader(QStringLiteral("/usr/bin/yes"));
+    const auto flood = SheetReader::read(path);
+    EXPECT_FALSE(flood.ok());
+    EXPECT_TRUE(flood.error().contains(QStringLiteral("分批导入"))) << flood.error().toStdString();
+    SheetReader::setXlsReader(QStringLiteral(LUMINGLU_XLS_READER));
+}
+
 TEST_F(SheetReaderTest, ALegacyFileThatIsNoWorkbookIsRefusedByTheReadingProcess)
 {
     const QString path = dir.filePath(QStringLiteral("t.xls"));

@@ -2,6 +2,7 @@
 #include "framework/Clock.h"
 #include "framework/Messages.h"
 #include "framework/ProgramFont.h"
+#include "framework/SheetReader.h"
 #include "runtime/ProgramValues.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     ProgramFont::applyToApplication();
+    SheetReader::setXlsReader(QStringLiteral(LUMINGLU_XLS_READER));
 
     ::testing::InitGoogleTest(&argc, argv);
     Dataset::setUnknownColumnReporter(failOnUnknownColumn);
