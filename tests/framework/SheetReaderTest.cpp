@@ -71,6 +71,15 @@ protected:
         file.close();
         return SheetReader::read(path);
     }
+    // A file that starts like a legacy workbook and holds nothing of one.
+    QString legacyNoise()
+    {
+        const QString path = dir.filePath(QStringLiteral("t.xls"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(4096, '\x7F'));
+        return path;
+    }
     QTemporaryDir dir;
 };
 
@@ -209,11 +218,7 @@ TEST_F(SheetReaderTest, CsvCellsMayHoldLineBreaksCommasAndQuotesInEveryEncoding)
 // reading says so and ends.
 TEST_F(SheetReaderTest, AMissingOrRunawayReadingProgramEndsTheReadingWithAReason)
 {
-    const QString path = dir.filePath(QStringLiteral("t.xls"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(4096, '\x7F'));
-    file.close();
+    const QString path = legacyNoise();
     SheetReader::setXlsReader(dir.filePath(QStringLiteral("no-such-reader")));
     const auto missing = SheetReader::read(path);
     EXPECT_FALSE(missing.ok());
@@ -227,11 +232,7 @@ TEST_F(SheetReaderTest, AMissingOrRunawayReadingProgramEndsTheReadingWithAReason
 
 TEST_F(SheetReaderTest, ALegacyFileThatIsNoWorkbookIsRefusedByTheReadingProcess)
 {
-    const QString path = dir.filePath(QStringLiteral("t.xls"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(4096, '\x7F'));
-    file.close();
+    const QString path = legacyNoise();
     const auto rows = SheetReader::read(path);
     EXPECT_FALSE(rows.ok());
 }
