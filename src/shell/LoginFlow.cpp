@@ -47,7 +47,7 @@ LoginFlow::Outcome LoginFlow::attempt(const QString& code, const QString& passwo
     ProgramValues::current().CurrentOperatorCode = code.trimmed();
     ProgramValues::current().CurrentOperator = signedIn;
     outcome.accepted = true;
-    outcome.permissions = OperatorPermissions::forOperator(m_dm.db(), login.id);
+    outcome.permissions = OperatorPermissions::forOperator(signedIn);
     outcome.operatorText = QStringLiteral("操作员：") + ProgramValues::current().CurrentOperator.name();
     outcome.loginText = QStringLiteral("登录日期：") + Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     outcome.serverText = QStringLiteral("服务器：") + m_dm.setting(QStringLiteral("ip"));

@@ -34,9 +34,8 @@ const QList<PermissionSwitch>& switches()
     return list;
 }
 
-QHash<QString, bool> forOperator(Database& db, int operatorId)
+QHash<QString, bool> forOperator(const Operator& who)
 {
-    const Operator who = Operator::read(db, operatorId);
     QHash<QString, bool> enabled;
     for (const PermissionSwitch& permission : switches()) {
         for (const PermissionColumn& column : permissionColumns()) {

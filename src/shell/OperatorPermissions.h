@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-class Database;
+class Operator;
 
 // Which yes/no column of an operator row switches which button on. Toolbar buttons are named by
 // their action, home-page buttons by their caption.
@@ -17,7 +17,7 @@ struct PermissionSwitch {
 namespace OperatorPermissions {
 
 const QList<PermissionSwitch>& switches();
-// target → enabled, read from the operator row with the id.
-QHash<QString, bool> forOperator(Database& db, int operatorId);
+// target → enabled, for the operator's permissions.
+QHash<QString, bool> forOperator(const Operator& who);
 
 } // namespace OperatorPermissions
