@@ -124,11 +124,19 @@ bool chainedLog(Database& db)
            db.execute(QStringLiteral("create index if not exists ix_log_time on log (oprdate)")) && AuditTrail::chainExistingRows(db);
 }
 
+// The uploads to the group of estates that wait for its server, oldest first.
+bool groupOutbox(Database& db)
+{
+    return db.execute(QStringLiteral("create table if not exists group_outbox (job varchar(40) primary key, seq integer not null, "
+                                     "kind varchar(20) not null, payload text, made varchar(30) not null, sent varchar(30))")) &&
+           db.execute(QStringLiteral("create index if not exists ix_group_outbox_waiting on group_outbox (sent, seq)"));
+}
+
 const std::vector<Step>& steps()
 {
     static const std::vector<Step> all{createSchema,   indexUnitOrder,   oneReadingPerUnitMonth, rentBillPeriod,
                                        auditedRecords, indexRowsOfAUnit, oneRentBillPerUnitMonth, noticeDayAsDate,
-                                       depositsPaidLater, chainedLog};
+                                       depositsPaidLater, chainedLog,     groupOutbox};
     return all;
 }
 

@@ -83,8 +83,8 @@ Result<int> createFromCard(Database& db, const CardHolder& holder, const CardTen
 
 } // namespace TenantRegister
 
-TenantEditor::TenantEditor(Dataset& tenants, QString companyName, ModeSwitch toggleEditMode)
-    : m_tenants(tenants), m_company(std::move(companyName)), m_toggle(std::move(toggleEditMode))
+TenantEditor::TenantEditor(Dataset& tenants, QString companyName, ModeSwitch toggleEditMode, GroupBlacklist::Lookup blacklist)
+    : m_tenants(tenants), m_company(std::move(companyName)), m_toggle(std::move(toggleEditMode)), m_blacklist(std::move(blacklist))
 {
 }
 
@@ -108,11 +108,13 @@ Status TenantEditor::edit()
     return Tclass_ctr_Baseinfo::instance().EditRecord(m_tenants, m_toggle);
 }
 
-Status TenantEditor::save()
+Status TenantEditor::save(const Confirm& confirm)
 {
     if (Status named = CheckRequired(m_tenants.text(TenantColumn::Name), QStringLiteral("客户名称")); !named)
         return named;
     m_tenants.setField(TenantColumn::Phone, m_tenants.text(TenantColumn::Phone).trimmed());
+    if (!GroupBlacklist::allowsRegistering(m_blacklist, confirm, m_tenants.text(TenantColumn::IdNumber), m_tenants.text(TenantColumn::Name)))
+        return Status::failure({});
     return Tclass_ctr_Baseinfo::instance().SaveRecord(TenantKind, m_tenants, m_toggle, QStringLiteral("客户资料"),
                                                       m_tenants.text(QStringLiteral("code")));
 }

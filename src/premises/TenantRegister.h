@@ -2,6 +2,7 @@
 
 #include "data/SqlStatement.h"
 #include "data/Tclass_ctr_Baseinfo.h"
+#include "runtime/GroupBlacklist.h"
 
 #include <QDate>
 
@@ -38,11 +39,13 @@ SqlStatement activeTenant(int tenantId);
 class TenantEditor {
 public:
     using ModeSwitch = Tclass_ctr_Baseinfo::ModeSwitch;
-    TenantEditor(Dataset& tenants, QString companyName, ModeSwitch toggleEditMode);
+    // `blacklist` looks a tenant up in the group's blacklist before it is saved (none without a group).
+    TenantEditor(Dataset& tenants, QString companyName, ModeSwitch toggleEditMode, GroupBlacklist::Lookup blacklist = {});
 
     Status add();
     Status edit();
-    Status save();
+    // A tenant on the group's blacklist is saved only when the clerk confirms.
+    Status save(const Confirm& confirm);
     void cancel();
     // Asks first; a retired tenant leaves every list.
     Status retire(const Confirm& confirm);
@@ -53,4 +56,5 @@ private:
     Dataset& m_tenants;
     QString m_company;
     ModeSwitch m_toggle;
+    GroupBlacklist::Lookup m_blacklist;
 };

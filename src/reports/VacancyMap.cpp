@@ -88,26 +88,58 @@ Days vacantDays(const QList<QDate>& checkIns, const QList<QDate>& checkOuts, con
     return days;
 }
 
+namespace {
+struct Unit {
+    int id;
+    QVariant office, code;
+};
+
+// Every unit with its check-in and check-out days up to the month's last day.
+bool readMonth(Database& db, const QDate& last, QHash<int, UnitEvents>& events, QList<Unit>& units)
+{
+    if (!readDays(db, QStringLiteral("client_into"), QStringLiteral("startdate"), last, events, true) ||
+        !readDays(db, QStringLiteral("tf"), QStringLiteral("tfdate"), last, events, false))
+        return false;
+    RowCursor read(db);
+    if (!read.open(QStringLiteral("select id, expand30, code from baseinfo where flag = 4 order by id")))
+        return false;
+    // Read to the end before writing: the server's rows stream on the same connection.
+    while (read.next())
+        units.append({static_cast<int>(read.integer(0)), read.value(1), read.value(2)});
+    return !read.failed();
+}
+
+int daysIn(const Days& days, int length)
+{
+    int total = 0;
+    for (int d = 1; d <= length; ++d)
+        total += days.test(d) ? 1 : 0;
+    return total;
+}
+} // namespace
+
+Result<int> vacantUnitDays(Database& db, const QDate& month)
+{
+    const QDate last = DateText::EndOfMonth(QDate(month.year(), month.month(), 1));
+    QHash<int, UnitEvents> events;
+    QList<Unit> units;
+    if (!readMonth(db, last, events, units))
+        return Result<int>::failure(db.lastError());
+    int total = 0;
+    for (const Unit& unit : units) {
+        const UnitEvents found = events.value(unit.id);
+        total += daysIn(vacantDays(found.checkIns, found.checkOuts, month), last.day());
+    }
+    return total;
+}
+
 Status build(Database& db, const QDate& month)
 {
     const QDate last = DateText::EndOfMonth(QDate(month.year(), month.month(), 1));
     const QString failed = QStringLiteral("房屋闲置分析没有完成，显示的仍是上次的结果：");
     QHash<int, UnitEvents> events;
-    if (!readDays(db, QStringLiteral("client_into"), QStringLiteral("startdate"), last, events, true) ||
-        !readDays(db, QStringLiteral("tf"), QStringLiteral("tfdate"), last, events, false))
-        return Status::failure(failed + db.lastError());
-    RowCursor read(db);
-    if (!read.open(QStringLiteral("select id, expand30, code from baseinfo where flag = 4 order by id")))
-        return Status::failure(failed + db.lastError());
-    // Read to the end before writing: the server's rows stream on the same connection.
-    struct Unit {
-        int id;
-        QVariant office, code;
-    };
     QList<Unit> units;
-    while (read.next())
-        units.append({static_cast<int>(read.integer(0)), read.value(1), read.value(2)});
-    if (read.failed())
+    if (!readMonth(db, last, events, units))
         return Status::failure(failed + db.lastError());
 
     // The work table's columns, in the order of the insert.

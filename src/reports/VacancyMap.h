@@ -21,6 +21,9 @@ using Days = std::bitset<32>;
 // check-out days up to the month's end, each list in the order the rows were made.
 Days vacantDays(const QList<QDate>& checkIns, const QList<QDate>& checkOuts, const QDate& month);
 
+// How many unit-days of `month` stood vacant, all units together.
+Result<int> vacantUnitDays(Database& db, const QDate& month);
+
 // Empties tmp_xzt and writes one row per unit for the month, in one transaction; a failure leaves
 // the previous map and says why.
 Status build(Database& db, const QDate& month);

@@ -139,4 +139,12 @@ bool TDM::OpenDefaultDatasets()
     return true;
 }
 
+GroupServer& TDM::group()
+{
+    const GroupConfig config = GroupConfig::from(m_settings);
+    if (!m_group || !(m_group->config() == config))
+        m_group = std::make_unique<GroupServer>(config);
+    return *m_group;
+}
+
 void TDM::LoadSettings() { m_settings.readDatabaseSettings(cdsCs()); }

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "runtime/EstateRules.h"
+#include "runtime/GroupServer.h"
 #include "runtime/Settings.h"
 
 #include <QString>
@@ -29,6 +30,8 @@ public:
         m_rules = EstateRules::of(m_settings);
         return m_rules;
     }
+    // The group of estates as login.ini now names it (not configured without server1).
+    GroupServer& group();
     QString AppDir() const;
     QString databaseFile() const;
     QString lastError() const { return m_lastError; }
@@ -56,6 +59,7 @@ private:
     Database m_db;
     Settings m_settings;
     EstateRules m_rules;
+    std::unique_ptr<GroupServer> m_group;
     QString m_lastError;
     std::vector<SharedDataset> m_datasets;
 };

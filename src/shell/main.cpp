@@ -1,5 +1,6 @@
 #include "admin/DatabaseCopy.h"
 #include "admin/DemoEstate.h"
+#include "admin/GroupSetup.h"
 #include "data/AuditTrail.h"
 #include "data/Database.h"
 #include "framework/IniFile.h"
@@ -38,6 +39,13 @@ struct Options {
     QCommandLineOption checkLog{QStringLiteral("check-log"), QStringLiteral("核对操作日志的日志链后退出：完整时退出码为0，否则为1")};
     QCommandLineOption copy{QStringLiteral("copy-to-postgres"),
                             QStringLiteral("把数据目录中的fw.db复制到login.ini中database指定的PostgreSQL数据库后退出")};
+    QCommandLineOption groupInit{QStringLiteral("group-init"), QStringLiteral("以数据库所有者身份准备联盟数据库后退出"),
+                                 QStringLiteral("CONNINFO")};
+    QCommandLineOption groupAdd{QStringLiteral("group-add-estate"),
+                                QStringLiteral("在--group-server指定的联盟数据库中加入园区，打印其login.ini设置后退出"),
+                                QStringLiteral("NAME")};
+    QCommandLineOption groupServer{QStringLiteral("group-server"), QStringLiteral("联盟数据库（libpq连接参数，所有者身份）"),
+                                   QStringLiteral("CONNINFO")};
 };
 
 constexpr int DemoUnits = 500;
@@ -54,6 +62,9 @@ QString preparedFolder(const QCoreApplication& app, int* demoUnits = nullptr)
     parser.addOption(options.demo);
     parser.addOption(options.copy);
     parser.addOption(options.checkLog);
+    parser.addOption(options.groupInit);
+    parser.addOption(options.groupAdd);
+    parser.addOption(options.groupServer);
     parser.addPositionalArgument(QStringLiteral("UNITS"), QStringLiteral("演示数据的房间数"), QStringLiteral("[UNITS]"));
     parser.process(app);
     if (demoUnits && parser.isSet(options.demo)) {
@@ -77,7 +88,8 @@ QString preparedFolder(const QCoreApplication& app, int* demoUnits = nullptr)
 bool preparesOnly(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        for (const char* option : {"--init", "-init", "--demo", "-demo", "--copy-to-postgres", "--check-log"}) {
+        for (const char* option : {"--init", "-init", "--demo", "-demo", "--copy-to-postgres", "--check-log", "--group-init",
+                                   "--group-add-estate"}) {
             if (qstrcmp(argv[i], option) == 0)
                 return true;
         }
@@ -119,10 +131,47 @@ int copyToPostgres(const QString& folder)
     return 0;
 }
 
+// Prepares a group's database or adds an estate to it, as the database's owner.
+int groupCommand(const QCoreApplication& app)
+{
+    const Options options;
+    QCommandLineParser parser;
+    parser.addOption(options.groupInit);
+    parser.addOption(options.groupAdd);
+    parser.addOption(options.groupServer);
+    parser.parse(app.arguments());
+    const bool adding = parser.isSet(options.groupAdd);
+    const QString words = adding ? parser.value(options.groupServer) : parser.value(options.groupInit);
+    if (words.trimmed().isEmpty()) {
+        Messages::current().warn(QStringLiteral("请用--group-server写明联盟数据库（host=... port=... dbname=... user=...）。"));
+        return 2;
+    }
+    Database server;
+    if (!server.openPostgres(PostgresTarget::parse(words))) {
+        Messages::current().warn(server.lastError());
+        return 1;
+    }
+    if (!adding) {
+        const Status prepared = GroupSetup::init(server);
+        Messages::current().report(prepared);
+        return prepared ? 0 : 1;
+    }
+    const Result<QString> lines = GroupSetup::addEstate(server, parser.value(options.groupAdd));
+    if (!lines) {
+        Messages::current().report(lines);
+        return 1;
+    }
+    std::printf("%s", lines.value().toUtf8().constData());
+    return 0;
+}
+
 int prepareOnly(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("luminglu"));
+    const QStringList arguments = app.arguments();
+    if (arguments.contains(QStringLiteral("--group-init")) || arguments.contains(QStringLiteral("--group-add-estate")))
+        return groupCommand(app);
     int demoUnits = 0;
     const QString folder = preparedFolder(app, &demoUnits);
     if (folder.isEmpty())

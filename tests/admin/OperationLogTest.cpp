@@ -30,39 +30,9 @@
 namespace {
 const QString Clerk = QStringLiteral("出纳");
 
-bool collect(SmallEstate& estate, CollectionDesk::Page page)
-{
-    Dataset bills(estate.db);
-    CollectionDesk desk(bills, page, estate.rules);
-    return desk.list() && !bills.isEmpty() && desk.startCollecting(Clock::today()) && desk.collect(Clerk).ok();
-}
-
-bool checkIn(SmallEstate& estate)
-{
-    Dataset tenancy(estate.db);
-    CheckIn checkIn(tenancy, estate.rules);
-    if (!checkIn.start(estate.unit(estate.vacant, "B#202")))
-        return false;
-    checkIn.tenantChosen({900, QStringLiteral("110105194912310021"), QStringLiteral("乙公司"), QStringLiteral("乙公司总部"), QStringLiteral("139")});
-    checkIn.amountsChanged();
-    checkIn.receivedChanged();
-    return checkIn.save(Clerk).ok();
-}
-
-bool checkOut(SmallEstate& estate)
-{
-    const auto last = CheckOut::lastReading(estate.db, estate.leavingUnit);
-    if (!last)
-        return false;
-    CheckOut::Texts readings;
-    for (int slot = 0; slot < CheckOut::MeterCount; ++slot)
-        readings[slot] = QString::number(last->readings[slot]);
-    const auto meters = CheckOut::finalMeters(estate.db, estate.leavingUnit, *last, readings, readings,
-                                              [](int slot) { return QStringLiteral("表%1").arg(slot); });
-    Dataset record(estate.db);
-    CheckOut checkOut(record, estate.rules);
-    return meters && checkOut.start(estate.unit(estate.leavingUnit, "C#303"), *last, *meters, Clerk) && checkOut.confirm();
-}
+bool collect(SmallEstate& estate, CollectionDesk::Page page) { return estate.collect(page, Clerk); }
+bool checkIn(SmallEstate& estate) { return estate.checkInWaitingTenant(Clerk); }
+bool checkOut(SmallEstate& estate) { return estate.checkOutLeavingTenant(Clerk); }
 
 bool payment(SmallEstate& estate)
 {

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "admin/EstateBuilder.h"
+#include "billing/CheckOut.h"
+#include "billing/CollectionDesk.h"
 #include "data/Database.h"
+#include "data/Dataset.h"
+#include "framework/Clock.h"
 #include "runtime/EstateRules.h"
 #include "runtime/Selections.h"
+#include "tenancy/CheckIn.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -35,6 +40,41 @@ struct SmallEstate {
                                               "'乙公司总部', '139', 0)")));
     }
     SelectedUnit unit(int id, const char* code) const { return {id, QString::fromLatin1(code), {}, QStringLiteral("一号厂区")}; }
+
+    // Collects the first open bill of the page today.
+    bool collect(CollectionDesk::Page page, const QString& clerk)
+    {
+        Dataset bills(db);
+        CollectionDesk desk(bills, page, rules);
+        return desk.list() && !bills.isEmpty() && desk.startCollecting(Clock::today()) && desk.collect(clerk).ok();
+    }
+    // 乙公司 moves into B#202.
+    bool checkInWaitingTenant(const QString& clerk)
+    {
+        Dataset tenancy(db);
+        CheckIn checkIn(tenancy, rules);
+        if (!checkIn.start(unit(vacant, "B#202")))
+            return false;
+        checkIn.tenantChosen({900, QStringLiteral("110105194912310021"), QStringLiteral("乙公司"), QStringLiteral("乙公司总部"), QStringLiteral("139")});
+        checkIn.amountsChanged();
+        checkIn.receivedChanged();
+        return checkIn.save(clerk).ok();
+    }
+    // 丙公司 leaves C#303 with its meters as last read.
+    bool checkOutLeavingTenant(const QString& clerk)
+    {
+        const auto last = CheckOut::lastReading(db, leavingUnit);
+        if (!last)
+            return false;
+        CheckOut::Texts readings;
+        for (int slot = 0; slot < CheckOut::MeterCount; ++slot)
+            readings[slot] = QString::number(last->readings[slot]);
+        const auto meters = CheckOut::finalMeters(db, leavingUnit, *last, readings, readings,
+                                                  [](int slot) { return QStringLiteral("表%1").arg(slot); });
+        Dataset record(db);
+        CheckOut checkOut(record, rules);
+        return meters && checkOut.start(unit(leavingUnit, "C#303"), *last, *meters, clerk) && checkOut.confirm();
+    }
 
     Database& db;
     EstateRules rules;

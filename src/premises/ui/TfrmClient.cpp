@@ -39,7 +39,8 @@ TfrmClient::TfrmClient(TDM& dataModule, ActionRunner runAction, Pickers::TenantP
 {
     setObjectName(QStringLiteral("TfrmClient"));
     m_tenants = std::make_unique<Dataset>(m_dm.db(), QStringLiteral("cdsClient"));
-    m_editor = std::make_unique<TenantEditor>(*m_tenants, m_dm.setting(QStringLiteral("comp")), [this] { toggleEditMode(); });
+    m_editor = std::make_unique<TenantEditor>(*m_tenants, m_dm.setting(QStringLiteral("comp")), [this] { toggleEditMode(); },
+                                              GroupBlacklist::lookupFor(m_dm.group()));
     m_model = new DatasetModel(
         *m_tenants,
         {{QStringLiteral("name"), QStringLiteral("客户名称"), F::Text, GridColumn::Footer::Count, QStringLiteral("客户数：")},
@@ -94,7 +95,7 @@ TfrmClient::TfrmClient(TDM& dataModule, ActionRunner runAction, Pickers::TenantP
             m_binder->editorOf(TenantColumn::Name)->setFocus();
     });
     m_frame->addButton(QStringLiteral("删除"), QStringLiteral("delete"), [this] { Reported(m_editor->retire(Messages::asker())); });
-    m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] { Reported(m_editor->save()); })->setEnabled(false);
+    m_frame->addButton(QStringLiteral("保存"), QStringLiteral("save"), [this] { Reported(m_editor->save(Messages::asker())); })->setEnabled(false);
     m_frame->addButton(QStringLiteral("取消"), QStringLiteral("cancel"), [this] { m_editor->cancel(); })->setEnabled(false);
 
     m_menu = new QMenu(this);

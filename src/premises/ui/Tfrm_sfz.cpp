@@ -2,6 +2,7 @@
 
 #include "framework/Messages.h"
 #include "premises/TenantRegister.h"
+#include "runtime/GroupBlacklist.h"
 #include "runtime/TDM.h"
 
 #include <QCloseEvent>
@@ -146,6 +147,9 @@ bool Tfrm_sfz::saveTenant()
         Messages::current().warn(QStringLiteral("客户名称不能为空！"));
         return false;
     }
+    if (!GroupBlacklist::allowsRegistering(GroupBlacklist::lookupFor(m_dm.group()), Messages::asker(), m_holder.idNumber,
+                                           m_holder.name.trimmed()))
+        return false;
     const TenantRegister::CardTenant extra{m_phone->text(), m_company->text(), m_bank->text(), m_type->currentText()};
     const Result<int> id = TenantRegister::createFromCard(m_dm.db(), m_holder, extra, m_dm.setting(QStringLiteral("comp")),
                                                           m_dm.AppDir(), m_reader->photoFile());
