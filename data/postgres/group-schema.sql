@@ -127,7 +127,8 @@ create or replace function blacklist_matches(hash text, tenant text)
     select b.tenant_name, b.reason, e.name, b.listed_on
       from blacklist b join estates e on e.id = b.estate
      where group_estate() is not null
-       and ((hash <> '' and b.id_hash = hash) or (hash = '' and tenant <> '' and b.tenant_name = tenant))
+       and ((coalesce(hash, '') <> '' and b.id_hash = hash)
+            or (coalesce(hash, '') = '' and coalesce(tenant, '') <> '' and b.tenant_name = tenant))
      order by b.listed_on desc nulls last, e.name
      limit 20 $$;
 
