@@ -227,4 +227,25 @@ GroupOutbox::Flushed send(Database& local, GroupServer& group, const QString& ph
     return GroupOutbox::flush(local, group, senders);
 }
 
+Status uploadNow(Database& local, GroupServer& group, const QString& phone, const QDate& today)
+{
+    if (!queueMonthlyUpload(local, today))
+        return Status::failure(QStringLiteral("数据上传没有完成：") + local.lastError());
+    const GroupOutbox::Flushed flushed = send(local, group, phone);
+    if (flushed.left > 0)
+        return Status::failure(QStringLiteral("联盟服务器连不上，%1 项上传等服务器恢复后再发送。\n%2").arg(flushed.left).arg(flushed.error));
+    return Status::success(QStringLiteral("数据上传完成：%1 项已送到联盟服务器。").arg(flushed.sent));
+}
+
+void keepUp(Database& local, GroupServer& group, const QString& phone, const QDate& today)
+{
+    if (!group.configured() || !local.isOpen())
+        return;
+    noteVacancies(local);
+    if (group.config().daily && dailyUploadDue(local))
+        queueMonthlyUpload(local, today);
+    if (GroupOutbox::waiting(local) > 0 && group.reach())
+        send(local, group, phone);
+}
+
 } // namespace GroupUpload

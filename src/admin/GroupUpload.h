@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/Result.h"
 #include "runtime/GroupOutbox.h"
 
 #include <QDate>
@@ -41,5 +42,13 @@ bool dailyUploadDue(Database& local);
 
 // Sends what waits; `phone` is the estate's 联系电话 for its listings.
 GroupOutbox::Flushed send(Database& local, GroupServer& group, const QString& phone);
+
+// "数据上传": this month's and the earlier months' summaries, the contact records and the listings,
+// sent now; what the server did not take waits in the queue.
+Status uploadNow(Database& local, GroupServer& group, const QString& phone, const QDate& today);
+// Between the clerk's steps: the listings queued when the vacant units changed, the daily upload
+// queued when it is set and due, and what waits sent when the server answers (it is not tried
+// again for a while after it did not).
+void keepUp(Database& local, GroupServer& group, const QString& phone, const QDate& today);
 
 } // namespace GroupUpload

@@ -55,6 +55,16 @@ bool GroupServer::reach(bool eager)
     return true;
 }
 
+void GroupServer::reconfigure(GroupConfig config)
+{
+    if (config == m_config)
+        return;
+    m_config = std::move(config);
+    m_key.clear();
+    m_failedAt = {};
+    drop();
+}
+
 void GroupServer::drop()
 {
     m_db.close();

@@ -31,6 +31,8 @@ public:
     explicit GroupServer(GroupConfig config = {});
 
     const GroupConfig& config() const { return m_config; }
+    // Another group or estate from now on; the connection (the same object) is opened anew.
+    void reconfigure(GroupConfig config);
     bool configured() const { return m_config.configured(); }
     // Connected, or connected now; `eager` tries even within the wait after a failure.
     bool reach(bool eager = false);

@@ -141,9 +141,9 @@ bool TDM::OpenDefaultDatasets()
 
 GroupServer& TDM::group()
 {
-    const GroupConfig config = GroupConfig::from(m_settings);
-    if (!m_group || !(m_group->config() == config))
-        m_group = std::make_unique<GroupServer>(config);
+    if (!m_group)
+        m_group = std::make_unique<GroupServer>();
+    m_group->reconfigure(GroupConfig::from(m_settings));
     return *m_group;
 }
 

@@ -30,7 +30,8 @@ public:
         m_rules = EstateRules::of(m_settings);
         return m_rules;
     }
-    // The group of estates as login.ini now names it (not configured without server1).
+    // The group of estates as login.ini now names it (not configured without server1); the same
+    // object for the whole run.
     GroupServer& group();
     QString AppDir() const;
     QString databaseFile() const;

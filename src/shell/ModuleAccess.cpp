@@ -53,6 +53,7 @@ std::optional<Permission> ofModule(int code)
         {ModuleCode::WorkApproval, P::WorkApproval},
         {ModuleCode::WeeklyReports, P::WeeklyReports},
         {ModuleCode::SmsNotices, P::SmsNotices},
+        {ModuleCode::Alliance, P::Tenants},
     };
     const auto found = needed.constFind(code);
     return found == needed.cend() ? std::nullopt : std::optional(*found);

@@ -235,7 +235,11 @@ int main(int argc, char* argv[])
     registerMessagingWindows(dataModule);
     offerBackups(dataModule, mainWindow);
     mainWindow.setHomePageFactory(homePageFactory(dataModule));
-    LoginFlow flow(dataModule, [&mainWindow] { mainWindow.refreshHomePage(); });
+    const std::function<void()> groupAfterLogin = connectGroup(dataModule, mainWindow);
+    LoginFlow flow(dataModule, [&mainWindow, &groupAfterLogin] {
+        mainWindow.refreshHomePage();
+        groupAfterLogin();
+    });
     mainWindow.showMaximized();
     QTimer::singleShot(0, &mainWindow, [&] {
         if (!RunLogin(mainWindow, flow))

@@ -8,6 +8,7 @@
 #include "framework/LunarCalendar.h"
 #include "framework/Messages.h"
 #include "premises/UnitRegister.h"
+#include "runtime/GroupBoard.h"
 #include "runtime/TDM.h"
 #include "widgets/DataGrid.h"
 #include "widgets/GridExport.h"
@@ -241,7 +242,21 @@ TfrmMain_tp::TfrmMain_tp(TDM& dataModule, ActionRunner runAction, QWidget* paren
                   QStringLiteral("租金递增报警会提前一个多月提醒，为避免虽要租金递增但根据现实情况未必递增，系统软件如果强行自"
                                  "动递增，可能导致数据乱了的问题，顾系统不自动改变租金，")}),
         QStringLiteral("租金递增"));
-    m_pages->addTab(new QWidget(m_pages), QStringLiteral("企业推荐"));
+    addGrid(QStringLiteral("groupAnnouncements"),
+            {col(QStringLiteral("published"), QStringLiteral("发布时间"), F::DateTime), col(QStringLiteral("estate_name"), QStringLiteral("园区")),
+             col(QStringLiteral("title"), QStringLiteral("公告标题")), col(QStringLiteral("valid_until"), QStringLiteral("有效截止日期"), F::Date),
+             col(QStringLiteral("body"), QStringLiteral("公告内容"))},
+            false, &m_dm.group().db());
+    addGrid(QStringLiteral("groupListings"),
+            {counted(QStringLiteral("estate_name"), QStringLiteral("园区"), QStringLiteral("空房数：")),
+             col(QStringLiteral("building"), QStringLiteral("楼号")), col(QStringLiteral("unit_code"), QStringLiteral("房号")),
+             col(QStringLiteral("unit_type"), QStringLiteral("类型")), col(QStringLiteral("area"), QStringLiteral("面积"), F::Number),
+             col(QStringLiteral("rent"), QStringLiteral("租金"), F::Money), col(QStringLiteral("phone"), QStringLiteral("联系电话")),
+             col(QStringLiteral("refreshed"), QStringLiteral("更新时间"), F::DateTime)},
+            false, &m_dm.group().db());
+    m_pages->addTab(gridPage({{QStringLiteral("groupAnnouncements"), QStringLiteral("联盟公告")},
+                              {QStringLiteral("groupListings"), QStringLiteral("联盟各园区的空房")}}),
+                    QStringLiteral("企业推荐"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -344,9 +359,9 @@ QWidget* TfrmMain_tp::buildOfficePage()
     return page;
 }
 
-DataGrid* TfrmMain_tp::addGrid(const QString& name, const QList<GridColumn>& columns, bool exportable)
+DataGrid* TfrmMain_tp::addGrid(const QString& name, const QList<GridColumn>& columns, bool exportable, Database* on)
 {
-    auto dataset = std::make_shared<Dataset>(m_dm.db(), name);
+    auto dataset = std::make_shared<Dataset>(on ? *on : m_dm.db(), name);
     auto* model = new DatasetModel(*dataset, columns, this);
     auto* grid = new DataGrid(model, this);
     grid->setObjectName(name);
@@ -446,6 +461,12 @@ void TfrmMain_tp::showPage(int index)
         break;
     case RentIncreases:
         open("increases", HomePageAlerts::rentIncreases());
+        break;
+    case Recommended:
+        if (m_dm.group().reach()) {
+            open("groupAnnouncements", GroupBoard::announcements(20));
+            open("groupListings", GroupBoard::listings(QString()));
+        }
         break;
     default:
         break;

@@ -16,6 +16,7 @@ class DatasetModel;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class Database;
 class TDM;
 
 // The home page: the business flow with five alert counters, a clock and the lunar date, the
@@ -44,7 +45,8 @@ private:
     QWidget* buildFlowPage();
     QWidget* buildOfficePage();
     QWidget* gridPage(const QList<QPair<QString, QString>>& gridsWithTitles, const QStringList& notes = {});
-    DataGrid* addGrid(const QString& name, const QList<GridColumn>& columns, bool exportable);
+    // The grid's rows come from the estate's database, or `on` another (the group's).
+    DataGrid* addGrid(const QString& name, const QList<GridColumn>& columns, bool exportable, Database* on = nullptr);
     void showPage(int index);
     void openDataFolder();
 

@@ -1,8 +1,10 @@
 #include "shell/ui/Housekeeping.h"
 
+#include "admin/GroupUpload.h"
 #include "admin/ScheduledBackup.h"
 #include "framework/Clock.h"
 #include "framework/Messages.h"
+#include "runtime/GroupBoard.h"
 #include "runtime/ModuleCodes.h"
 #include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
@@ -62,4 +64,25 @@ void offerBackups(TDM& dataModule, TfrmMain& mainWindow)
     QObject::connect(daily, &QTimer::timeout, &mainWindow, dailyCopy);
     daily->start();
     QTimer::singleShot(60 * 1000, &mainWindow, dailyCopy);
+}
+
+std::function<void()> connectGroup(TDM& dataModule, TfrmMain& mainWindow)
+{
+    const auto keepUp = [&dataModule] {
+        GroupUpload::keepUp(dataModule.db(), dataModule.group(), dataModule.setting(QStringLiteral("lxdh")), Clock::today());
+    };
+    mainWindow.setUpload([&dataModule] {
+        Reported(GroupUpload::uploadNow(dataModule.db(), dataModule.group(), dataModule.setting(QStringLiteral("lxdh")),
+                                        Clock::today()));
+    });
+    mainWindow.setAfterEveryWindow(keepUp);
+    auto* timer = new QTimer(&mainWindow);
+    timer->setInterval(30 * 60 * 1000);
+    QObject::connect(timer, &QTimer::timeout, &mainWindow, keepUp);
+    timer->start();
+    return [&dataModule, &mainWindow, keepUp] {
+        GroupServer& group = dataModule.group();
+        mainWindow.showGroup(group.configured(), GroupBoard::notice(group));
+        keepUp();
+    };
 }

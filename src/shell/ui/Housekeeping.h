@@ -2,6 +2,8 @@
 
 #include "admin/ui/AdminWindows.h"
 
+#include <functional>
+
 class TDM;
 class TfrmMain;
 
@@ -12,3 +14,8 @@ AdminSurroundings adminSurroundings(TDM& dataModule, TfrmMain& mainWindow);
 // The backup page offered when the program ends, and the automatic backups of the office's plan:
 // on exit, and once a day while the program runs.
 void offerBackups(TDM& dataModule, TfrmMain& mainWindow);
+
+// The group of estates, when login.ini names one: its window and upload on the toolbar, its notice
+// after login, and the uploads kept up after every window and every half hour. Returns what to do
+// once the operator has logged in.
+std::function<void()> connectGroup(TDM& dataModule, TfrmMain& mainWindow);

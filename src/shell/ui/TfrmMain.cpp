@@ -29,6 +29,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     ModuleWindows::setAfterEveryWindow([this] {
         if (m_homePage)
             m_homePage->dataChanged();
+        if (m_afterWindow)
+            m_afterWindow();
     });
     setObjectName(QStringLiteral("TfrmMain"));
     setWindowTitle(Title);
@@ -69,7 +71,24 @@ void TfrmMain::buildActions()
         m_actions.insert(entry.name, action);
     }
     m_actions.value(QStringLiteral("act_hmd"))->setVisible(false);
+    auto* upload = new QAction(QStringLiteral("数据上传"), this);
+    upload->setObjectName(QStringLiteral("act_upload"));
+    upload->setVisible(false);
+    connect(upload, &QAction::triggered, this, [this] {
+        if (m_upload)
+            m_upload();
+    });
+    m_actions.insert(upload->objectName(), upload);
 }
+
+void TfrmMain::showGroup(bool configured, const QString& notice)
+{
+    m_actions.value(QStringLiteral("act_hmd"))->setVisible(configured);
+    m_actions.value(QStringLiteral("act_upload"))->setVisible(configured);
+    m_notice->setText(notice);
+}
+
+QString TfrmMain::noticeText() const { return m_notice->text(); }
 
 void TfrmMain::buildToolBar()
 {
@@ -87,7 +106,7 @@ void TfrmMain::buildToolBar()
                             QStringLiteral("act_stat_mx"),  QString(),
                             QStringLiteral("act_qry1"),     QString(),
                             QStringLiteral("act_cwjz"),     QString(),
-                            QStringLiteral("act_hmd"),      QString(),
+                            QStringLiteral("act_hmd"),      QStringLiteral("act_upload"), QString(),
                             QStringLiteral("act_close")};
     for (const QString& name : order) {
         if (name.isEmpty()) {

@@ -33,6 +33,13 @@ public:
     // Creates the home page the first time, refreshes its counters every later time.
     void refreshHomePage();
     HomePage* homePage() const { return m_homePage; }
+    // The group of estates: its window and the upload shown when one is configured, its notice in
+    // the panel along the bottom ("" when there is none or its server does not answer).
+    void showGroup(bool configured, const QString& notice);
+    QString noticeText() const;
+    void setUpload(std::function<void()> upload) { m_upload = std::move(upload); }
+    // Runs after every module window has closed.
+    void setAfterEveryWindow(std::function<void()> after) { m_afterWindow = std::move(after); }
     // Runs as the window closes (the backup offered when the program ends).
     void setBeforeClose(std::function<void()> beforeClose) { m_beforeClose = std::move(beforeClose); }
 
@@ -54,4 +61,6 @@ private:
     HomePage* m_homePage = nullptr;
     QHash<QString, bool> m_permissions;
     std::function<void()> m_beforeClose;
+    std::function<void()> m_upload;
+    std::function<void()> m_afterWindow;
 };
