@@ -3,6 +3,9 @@
 -- {admin} the group administrator's role. Row-level security decides what each may see: an estate
 -- writes only its own rows, reads what the group shares and never another estate's private rows.
 
+-- Searching the listings for any part of a text.
+create extension if not exists pg_trgm;
+
 create table if not exists estates (
     id serial primary key,
     name text not null unique,
@@ -61,8 +64,11 @@ create table if not exists listings (
     rent numeric(14, 2),
     phone text not null default '',
     refreshed timestamptz not null default now(),
+    search_text text generated always as (building || ' ' || unit_code || ' ' || unit_type) stored,
     primary key (estate, unit)
 );
+create index if not exists listings_newest on listings (refreshed desc, estate, unit);
+create index if not exists listings_search on listings using gin (search_text gin_trgm_ops);
 
 create table if not exists announcements (
     estate integer not null default group_estate() references estates,
@@ -126,10 +132,12 @@ create or replace function blacklist_matches(hash text, tenant text)
     language sql stable security definer set search_path = public as $$
     select b.tenant_name, b.reason, e.name, b.listed_on
       from blacklist b join estates e on e.id = b.estate
-     where group_estate() is not null
-       and ((coalesce(hash, '') <> '' and b.id_hash = hash)
-            or (coalesce(hash, '') = '' and coalesce(tenant, '') <> '' and b.tenant_name = tenant))
-     order by b.listed_on desc nulls last, e.name
+     where group_estate() is not null and coalesce(hash, '') <> '' and b.id_hash <> '' and b.id_hash = hash
+    union all
+    select b.tenant_name, b.reason, e.name, b.listed_on
+      from blacklist b join estates e on e.id = b.estate
+     where group_estate() is not null and coalesce(hash, '') = '' and coalesce(tenant, '') <> '' and b.tenant_name = tenant
+     order by 4 desc nulls last, 3
      limit 20 $$;
 
 -- The administrator's table: every estate by month.

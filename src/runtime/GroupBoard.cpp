@@ -6,14 +6,20 @@ namespace GroupBoard {
 
 SqlStatement listings(const QString& search)
 {
-    SqlStatement statement(QStringLiteral(
-        "select e.name as estate_name, l.building, l.unit_code, l.unit_type, l.area, l.rent, l.phone, l.refreshed "
-        "from listings l join estates e on e.id = l.estate "
-        "where :search = '' or e.name like :pattern escape '\\' or l.building like :pattern escape '\\' "
-        "or l.unit_code like :pattern escape '\\' or l.unit_type like :pattern escape '\\' "
-        "order by l.refreshed desc, e.name, l.unit_code limit %1")
+    const QString text = search.trimmed();
+    // The newest first, through their index; a search looks in the units' texts (by trigrams) and
+    // in the estates' names.
+    const QString matching = text.isEmpty() ? QString()
+                                            : QStringLiteral("where l.search_text like :pattern escape '\\' or l.estate in "
+                                                             "(select id from estates where name like :pattern escape '\\') ");
+    SqlStatement statement(QStringLiteral("select e.name as estate_name, l.building, l.unit_code, l.unit_type, l.area, l.rent, l.phone, "
+                                          "l.refreshed from listings l join estates e on e.id = l.estate %1"
+                                          "order by l.refreshed desc, l.estate, l.unit limit %2")
+                               .arg(matching)
                                .arg(ListingsShown));
-    return statement.bind(QStringLiteral("search"), search.trimmed()).bind(QStringLiteral("pattern"), LikeContains(search.trimmed()));
+    if (!text.isEmpty())
+        statement.bind(QStringLiteral("pattern"), LikeContains(text));
+    return statement;
 }
 
 SqlStatement announcements(int limit)
