@@ -6,6 +6,8 @@
 #include "admin/GroupUpload.h"
 #include "framework/Clock.h"
 #include "runtime/GroupBlacklist.h"
+#include "runtime/GroupBoard.h"
+#include "data/CellTable.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -216,4 +218,24 @@ TEST_F(GroupUploadTest, UploadsWaitWhileTheServerIsAwayAndEachArrivesOnce)
     ASSERT_TRUE(east.db.execute(QStringLiteral("update group_outbox set sent = null")));
     EXPECT_EQ(GroupUpload::send(east.db, server, Phone).left, 0);
     EXPECT_EQ(owner.scalar(arrived).toString(), once);
+}
+
+// As every search of the program, whatever the case of the letters.
+TEST_F(GroupUploadTest, EveryEstateFindsTheListingsByEstateUnitOrType)
+{
+    ClockAsOf day(QDate(2024, 4, 20));
+    SmallEstate estate(east.db);
+    estate.build();
+    ASSERT_TRUE(GroupUpload::noteVacancies(east.db));
+    ASSERT_EQ(send(east).left, 0);
+    ASSERT_TRUE(west.server->reach());
+    const auto found = [this](const QString& search) {
+        CellTable rows;
+        QStringList columns;
+        EXPECT_TRUE(west.server->db().fetch(GroupBoard::listings(search), rows, &columns));
+        return rows.rowCount();
+    };
+    for (const auto& [search, rows] : {std::pair{QString(), 1}, std::pair{QStringLiteral("东区"), 1}, std::pair{QStringLiteral("b#202"), 1},
+                                       std::pair{QStringLiteral("B#20"), 1}, std::pair{QStringLiteral("西区"), 0}, std::pair{QStringLiteral("%"), 0}})
+        EXPECT_EQ(found(search), rows) << search.toStdString();
 }
