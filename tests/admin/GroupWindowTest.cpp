@@ -1,5 +1,6 @@
 #include "RecordingMessages.h"
 #include "TestGroup.h"
+#include "WindowTest.h"
 
 #include "admin/GroupUpload.h"
 #include "runtime/GroupBlacklist.h"
@@ -21,15 +22,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-
-namespace {
-QString WindowTestShots()
-{
-    const QString folder = qEnvironmentVariable("LUMINGLU_SCREENSHOTS", QDir::current().filePath(QStringLiteral("screenshots")));
-    QDir().mkpath(folder);
-    return folder;
-}
-} // namespace
 
 // An estate office (东区) with the group named in its settings, as a clerk's program has it.
 class GroupWindowTest : public GroupTest {
@@ -126,7 +118,7 @@ TEST_F(GroupWindowTest, AClerkListsATenantByKeyboardAndTheGroupSeesIt)
     EXPECT_EQ(rows(window, "announcements"), 1);
     for (int page = 0; page < pages->count(); ++page) {
         pages->setCurrentIndex(page);
-        window.grab().save(QDir(WindowTestShots()).filePath(QStringLiteral("TfrmGroup-%1.png").arg(page)));
+        window.grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("TfrmGroup-%1.png").arg(page)));
     }
 }
 

@@ -335,6 +335,29 @@ TEST_F(TenantEditorTest, AnIdNumberFillsSexBirthDateAndNativePlace)
     }
 }
 
+// A tenant the group has blacklisted is saved only when the clerk answers Yes to the question that
+// names the entry; the lookup is given the number and the name as typed.
+TEST_F(TenantEditorTest, ATenantOnTheGroupsBlacklistIsSavedOnlyOnYes)
+{
+    QStringList asked;
+    TenantEditor checked{tenants, QStringLiteral("鹿鸣工业园"), [] {}, [&asked](const QString& number, const QString& name) {
+                             asked << number + QLatin1Char(' ') + name;
+                             return QStringLiteral("赵某：欠租逃走（东区 2024-03-01）");
+                         }};
+    for (const bool yes : {false, true}) {
+        ASSERT_TRUE(checked.add());
+        tenants.setField(QStringLiteral("name"), QStringLiteral("赵某"));
+        tenants.setField(QStringLiteral("expand2"), QStringLiteral("11010519491231002X"));
+        messages.answerNext(yes);
+        EXPECT_EQ(checked.save(Messages::asker()).ok(), yes);
+        EXPECT_EQ(messages.last(), QStringLiteral("此客户已列入【鹿鸣庐联盟】黑名单,是否确定要登记？\n赵某：欠租逃走（东区 2024-03-01）"));
+        if (!yes)
+            checked.cancel();
+    }
+    EXPECT_EQ(asked, QStringList(2, QStringLiteral("11010519491231002X 赵某")));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from baseinfo where flag = 2 and name = '赵某'")), 1);
+}
+
 TEST_F(TenantTest, TheRegisterStaysOnItsTenantWhenItsListIsReadAgain)
 {
     ASSERT_TRUE(dm->db().execute(QStringLiteral("insert into baseinfo (id, flag, name, istrue) values (801, 2, '甲公司', true), "

@@ -20,6 +20,14 @@
 #include <gtest/gtest.h>
 
 // A prepared data folder and a connected data module for driving windows offscreen.
+// Where the tests put their screenshots: LUMINGLU_SCREENSHOTS, or screenshots/ in the current folder.
+inline QString ScreenshotFolder()
+{
+    const QString folder = qEnvironmentVariable("LUMINGLU_SCREENSHOTS", QDir::current().filePath(QStringLiteral("screenshots")));
+    QDir().mkpath(folder);
+    return folder;
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -59,12 +67,7 @@ protected:
         });
     }
 
-    static QString screenshotFolder()
-    {
-        const QString folder = qEnvironmentVariable("LUMINGLU_SCREENSHOTS", QDir::current().filePath(QStringLiteral("screenshots")));
-        QDir().mkpath(folder);
-        return folder;
-    }
+    static QString screenshotFolder() { return ScreenshotFolder(); }
 
     QTemporaryDir dir;
     RecordingMessages messages;
