@@ -5,9 +5,11 @@
 #include "admin/GroupUpload.h"
 #include "runtime/GroupBlacklist.h"
 #include "admin/ui/TfrmGroup.h"
+#include "premises/ui/TfrmClient.h"
 #include "data/DatasetModel.h"
 #include "framework/Clock.h"
 #include "runtime/DataFolder.h"
+#include "runtime/ModuleCodes.h"
 #include "runtime/ProgramValues.h"
 #include "runtime/TDM.h"
 #include "shell/ui/Housekeeping.h"
@@ -42,6 +44,7 @@ protected:
     void TearDown() override
     {
         ProgramValues::current().CurrentOperator = Operator();
+        ProgramValues::current().CurrentModuleCode = 0;
         dm.reset();
         GroupTest::TearDown();
     }
@@ -82,6 +85,25 @@ TEST_F(GroupWindowTest, TheNoticeAndTheGroupsDoorsShowOnlyWithAGroup)
     joinGroup(QString());
     afterLogin();
     EXPECT_EQ(shown(), QStringLiteral("0 0 "));
+}
+
+TEST_F(GroupWindowTest, ATenantIsMarkedForTheGroupInTheTenantRegisterOnlyWithAGroup)
+{
+    ASSERT_TRUE(dm->db().execute(QStringLiteral("insert into baseinfo (id, flag, name, istrue) values (801, 2, '甲公司', true)")));
+    ProgramValues::current().CurrentModuleCode = ModuleCode::Tenants;
+    for (const bool configured : {true, false}) {
+        joinGroup(configured ? east.config.words : QString());
+        TfrmClient window(*dm, [](const QString&) {}, [](QWidget*) { return std::optional<SelectedTenant>(); }, [](QWidget*) {});
+        window.show();
+        auto* marked = window.findChild<QCheckBox*>(QStringLiteral("is_sc"));
+        ASSERT_EQ(marked != nullptr, configured);
+        if (!marked)
+            continue;
+        window.findChild<QPushButton*>(QStringLiteral("edit"))->click();
+        marked->setChecked(true);
+        window.findChild<QPushButton*>(QStringLiteral("save"))->click();
+        EXPECT_EQ(dm->db().scalar(QStringLiteral("select is_sc from baseinfo where id = 801")).toInt(), 1);
+    }
 }
 
 TEST_F(GroupWindowTest, AClerkListsATenantByKeyboardAndTheGroupSeesIt)

@@ -22,6 +22,7 @@ inline constexpr QLatin1String Registered{"expand15"};     // registration day
 inline constexpr QLatin1String Retired{"expand16"};        // 注销 day
 inline constexpr QLatin1String BankAccount{"expand19"};    // 银行账号
 inline constexpr QLatin1String Remarks{"expand20"};        // 备注
+inline constexpr QLatin1String Uploaded{"is_sc"};       // its contact record goes to the group of estates
 inline constexpr QLatin1String GreetingsSent{"expand24"};  // 发送次数 of SMS greetings
 inline constexpr QLatin1String CurrentUnitCode{"zdb"};     // the current unit's number
 inline constexpr QLatin1String Photo{"tp"};                // photo file from the identity card

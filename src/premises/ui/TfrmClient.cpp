@@ -13,6 +13,7 @@
 #include "widgets/GridExport.h"
 #include "widgets/WindowParts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -178,6 +179,12 @@ void TfrmClient::buildEditor()
     m_binder->bind(memo, TenantColumn::Remarks);
     grid->addWidget(new QLabel(QStringLiteral("详细说明："), m_box), row, 0);
     grid->addWidget(memo, row++, 1);
+    if (m_dm.group().configured()) {
+        auto* uploaded = new QCheckBox(QStringLiteral("联系资料上传到联盟"), m_box);
+        uploaded->setObjectName(TenantColumn::Uploaded);
+        m_binder->bind(uploaded, TenantColumn::Uploaded);
+        grid->addWidget(uploaded, row++, 1);
+    }
 
     m_photo = new QLabel(QStringLiteral("照片"), m_box);
     m_photo->setObjectName(QStringLiteral("photo"));
