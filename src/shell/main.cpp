@@ -12,6 +12,7 @@
 #include "reports/ui/ReportWindows.h"
 #include "runtime/DataFolder.h"
 #include "runtime/TDM.h"
+#include "shell/CommandLine.h"
 #include "shell/LoginFlow.h"
 #include "shell/ui/AppWindows.h"
 #include "shell/ui/GuardedApplication.h"
@@ -30,22 +31,19 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
+// The program's options by name.
 struct Options {
-    QCommandLineOption home{QStringLiteral("home"), QStringLiteral("数据目录"), QStringLiteral("DIR")};
-    QCommandLineOption init{QStringLiteral("init"), QStringLiteral("准备数据目录后退出")};
-    QCommandLineOption demo{QStringLiteral("demo"), QStringLiteral("在新的数据目录中生成演示数据（房间数，默认500）后退出")};
-    QCommandLineOption checkLog{QStringLiteral("check-log"), QStringLiteral("核对操作日志的日志链后退出：完整时退出码为0，否则为1")};
-    QCommandLineOption copy{QStringLiteral("copy-to-postgres"),
-                            QStringLiteral("把数据目录中的fw.db复制到login.ini中database指定的PostgreSQL数据库后退出")};
-    QCommandLineOption groupInit{QStringLiteral("group-init"), QStringLiteral("以数据库所有者身份准备联盟数据库后退出"),
-                                 QStringLiteral("CONNINFO")};
-    QCommandLineOption groupAdd{QStringLiteral("group-add-estate"),
-                                QStringLiteral("在--group-server指定的联盟数据库中加入园区，打印其login.ini设置后退出"),
-                                QStringLiteral("NAME")};
-    QCommandLineOption groupServer{QStringLiteral("group-server"), QStringLiteral("联盟数据库（libpq连接参数，所有者身份）"),
-                                   QStringLiteral("CONNINFO")};
+    QCommandLineOption home = CommandLine::option(QStringLiteral("home"));
+    QCommandLineOption init = CommandLine::option(QStringLiteral("init"));
+    QCommandLineOption demo = CommandLine::option(QStringLiteral("demo"));
+    QCommandLineOption checkLog = CommandLine::option(QStringLiteral("check-log"));
+    QCommandLineOption copy = CommandLine::option(QStringLiteral("copy-to-postgres"));
+    QCommandLineOption groupInit = CommandLine::option(QStringLiteral("group-init"));
+    QCommandLineOption groupAdd = CommandLine::option(QStringLiteral("group-add-estate"));
+    QCommandLineOption groupServer = CommandLine::option(QStringLiteral("group-server"));
 };
 
 constexpr int DemoUnits = 500;
@@ -56,7 +54,6 @@ QString preparedFolder(const QCoreApplication& app, int* demoUnits = nullptr)
 {
     const Options options;
     QCommandLineParser parser;
-    parser.addHelpOption();
     parser.addOption(options.home);
     parser.addOption(options.init);
     parser.addOption(options.demo);
@@ -198,10 +195,36 @@ int prepareOnly(int argc, char* argv[])
     std::printf("%s\n", QStringLiteral("数据目录已就绪：%1").arg(folder).toUtf8().constData());
     return 0;
 }
+
+// --help, --version and a line the program does not understand are answered before anything starts.
+std::optional<int> answeredAtOnce(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const bool chinese = QLocale::system().language() == QLocale::Chinese;
+    const CommandLine::Reading reading = CommandLine::read(arguments, chinese);
+    switch (reading.request) {
+    case CommandLine::Request::Run:
+        return std::nullopt;
+    case CommandLine::Request::Help:
+        std::printf("%s", CommandLine::help(chinese).toUtf8().constData());
+        return 0;
+    case CommandLine::Request::Version:
+        std::printf("%s\n", CommandLine::versionText().toUtf8().constData());
+        return 0;
+    case CommandLine::Request::Refused:
+        std::fprintf(stderr, "%s\n\n%s", reading.error.toUtf8().constData(), CommandLine::help(chinese).toUtf8().constData());
+        return 2;
+    }
+    return std::nullopt;
+}
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> answered = answeredAtOnce(argc, argv))
+        return *answered;
     if (preparesOnly(argc, argv))
         return prepareOnly(argc, argv);
     GuardedApplication app(argc, argv);
