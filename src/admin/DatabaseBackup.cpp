@@ -289,4 +289,15 @@ Result<QString> restore(Database& db, const QString& databaseFile, const QString
     return safety;
 }
 
+Result<QString> beforeUpgrade(const QString& databaseFile, const QString& folder, int from, const QDateTime& now)
+{
+    if (!QDir().mkpath(folder))
+        return Result<QString>::failure(QStringLiteral("无法建立备份目录 %1").arg(folder));
+    const QString target = QDir(folder).filePath(QStringLiteral("fw-v%1-before-upgrade-%2.db").arg(from).arg(now.toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+    const Status made = backup(databaseFile, target);
+    if (!made)
+        return Result<QString>::failure(made.error());
+    return target;
+}
+
 } // namespace DatabaseBackup

@@ -34,6 +34,10 @@ Status verify(const QString& file);
 // the restored data's operation log gets a row of the restore by them. Returns the safety copy's name.
 Result<QString> restore(Database& db, const QString& databaseFile, const QString& chosen, const QDateTime& now, const Operator& who);
 
+// Before an estate of an older schema (version `from`) is upgraded: a verified backup of it in
+// `folder` (made when missing), named after the version and the time. The backup's name.
+Result<QString> beforeUpgrade(const QString& databaseFile, const QString& folder, int from, const QDateTime& now);
+
 // The name of the safety copy a restore at `now` keeps beside the database.
 QString safetyCopyName(const QString& databaseFile, const QDateTime& now);
 

@@ -159,16 +159,14 @@ int versionOf(Database& db)
     return db.scalar(QStringLiteral("select max(version) from schema_version")).toInt();
 }
 
-bool upgrade(Database& db, QString* error)
+bool upgrade(Database& db, QString* error) { return upgradeTo(db, latestVersion(), error); }
+
+bool upgradeTo(Database& db, int target, QString* error)
 {
     if (!db.hasTable(QStringLiteral("schema_version"))) {
         // Only an empty database becomes an estate: another program's tables are left alone.
         if (db.scalar(SqlDialect::countTables(db.engine())).toInt() > 0) {
             *error = QStringLiteral("数据库文件中有其他程序的数据表，不是本系统的数据库，程序没有改动它。");
-            return false;
-        }
-        if (!db.execute(QStringLiteral("create table schema_version (version integer, applied text)"))) {
-            *error = QStringLiteral("无法建立数据库版本表：") + db.lastError();
             return false;
         }
     }
@@ -179,12 +177,24 @@ bool upgrade(Database& db, QString* error)
                      .arg(latestVersion());
         return false;
     }
-    for (int version = current + 1; version <= latestVersion(); ++version) {
-        Transaction transaction(db);
-        if (!steps()[version - 1](db) || !recordVersion(db, version) || !transaction.commit()) {
-            *error = QStringLiteral("数据库升级到版本 %1 失败：%2").arg(version).arg(db.lastError());
+    if (current >= target)
+        return true;
+    // Every step in one transaction: an upgrade that fails anywhere leaves the estate as it was.
+    Transaction transaction(db);
+    if (current == 0 && !db.hasTable(QStringLiteral("schema_version")) &&
+        !db.execute(QStringLiteral("create table schema_version (version integer, applied text)"))) {
+        *error = QStringLiteral("无法建立数据库版本表：") + db.lastError();
+        return false;
+    }
+    for (int version = current + 1; version <= target; ++version) {
+        if (!steps()[version - 1](db) || !recordVersion(db, version)) {
+            *error = QStringLiteral("数据库升级到版本 %1 失败，数据库没有改动：%2").arg(version).arg(db.lastError());
             return false;
         }
+    }
+    if (!transaction.commit()) {
+        *error = QStringLiteral("数据库升级到版本 %1 失败，数据库没有改动：%2").arg(target).arg(db.lastError());
+        return false;
     }
     return true;
 }

@@ -106,8 +106,19 @@ bool TDM::ConnectDatabase(const QString& ip)
         return false;
     }
     QString error;
+    const int from = Migrations::versionOf(m_db);
+    QString backup;
+    if (from > 0 && from < Migrations::latestVersion() && m_beforeUpgrade) {
+        const Result<QString> made = m_beforeUpgrade(from);
+        if (!made) {
+            m_lastError = QStringLiteral("数据库需要升级，但升级前的备份没有做成，数据库没有改动：") + made.error();
+            m_db.close();
+            return false;
+        }
+        backup = made.value();
+    }
     if (!Migrations::upgrade(m_db, &error)) {
-        m_lastError = error;
+        m_lastError = backup.isEmpty() ? error : error + QStringLiteral("\n升级前的备份：") + backup;
         m_db.close();
         return false;
     }

@@ -2,11 +2,14 @@
 
 #include "data/Database.h"
 #include "data/Dataset.h"
+#include "framework/Result.h"
 #include "runtime/EstateRules.h"
 #include "runtime/GroupServer.h"
 #include "runtime/Settings.h"
 
 #include <QString>
+
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -41,6 +44,10 @@ public:
     // opens the default datasets. False when the database cannot be opened; a login.ini that
     // cannot be written or a dataset that does not open leaves the reason in lastError.
     bool ConnectDatabase(const QString& ip);
+    // Runs before an estate of an older schema is upgraded (`from` its version): a backup, whose
+    // name it returns; a failure stops the opening with the estate untouched.
+    using BeforeUpgrade = std::function<Result<QString>(int from)>;
+    void setBeforeUpgrade(BeforeUpgrade before) { m_beforeUpgrade = std::move(before); }
     // Opens the Tag-0 datasets in order; the first that fails is named in lastError as
     // name + "Data Error!" and stops the walk. When all open, the settings of table cs are loaded.
     bool OpenDefaultDatasets();
@@ -61,6 +68,7 @@ private:
     Settings m_settings;
     EstateRules m_rules;
     std::unique_ptr<GroupServer> m_group;
+    BeforeUpgrade m_beforeUpgrade;
     QString m_lastError;
     std::vector<SharedDataset> m_datasets;
 };

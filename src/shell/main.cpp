@@ -176,6 +176,7 @@ int prepareOnly(int argc, char* argv[])
     if (app.arguments().contains(QStringLiteral("--copy-to-postgres")))
         return copyToPostgres(folder);
     TDM dataModule(folder);
+    guardUpgrades(dataModule);
     if (!dataModule.ConnectDatabase(dataModule.setting(QStringLiteral("ip")))) {
         Messages::current().warn(QStringLiteral("连接不上数据库!\n") + dataModule.lastError());
         return 1;
@@ -241,6 +242,7 @@ int main(int argc, char* argv[])
         return 1;
 
     TDM dataModule(folder);
+    guardUpgrades(dataModule);
 
     EnterNavigation enterMovesFocus;
     app.installEventFilter(&enterMovesFocus);

@@ -1,5 +1,6 @@
 #include "shell/ui/Housekeeping.h"
 
+#include "admin/DatabaseBackup.h"
 #include "admin/GroupUpload.h"
 #include "admin/ScheduledBackup.h"
 #include "framework/Clock.h"
@@ -85,4 +86,14 @@ std::function<void()> connectGroup(TDM& dataModule, TfrmMain& mainWindow)
         mainWindow.showGroup(group.configured(), GroupBoard::notice(group));
         keepUp();
     };
+}
+
+void guardUpgrades(TDM& dataModule)
+{
+    if (dataModule.setting(QStringLiteral("driver")) == QLatin1String("postgres"))
+        return;
+    dataModule.setBeforeUpgrade([&dataModule](int from) {
+        return DatabaseBackup::beforeUpgrade(dataModule.databaseFile(), dataModule.AppDir() + QStringLiteral("backup"), from,
+                                             QDateTime::currentDateTime());
+    });
 }

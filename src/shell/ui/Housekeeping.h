@@ -15,6 +15,9 @@ AdminSurroundings adminSurroundings(TDM& dataModule, TfrmMain& mainWindow);
 // on exit, and once a day while the program runs.
 void offerBackups(TDM& dataModule, TfrmMain& mainWindow);
 
+// An estate file of an older schema is backed up into the data folder's backup/ before it is upgraded.
+void guardUpgrades(TDM& dataModule);
+
 // The group of estates, when login.ini names one: its window and upload on the toolbar, its notice
 // after login, and the uploads kept up after every window and every half hour. Returns what to do
 // once the operator has logged in.
