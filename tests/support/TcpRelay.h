@@ -70,22 +70,23 @@ private:
             }
             if (::poll(watched.data(), watched.size(), 50) <= 0)
                 continue;
-            if (watched[0].revents & POLLIN) {
-                const int client = ::accept(m_listener, nullptr, nullptr);
-                const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-                sockaddr_in target = loopback(m_target);
-                if (::connect(server, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0) {
-                    pairs.emplace_back(client, server);
-                } else {
-                    ::close(client);
-                    ::close(server);
-                }
-            }
+            // The pairs polled this round; a connection taken now is polled from the next.
             std::vector<std::pair<int, int>> open;
             for (size_t i = 0; i < pairs.size(); ++i) {
                 const auto [client, server] = pairs[i];
                 const bool alive = pass(watched[1 + 2 * i], client, server) && pass(watched[2 + 2 * i], server, client);
                 if (alive) {
+                    open.emplace_back(client, server);
+                } else {
+                    ::close(client);
+                    ::close(server);
+                }
+            }
+            if (watched[0].revents & POLLIN) {
+                const int client = ::accept(m_listener, nullptr, nullptr);
+                const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+                sockaddr_in target = loopback(m_target);
+                if (::connect(server, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0) {
                     open.emplace_back(client, server);
                 } else {
                     ::close(client);
