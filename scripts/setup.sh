@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-dejavu-core xvfb xauth poppler-utils postgresql sqlite3 openssl
   python3 python3-gi gir1.2-lunardate-3.0 clang libclang-rt-14-dev zlib1g-dev qt6-translations-l10n
+  dpkg-dev librsvg2-bin desktop-file-utils appstream lintian gzip
 )
 
 install_missing_packages() {
