@@ -153,6 +153,7 @@ revoke all on all tables in schema public from public;
 revoke all on function group_estate(), readable_lists(), blacklist_matches(text, text) from public;
 grant usage on schema public to "{estates}", "{admin}";
 grant execute on function group_estate(), readable_lists(), blacklist_matches(text, text) to "{estates}";
+grant execute on function group_estate() to "{admin}";
 grant select on estates, group_notice to "{estates}", "{admin}";
 grant select on group_key to "{estates}";
 grant update (body) on group_notice to "{admin}";

@@ -40,6 +40,7 @@ const RoleCase Cases[] = {
     {"admin", "select * from blacklist", -1},
     {"admin", "select * from group_key", -1},
     {"admin", "update group_notice set body = '月底前上传月报'", 1},
+    {"admin", "select title, (estate = group_estate()) as own from announcements", 2},
 };
 
 // Rows read (a select) or changed; -1 when the server refused the statement.
