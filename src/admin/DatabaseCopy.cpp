@@ -140,7 +140,7 @@ QString copy(Database& from, Database& to, const std::function<void(const QStrin
         return error;
     if (to.scalar(QStringLiteral("select count(*) from baseinfo where flag in (2, 4)")).toInt() > 0)
         return QStringLiteral("目标数据库中已有房屋或客户资料，只能复制到新的空数据库。");
-    const QList<TableDef> tables = schemaTables();
+    const QList<TableDef> tables = Migrations::tables();
     Transaction transaction(to);
     for (const TableDef& table : tables) {
         if (progress)

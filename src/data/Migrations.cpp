@@ -44,13 +44,18 @@ bool oneReadingPerUnitMonth(Database& db)
     return db.execute(QStringLiteral("create unique index if not exists ux_cb_unit_month on cb (fw_id, thismonth) where istrue = true"));
 }
 
-// A rent bill records who made it, the contract's start and the rent period it covers, as a
-// utility bill does.
-bool addColumns(Database& db, const QString& table, std::initializer_list<std::pair<const char*, ColumnType>> added)
+// Columns a step adds to a table that the first schema made.
+struct AddedColumns {
+    const char* table;
+    std::vector<std::pair<const char*, ColumnType>> columns;
+};
+
+bool addColumns(Database& db, const AddedColumns& added)
 {
+    const QString table = QString::fromLatin1(added.table);
     // Read afresh, not through the connection's cache of columns that this step changes.
     const QSqlRecord existing = db.connection().record(table);
-    for (const auto& [column, type] : added) {
+    for (const auto& [column, type] : added.columns) {
         const QString name = QString::fromLatin1(column);
         if (!existing.contains(name) &&
             !db.execute(QStringLiteral("alter table %1 add column %2 %3").arg(table, name, SqlDialect::columnType(db.engine(), type))))
@@ -59,18 +64,27 @@ bool addColumns(Database& db, const QString& table, std::initializer_list<std::p
     return true;
 }
 
-bool rentBillPeriod(Database& db)
-{
-    return addColumns(db, QStringLiteral("cb_zj"), {{"oprman_cb", ColumnType::Text}, {"zfdate", ColumnType::Date},
-                                                    {"cb_update", ColumnType::Date}, {"cb_thisdate", ColumnType::Date}});
-}
-
+// A rent bill records who made it, the contract's start and the rent period it covers, as a
+// utility bill does.
+const AddedColumns RentBillPeriod{"cb_zj",
+                                  {{"oprman_cb", ColumnType::Text}, {"zfdate", ColumnType::Date}, {"cb_update", ColumnType::Date},
+                                   {"cb_thisdate", ColumnType::Date}}};
 // The operation log says which record of which table and unit a change of money taken concerns.
-bool auditedRecords(Database& db)
-{
-    return addColumns(db, QStringLiteral("log"),
-                      {{"tablename", ColumnType::Text}, {"record_id", ColumnType::Integer}, {"fw_code", ColumnType::Text}});
-}
+const AddedColumns AuditedRecords{"log", {{"tablename", ColumnType::Text}, {"record_id", ColumnType::Integer}, {"fw_code", ColumnType::Text}}};
+// A check-out keeps the deposits paid during the tenancy that its refund includes.
+const AddedColumns DepositsPaidLater{"tf", {{"bjyj", ColumnType::Number}, {"bjyjmx", ColumnType::Text}}};
+// Every row of the operation log names its workstation, kind, tenant and amount and is chained to
+// the row before it by a hash.
+const AddedColumns ChainedLogColumns{"log",
+                                     {{"host", ColumnType::Text},
+                                      {"kind", ColumnType::Text},
+                                      {"khname", ColumnType::Text},
+                                      {"amount", ColumnType::Number},
+                                      {"hash", ColumnType::Text}}};
+
+bool rentBillPeriod(Database& db) { return addColumns(db, RentBillPeriod); }
+
+bool auditedRecords(Database& db) { return addColumns(db, AuditedRecords); }
 
 // A check-out, a check-in correction and the console find the tenant and the fixed charges of a
 // unit by the unit's id, without reading every row of the code table.
@@ -104,22 +118,12 @@ bool noticeDayAsDate(Database& db)
     return db.execute(QStringLiteral("alter table dx alter column fbrq type date using fbrq::date"));
 }
 
-// A check-out keeps the deposits paid during the tenancy that its refund includes.
-bool depositsPaidLater(Database& db)
-{
-    return addColumns(db, QStringLiteral("tf"), {{"bjyj", ColumnType::Number}, {"bjyjmx", ColumnType::Text}});
-}
+bool depositsPaidLater(Database& db) { return addColumns(db, DepositsPaidLater); }
 
-// Every row of the operation log names its workstation, kind, tenant and amount and is chained to
-// the row before it by a hash; the head keeps the last row's number and hash.
+// The head keeps the last row's number and hash.
 bool chainedLog(Database& db)
 {
-    return addColumns(db, QStringLiteral("log"),
-                      {{"host", ColumnType::Text},
-                       {"kind", ColumnType::Text},
-                       {"khname", ColumnType::Text},
-                       {"amount", ColumnType::Number},
-                       {"hash", ColumnType::Text}}) &&
+    return addColumns(db, ChainedLogColumns) &&
            db.execute(QStringLiteral("create table if not exists log_head (id integer primary key, last_id bigint, last_hash text)")) &&
            db.execute(QStringLiteral("create index if not exists ix_log_time on log (oprdate)")) && AuditTrail::chainExistingRows(db);
 }
@@ -151,6 +155,25 @@ bool recordVersion(Database& db, int version)
 namespace Migrations {
 
 int latestVersion() { return static_cast<int>(steps().size()); }
+
+QList<TableDef> tables()
+{
+    QList<TableDef> all = schemaTables();
+    for (const AddedColumns* added : {&RentBillPeriod, &AuditedRecords, &DepositsPaidLater, &ChainedLogColumns}) {
+        const auto table = std::find_if(all.begin(), all.end(), [added](const TableDef& t) { return t.name == QLatin1String(added->table); });
+        for (const auto& [column, type] : added->columns)
+            table->columns.append({QString::fromLatin1(column), type, {}});
+    }
+    // The tables the steps make beside the first schema.
+    all.append({QStringLiteral("log_head"),
+                {{QStringLiteral("id"), ColumnType::Integer, {}}, {QStringLiteral("last_id"), ColumnType::Integer, {}},
+                 {QStringLiteral("last_hash"), ColumnType::Text, {}}}});
+    all.append({QStringLiteral("group_outbox"),
+                {{QStringLiteral("job"), ColumnType::Text, {}}, {QStringLiteral("seq"), ColumnType::Integer, {}},
+                 {QStringLiteral("kind"), ColumnType::Text, {}}, {QStringLiteral("payload"), ColumnType::Memo, {}},
+                 {QStringLiteral("made"), ColumnType::Text, {}}, {QStringLiteral("sent"), ColumnType::Text, {}}}});
+    return all;
+}
 
 int versionOf(Database& db)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/SchemaTables.h"
+
+#include <QList>
 #include <QString>
 
 class Database;
@@ -10,6 +13,8 @@ class Database;
 namespace Migrations {
 
 int latestVersion();
+// Every table of an estate at the latest version with every column, as the steps leave them.
+QList<TableDef> tables();
 // The version recorded in the database; 0 for an empty database.
 int versionOf(Database& db);
 bool upgrade(Database& db, QString* error);

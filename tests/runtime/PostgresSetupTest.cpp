@@ -1,6 +1,7 @@
 #include "HeadlessProgram.h"
 #include "TestDatabase.h"
 #include "admin/DatabaseCopy.h"
+#include "data/AuditTrail.h"
 #include "data/SchemaTables.h"
 #include "framework/IniFile.h"
 #include "runtime/DataFolder.h"
@@ -61,13 +62,19 @@ TEST_F(PostgresSetupTest, AnEstateCopiedFromItsFileKeepsEveryRowAndTheProgramMov
     ASSERT_TRUE(file.openSqlite(QDir(home).filePath(QStringLiteral("fw.db"))));
     TDM dataModule(home);
     ASSERT_TRUE(dataModule.ConnectDatabase(QString())) << dataModule.lastError().toStdString();
-    for (const TableDef& table : schemaTables()) {
+    for (const TableDef& table : Migrations::tables()) {
         qint64 fileRows = 0, serverRows = 0;
         EXPECT_EQ(DatabaseCopy::checksum(file, table, &fileRows), DatabaseCopy::checksum(dataModule.db(), table, &serverRows))
             << table.name.toStdString();
         EXPECT_EQ(fileRows, serverRows) << table.name.toStdString();
     }
     EXPECT_EQ(dataModule.db().scalar(QStringLiteral("select count(*) from baseinfo where flag = 4")).toInt(), 120);
+    // The operation log goes on where the file's ended: its chain whole, the next row written after it.
+    const AuditTrail::Verdict copied = AuditTrail::verify(dataModule.db());
+    EXPECT_TRUE(copied.intact()) << copied.problem.toStdString();
+    EXPECT_GT(copied.checked, 0);
+    EXPECT_TRUE(AuditTrail::append(dataModule.db(), QStringLiteral("出纳"), {QStringLiteral("收费"), QStringLiteral("复制后的第一笔")}));
+    EXPECT_TRUE(AuditTrail::verify(dataModule.db()).intact());
     // A second copy into a database that has an estate is refused.
     EXPECT_NE(RunWithoutDisplay({QStringLiteral("--home"), home, QStringLiteral("--copy-to-postgres")}).exitCode, 0);
 }
